@@ -1,0 +1,39 @@
+# tests/<dir>/*.cpp build one GoogleTest program test_<dir>; tests/<dir>/test_*.py
+# and test_*.sh are CTest cases run against the built base directory.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+set(KESTAL_TEST_ENV
+  KESTAL_BUILD=${CMAKE_BINARY_DIR}
+  KESTAL_BASE=${KESTAL_BASE}
+  KESTAL_TOOLS=${KESTAL_TOOLS}
+  KESTAL_SOURCE=${CMAKE_SOURCE_DIR}
+  SDL_VIDEODRIVER=offscreen
+  ALSOFT_DRIVERS=null)
+
+file(GLOB KESTAL_TEST_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
+foreach(dir ${KESTAL_TEST_DIRS})
+  if(NOT IS_DIRECTORY ${dir})
+    continue()
+  endif()
+  get_filename_component(name ${dir} NAME)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(sources)
+    add_executable(test_${name} ${sources})
+    target_link_libraries(test_${name} PRIVATE kestal GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(test_${name} PRIVATE
+      KESTAL_TEST_DATA="${dir}" KESTAL_BASE_DIR="${KESTAL_BASE}" KESTAL_TOOLS_DIR="${KESTAL_TOOLS}")
+    gtest_discover_tests(test_${name} PROPERTIES ENVIRONMENT "${KESTAL_TEST_ENV}"
+      DISCOVERY_TIMEOUT 60)
+  endif()
+  file(GLOB scripts CONFIGURE_DEPENDS ${dir}/test_*.py ${dir}/test_*.sh)
+  foreach(script ${scripts})
+    get_filename_component(case ${script} NAME_WE)
+    if(script MATCHES "\\.py$")
+      add_test(NAME ${name}.${case} COMMAND python3 ${script})
+    else()
+      add_test(NAME ${name}.${case} COMMAND bash ${script})
+    endif()
+    set_tests_properties(${name}.${case} PROPERTIES ENVIRONMENT "${KESTAL_TEST_ENV}"
+      WORKING_DIRECTORY ${dir} TIMEOUT 600)
+  endforeach()
+endforeach()

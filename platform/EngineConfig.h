@@ -1,0 +1,32 @@
+// The engine's own settings, read from engine.ini in the base directory.
+// Reading always rewrites the file with every key present and valid.
+#pragma once
+
+#include <string>
+
+namespace kestal {
+
+struct PlayerKeyNames {
+  std::string up, down, left, right;  // key names, at most 24 characters
+  bool keyboard_allowed = true;
+  bool joypad_allowed = true;
+};
+
+struct EngineConfig {
+  std::string video_driver = "standard32.dll";
+  int audio_preference = 0;
+  std::string audio_driver = "winmm";
+  int capture_mode = 0;
+  int capture_timer = 1000;
+  int capture_frame_interval = 1;
+  bool network_allowed = true;
+  PlayerKeyNames players[4];
+};
+
+// Fills config from <base>/engine.ini and writes the file back. Never fails.
+void LoadEngineConfig(EngineConfig& config);
+
+// Key code of an engine.ini key name, or -1.
+int KeyNameToCode(const std::string& name);
+
+}  // namespace kestal

@@ -1,0 +1,52 @@
+// Keyboard, mouse and up to two joysticks. Keys are the engine's own key codes
+// (KEY_ESCAPE = 1 ... KEY_NUM_9 = 87; 0 for a key without a code of its own),
+// recorded as a live state, a snapshot taken by RefreshInput, and a queue.
+#pragma once
+
+#include <string>
+
+namespace kestal {
+
+struct EngineConfig;
+
+struct PlayerKeyMapping {
+  int up = -1, down = -1, left = -1, right = -1;
+  bool keyboard_allowed = true;
+  bool joypad_allowed = true;
+};
+
+bool InitInput();
+bool CloseInput();
+
+// Called by the window's event handling with the host virtual-key code.
+void OnKeyDown(int host_key);
+void OnKeyUp(int host_key);
+void StoreMousePosition(int x, int y);
+void SetMouseButton(int button, bool pressed);
+
+void RefreshInput();  // pump, snapshot the key state, poll joysticks
+bool IsKeyPressed(int key);
+void GetKeyStates(int states[256]);
+bool AreKeysLeft();
+int GetKey();  // waits for a key
+void ClearKeyQueue();
+
+int GetMouseX();
+int GetMouseY();
+void SetMousePosition(int x, int y);
+bool IsMouseButtonPressed(int button);
+
+int GetNumJoysticks();
+double GetJoystickX(int index);
+double GetJoystickY(int index);
+int GetNumJoystickButtons(int index);
+bool IsJoystickButtonPressed(int index, int button);
+
+void SetPlayerKeyMapping(int player, int up, int down, int left, int right,
+                         bool keyboard_allowed, bool joypad_allowed);
+const PlayerKeyMapping* GetPlayerKeyMapping(int player);
+
+// The character a key types ("" for keys that type nothing).
+std::string KeyToText(int key, bool shift);
+
+}  // namespace kestal

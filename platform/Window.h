@@ -1,0 +1,26 @@
+// The one main window, the message pump and the two ways to end the process.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace kestal {
+
+bool CreateMainWindow();   // titled "Kestal v1.11"
+void DestroyMainWindow();
+SDL_Window* MainWindow();  // null when there is none
+
+// Handles at most four pending window events.
+void PumpMessages();
+bool SetWindowTitle(const std::string& title);
+
+// Shows a message box captioned "Kestal" (and writes the text to standard
+// error, since headless runs have no box).
+void ShowMessageBox(const std::string& text);
+
+// Tear down network, input, audio, video driver and window, then exit.
+[[noreturn]] void FatalError(const std::string& message);  // exit code 1
+[[noreturn]] void QuitProgram();                           // exit code 0
+
+}  // namespace kestal
