@@ -1,0 +1,99 @@
+#include "files/AtomicWrite.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "files/ConfigFile.h"
+#include "files/Directory.h"
+
+namespace kestal {
+namespace {
+
+constexpr char kTempPrefix[] = ".";
+constexpr char kTempSuffix[] = ".kestal-new";
+
+// Collects what ConfigFile::Save writes, so the bytes can be written and
+// checked in one place.
+class MemoryFile : public IFile {
+ public:
+  explicit MemoryFile(std::string& bytes) : bytes_(bytes) {}
+  int Read(void*, int) override { return 0; }
+  int Write(const void* buffer, int size) override {
+    if (size <= 0) return 0;
+    bytes_.append(static_cast<const char*>(buffer), size_t(size));
+    return size;
+  }
+  int Size() override { return int(bytes_.size()); }
+  int Tell() override { return int(bytes_.size()); }
+  int Seek(int) override { return -1; }
+
+ private:
+  std::string& bytes_;
+};
+
+class MemoryFileSystem : public IFileSystem {
+ public:
+  std::unique_ptr<IFile> Open(const std::string&, int mode) override {
+    if (mode != kFileWrite) return nullptr;
+    bytes.clear();
+    return std::make_unique<MemoryFile>(bytes);
+  }
+  std::string GetName() const override { return "memory"; }
+  std::string bytes;
+};
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsAtomicTempName(const std::string& name) {
+  size_t prefix = std::strlen(kTempPrefix), suffix = std::strlen(kTempSuffix);
+  return name.size() > prefix + suffix && name.compare(0, prefix, kTempPrefix) == 0 &&
+         name.compare(name.size() - suffix, suffix, kTempSuffix) == 0;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  std::string host = ToHostPath(path);
+  size_t split = host.rfind('/');
+  std::string directory = split == std::string::npos ? "." : host.substr(0, split);
+  std::string name = split == std::string::npos ? host : host.substr(split + 1);
+  if (name.empty()) return false;
+  std::string temp = directory + "/" + kTempPrefix + name + kTempSuffix;
+
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (!ok || std::rename(temp.c_str(), host.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+bool SaveConfigAtomically(const ConfigFile& config, const std::string& path) {
+  MemoryFileSystem memory;
+  if (!config.Save(path, &memory)) return false;
+  return WriteFileAtomically(path, memory.bytes);
+}
+
+}  // namespace kestal
