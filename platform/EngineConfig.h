@@ -13,7 +13,7 @@ struct PlayerKeyNames {
 };
 
 struct EngineConfig {
-  std::string video_driver = "standard32.dll";
+  std::string video_driver = "standard32.so";
   int audio_preference = 0;
   std::string audio_driver = "winmm";
   int capture_mode = 0;

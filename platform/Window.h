@@ -7,7 +7,8 @@ struct SDL_Window;
 
 namespace kestal {
 
-bool CreateMainWindow();   // titled "Kestal v1.11"
+bool RegisterWindowClass();  // brings up the window system
+bool CreateMainWindow();     // titled "Kestal v1.11"
 void DestroyMainWindow();
 SDL_Window* MainWindow();  // null when there is none
 
@@ -22,5 +23,13 @@ void ShowMessageBox(const std::string& text);
 // Tear down network, input, audio, video driver and window, then exit.
 [[noreturn]] void FatalError(const std::string& message);  // exit code 1
 [[noreturn]] void QuitProgram();                           // exit code 0
+
+}  // namespace kestal
+
+namespace kestal {
+
+// The start-up code names what FatalError and QuitProgram must tear down
+// (network, input, audio, video driver), in that order, before the window.
+void SetTeardown(void (*teardown)());
 
 }  // namespace kestal

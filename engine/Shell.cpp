@@ -1,0 +1,95 @@
+// The command line. Options are compared exactly and examined in order; each
+// argument is looked at as an option, including the ones that follow -game,
+// -parameters and -package. -version and -help stop the parsing; a package
+// named by -package (or a first argument ending in .kpk) runs after parsing
+// whatever else ran; with nothing run, the default game runs: the only
+// installed game, else the start-up game.
+#include "engine/Shell.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/Launch.h"
+#include "engine/ShellSteps.h"
+#include "files/Directory.h"
+#include "platform/Window.h"
+
+namespace kestal {
+namespace {
+
+constexpr char kBuildDate[] = __DATE__;  // "Mmm dd yyyy", day padded with a space
+
+void PrintVersion() { std::printf("kestal engine %s [%s]\n", KESTAL_VERSION, kBuildDate); }
+
+void PrintHelp() {
+  std::printf("engine.exe -benchmark\n");
+  std::printf("engine.exe -game \"game_folder\"\n");
+  std::printf("engine.exe -game \"game_folder\" -parameters=\"...\"\n");
+  std::printf("engine.exe -package \"game_package.kpk\"\n");
+  std::printf("engine.exe -version\n");
+  std::printf("engine.exe -help\n");
+}
+
+bool EndsWithKpk(const std::string& arg) {
+  return arg.size() >= 4 && strcasecmp(arg.c_str() + arg.size() - 4, ".kpk") == 0;
+}
+
+// The text after the first "-parameters" among argv[0..argc-2], or "".
+std::string LaunchParameters(int argc, char** argv) {
+  for (int i = 0; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "-parameters") return argv[i + 1];
+  return "";
+}
+
+void RunGameInGames(const std::string& game, const std::string& parameters) {
+  if (!EnterDirectory("games")) FatalError("Could not enter 'games' directory");
+  RunGameStack(game, parameters);
+  LeaveDirectory();
+}
+
+}  // namespace
+
+void RunShell(int argc, char** argv) {
+  BuildGamesList();
+  LoadSystemResources();
+
+  bool run_default = true;
+  int package_index = -1;
+  for (int w = 1; w < argc; ++w) {
+    const std::string arg = argv[w];
+    if (arg == "-benchmark") {
+      RunBenchmark();
+      run_default = false;
+    } else if (arg == "-game" && w + 1 < argc) {
+      RunGameInGames(argv[w + 1], LaunchParameters(argc, argv));
+      run_default = false;
+    } else if (arg == "-package" && w + 1 < argc) {
+      package_index = w + 1;
+    } else if (arg == "-version") {
+      PrintVersion();
+      run_default = false;
+      break;
+    } else if (arg == "-help") {
+      PrintHelp();
+      run_default = false;
+      break;
+    } else if (w == 1 && EndsWithKpk(arg)) {
+      package_index = 1;
+    }
+  }
+  std::fflush(stdout);
+
+  if (package_index >= 0) {
+    RunPackage(argv[package_index]);
+    return;
+  }
+  if (!run_default) return;
+  if (InstalledGameCount() == 1)
+    RunGameInGames(InstalledGameDirectory(0), "");
+  else
+    RunGameStack("startup", "");
+}
+
+}  // namespace kestal

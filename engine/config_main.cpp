@@ -1,0 +1,55 @@
+// config: writes a valid engine.ini in the base directory.
+//
+//   config                      keep what engine.ini holds, fill in defaults
+//   config --list-drivers       list the video drivers in system/video/
+//   config Section/Key=value …  set values, e.g. Video/Driver=standard32.so
+//
+// Values are checked by the engine's own reading, which rewrites the file
+// whole, so whatever is given here ends up normalised.
+#include <cstdio>
+#include <string>
+
+#include "files/ConfigFile.h"
+#include "files/DefaultFileSystem.h"
+#include "files/Directory.h"
+#include "platform/EngineConfig.h"
+
+using namespace kestal;
+
+namespace {
+
+int ListDrivers() {
+  if (!EnterDirectory("system/video")) return 1;
+  for (const std::string& name : ListFiles("*.so")) std::printf("%s\n", name.c_str());
+  LeaveDirectory();
+  return 0;
+}
+
+bool SetValue(ConfigFile& file, const std::string& arg) {
+  size_t slash = arg.find('/'), equals = arg.find('=');
+  if (slash == std::string::npos || equals == std::string::npos || slash > equals) return false;
+  file.WriteString(arg.substr(0, slash), arg.substr(slash + 1, equals - slash - 1),
+                   arg.substr(equals + 1));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!EnterDirectory(GetBaseDirectory())) return 1;
+  if (argc == 2 && std::string(argv[1]) == "--list-drivers") return ListDrivers();
+
+  const std::string path = GetBaseDirectory() + "/engine.ini";
+  ConfigFile file(path, &DiskFileSystem());
+  for (int i = 1; i < argc; ++i) {
+    if (!SetValue(file, argv[i])) {
+      std::fprintf(stderr, "usage: config [--list-drivers | Section/Key=value ...]\n");
+      return 2;
+    }
+  }
+  if (file.ReadString("Video", "Driver", "").empty()) file.WriteString("Video", "Driver", "standard32.so");
+  if (!file.Save(path, &DiskFileSystem())) return 1;
+  EngineConfig config;
+  LoadEngineConfig(config);
+  return 0;
+}

@@ -1,0 +1,90 @@
+// Program entry: brings the platform services up in a fixed order, runs the
+// shell and tears everything down in the reverse order. A start-up failure
+// shows its message, undoes what was started and still returns 0.
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "engine/Shell.h"
+#include "engine/StartUp.h"
+#include "files/Directory.h"
+#include "platform/EngineConfig.h"
+#include "platform/Input.h"
+#include "platform/VideoDriver.h"
+#include "platform/Flip.h"
+#include "platform/Window.h"
+#include "platform/network/Network.h"
+
+using namespace kestal;
+
+namespace {
+
+EngineConfig g_config;
+
+void StoreKeyMappings(const EngineConfig& config) {
+  for (int player = 0; player < 4; ++player) {
+    const PlayerKeyNames& p = config.players[player];
+    SetPlayerKeyMapping(player, KeyNameToCode(p.up), KeyNameToCode(p.down),
+                        KeyNameToCode(p.left), KeyNameToCode(p.right), p.keyboard_allowed,
+                        p.joypad_allowed);
+  }
+}
+
+// Undone in reverse: each stage knows how far start-up got.
+enum class Stage { kNothing, kWindow, kVideo, kAudio, kInput, kNetwork };
+
+void Undo(Stage reached) {
+  if (reached >= Stage::kNetwork) CloseNetwork();
+  if (reached >= Stage::kInput) CloseInput();
+  if (reached >= Stage::kAudio) CloseEngineAudio();
+  if (reached >= Stage::kVideo) UnloadVideoDriver();
+  if (reached >= Stage::kWindow) DestroyMainWindow();
+}
+
+int Fail(const char* message, Stage reached) {
+  Undo(reached);
+  ShowMessageBox(message);
+  return 0;
+}
+
+void Teardown() {
+  CloseNetwork();
+  CloseInput();
+  CloseEngineAudio();
+  UnloadVideoDriver();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::srand(unsigned(std::time(nullptr)));
+  if (!EnterDirectory(GetBaseDirectory())) return Fail("Error: Could not enter the base directory", Stage::kNothing);
+  const std::string screenshots = GetCurrentDirectoryPath() + "/screenshots";
+
+  LoadEngineConfig(g_config);
+  if (g_config.video_driver.empty()) {
+    ShowMessageBox("Kestal configuration not found.\nKestal will now run config.exe");
+    if (!RunConfigProgram()) return Fail("Could not run config.exe", Stage::kNothing);
+    LoadEngineConfig(g_config);
+    if (g_config.video_driver.empty()) return Fail("Could not load configuration", Stage::kNothing);
+  }
+  StoreKeyMappings(g_config);
+
+  if (!RegisterWindowClass()) return Fail("Error: Could not register the window class", Stage::kNothing);
+  if (!CreateMainWindow()) return Fail("Error: Could not create the window", Stage::kNothing);
+  SetTeardown(Teardown);
+  if (!LoadVideoDriver(MainWindow(), g_config))
+    return Fail("Error: Could not initialize video subsystem", Stage::kWindow);
+  InitFlip(g_config, screenshots);
+  if (!OpenEngineAudio(g_config)) return Fail("Error: Could not initialize audio subsystem", Stage::kVideo);
+  if (!InitInput()) return Fail("Error: Could not initialize input subsystem", Stage::kAudio);
+  if (g_config.network_allowed && !InitNetwork())
+    return Fail("Error: Could not initialize network subsystem", Stage::kInput);
+
+  PumpMessages();
+  RunShell(argc, argv);
+  PumpMessages();
+
+  Undo(Stage::kNetwork);
+  return 0;
+}

@@ -1,0 +1,122 @@
+// Directories: the base directory, the directory stack and the resource
+// path prefixes.
+//
+// The current directory tells where relative paths point. Everyone changes it
+// through the stack: EnterDirectory pushes where we were and LeaveDirectory
+// pops back, so a caller that pairs each successful enter with one leave
+// always ends up where it started, whatever its callees did. While a game
+// runs, the current directory is the game's directory.
+//
+// Resource paths may reach outside the kind's own directory ("images/" for
+// images, "fonts/" for fonts...) with two prefixes, compared byte for byte:
+//   "/common/x"  names common/x below the base directory: the base directory
+//                is entered, the kind's directory is dropped, and the caller
+//                leaves again after the load;
+//   "~/x"        names x in the game's directory, without the kind's directory.
+#include "files/Directory.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace kestal {
+namespace {
+
+std::vector<std::string>& DirectoryStack() {
+  static std::vector<std::string> stack;
+  return stack;
+}
+
+bool IsDirectoryEntry(const std::string& name) {
+  struct stat st;
+  return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+template <typename Keep>
+std::vector<std::string> ListEntries(const std::string& pattern, Keep keep) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(".");
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (fnmatch(pattern.c_str(), name.c_str(), 0) != 0) continue;
+    if (keep(name, IsDirectoryEntry(name))) names.push_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+}  // namespace
+
+std::string GetBaseDirectory() {
+  const char* env = std::getenv("KESTAL_DIRECTORY");
+  if (env && *env) return env;
+  char exe[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return ".";
+  std::string path(exe, size_t(n));
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string ToHostPath(const std::string& path) {
+  std::string host = path;
+  for (char& c : host)
+    if (c == '\\') c = '/';
+  return host;
+}
+
+std::string GetCurrentDirectoryPath() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+bool EnterDirectory(const std::string& name) {
+  if (name.empty()) return false;
+  std::string previous = GetCurrentDirectoryPath();
+  if (chdir(ToHostPath(name).c_str()) != 0) return false;
+  DirectoryStack().push_back(previous);
+  return true;
+}
+
+bool LeaveDirectory() {
+  auto& stack = DirectoryStack();
+  if (stack.empty()) return false;
+  std::string top = stack.back();
+  stack.pop_back();
+  return chdir(top.c_str()) == 0;
+}
+
+bool MakeDirectory(const std::string& name) {
+  return mkdir(ToHostPath(name).c_str(), 0777) == 0;
+}
+
+std::vector<std::string> ListFolders(const std::string& pattern) {
+  return ListEntries(pattern, [](const std::string& name, bool is_dir) {
+    return is_dir && name[0] != '.';
+  });
+}
+
+std::vector<std::string> ListFiles(const std::string& pattern) {
+  return ListEntries(pattern, [](const std::string&, bool is_dir) { return !is_dir; });
+}
+
+int ResolveResourcePath(const std::string& path, std::string& prefix) {
+  if (path.compare(0, 8, "/common/") == 0) {
+    if (!EnterDirectory(GetBaseDirectory())) return -1;
+    prefix = "common/";
+    return 8;
+  }
+  if (path.compare(0, 2, "~/") == 0) {
+    prefix.clear();
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace kestal

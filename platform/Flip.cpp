@@ -1,0 +1,134 @@
+// The engine's frame flip. Every presented frame passes here: the frame
+// counter (F11), message pumping on every eighth flip, screenshots and timed
+// captures (F12; mode 0 one shot, mode 1 for a time, mode 2 until the end),
+// then the driver's present. Screenshots hold the frame as presented.
+#include "platform/Flip.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "files/Directory.h"
+#include "platform/Clock.h"
+#include "platform/EngineConfig.h"
+#include "platform/VideoDriver.h"
+#include "platform/Window.h"
+
+namespace kestal {
+namespace {
+
+struct FlipState {
+  bool counter_reset_pending = true;
+  const KFONT* counter_font = nullptr;
+  bool counter_shown = false;
+  uint64_t counter_clock = 0;
+  int frames_counted = 0;
+  int frames_shown = 0;
+  unsigned flip_count = 0;
+  bool screenshot_requested = false;
+  uint64_t capture_start = 0;
+  int capture_frame_count = 0;
+  int capture_mode = 0, capture_timer = 1000, capture_interval = 1;
+  std::string screenshot_directory;
+};
+
+FlipState& State() {
+  static FlipState state;
+  return state;
+}
+
+std::string ScreenshotName() {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local;
+  localtime_r(&now.tv_sec, &local);
+  char name[64];
+  std::snprintf(name, sizeof name, "screenshot %04d.%02d.%02d %02d.%02d.%02d.%04d.png",
+                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                local.tm_min, local.tm_sec, int(now.tv_nsec / 1000000));
+  return name;
+}
+
+bool SavePng(const std::string& name, int width, int height, std::vector<RGBA>& pixels) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) return false;
+  bool saved = IMG_SavePNG(surface, name.c_str()) == 0;
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+void DrawCounter(FlipState& s, uint64_t now) {
+  if (!s.counter_font || !s.counter_shown) return;
+  if (now > s.counter_clock + 1000) {
+    s.frames_shown = s.frames_counted;
+    s.frames_counted = 0;
+    s.counter_clock = now;
+  }
+  // The "FPS: %d" text is drawn with the counter font once fonts exist.
+}
+
+void Capture(FlipState& s, uint64_t now) {
+  if (s.capture_start == 0) s.capture_start = now;
+  if (s.capture_mode == 0) {
+    TakeScreenshot();
+  } else {
+    if (s.capture_frame_count % s.capture_interval == 0) TakeScreenshot();
+    ++s.capture_frame_count;
+  }
+  bool cleared = s.capture_mode == 0 ||
+                 (s.capture_mode == 1 && now > s.capture_start + uint64_t(s.capture_timer));
+  if (cleared) {
+    s.screenshot_requested = false;
+    s.capture_start = 0;
+    s.capture_frame_count = 0;
+  }
+}
+
+}  // namespace
+
+void InitFlip(const EngineConfig& config, const std::string& screenshot_directory) {
+  FlipState& s = State();
+  s.capture_mode = config.capture_mode;
+  s.capture_timer = config.capture_timer;
+  s.capture_interval = config.capture_frame_interval;
+  s.screenshot_directory = screenshot_directory;
+}
+
+void FlipScreen() {
+  FlipState& s = State();
+  uint64_t now = GetTickCountMs();
+  if (s.counter_reset_pending) {
+    s.counter_clock = now;
+    s.frames_shown = s.frames_counted = 0;
+    s.counter_reset_pending = false;
+  }
+  DrawCounter(s, now);
+  ++s.frames_counted;
+  if (s.flip_count++ % 8 == 0) PumpMessages();
+  if (s.screenshot_requested) Capture(s, now);
+  if (Video().FlipScreen) Video().FlipScreen();
+}
+
+void SetCounterFont(const KFONT* font) { State().counter_font = font; }
+void ToggleFPSDisplay() { State().counter_shown = !State().counter_shown; }
+void RequestScreenshot() { State().screenshot_requested = true; }
+
+void TakeScreenshot() {
+  const int width = GetScreenWidth(), height = GetScreenHeight();
+  if (width <= 0 || height <= 0 || !Video().DirectGrab) return;
+  std::vector<RGBA> pixels(size_t(width) * size_t(height));
+  Video().DirectGrab(0, 0, width, height, pixels.data());
+  const std::string& directory = State().screenshot_directory;
+  MakeDirectory(directory);
+  std::string here = GetCurrentDirectoryPath();
+  if (chdir(directory.c_str()) != 0) return;
+  SavePng(ScreenshotName(), width, height, pixels);
+  if (chdir(here.c_str()) != 0) std::perror("chdir");
+}
+
+}  // namespace kestal
