@@ -1,0 +1,109 @@
+#include "formats/MngAnimation.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace kestal {
+
+MngAnimation::~MngAnimation() {
+  if (handle_) mng_cleanup(&handle_);
+}
+
+MngAnimation* MngAnimation::Self(mng_handle handle) {
+  return static_cast<MngAnimation*>(mng_get_userdata(handle));
+}
+
+mng_ptr MngAnimation::Allocate(mng_size_t size) { return std::calloc(1, size); }
+void MngAnimation::Free(mng_ptr pointer, mng_size_t) { std::free(pointer); }
+mng_bool MngAnimation::OpenStream(mng_handle) { return MNG_TRUE; }
+mng_bool MngAnimation::CloseStream(mng_handle) { return MNG_TRUE; }
+
+mng_bool MngAnimation::ReadData(mng_handle handle, mng_ptr buffer, mng_uint32 size,
+                                mng_uint32p read) {
+  const int n = Self(handle)->file_->Read(buffer, int(size));
+  *read = mng_uint32(n > 0 ? n : 0);
+  return MNG_TRUE;
+}
+
+mng_bool MngAnimation::ProcessHeader(mng_handle handle, mng_uint32 width, mng_uint32 height) {
+  MngAnimation* self = Self(handle);
+  if (width > 65535 || height > 65535) return MNG_FALSE;
+  self->width_ = int(width);
+  self->height_ = int(height);
+  self->canvas_.assign(size_t(width) * height, kTransparentBlack);
+  self->first_pending_ = true;
+  return mng_set_canvasstyle(handle, MNG_CANVAS_RGBA8) == MNG_NOERROR;
+}
+
+mng_uint32 MngAnimation::GetTickCount(mng_handle) {
+  return mng_uint32(std::clock() * 1000.0 / CLOCKS_PER_SEC);
+}
+
+mng_ptr MngAnimation::GetCanvasLine(mng_handle handle, mng_uint32 line) {
+  MngAnimation* self = Self(handle);
+  if (line >= mng_uint32(self->height_)) return nullptr;
+  return self->canvas_.data() + size_t(line) * self->width_;
+}
+
+mng_bool MngAnimation::Refresh(mng_handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32) {
+  return MNG_TRUE;
+}
+
+mng_bool MngAnimation::SetTimer(mng_handle handle, mng_uint32 msecs) {
+  Self(handle)->delay_ = int(msecs);
+  return MNG_TRUE;
+}
+
+mng_bool MngAnimation::ProcessTerm(mng_handle handle, mng_uint8, mng_uint8, mng_uint32,
+                                   mng_uint32) {
+  MngAnimation* self = Self(handle);
+  if (++self->terminators_ == 2) self->end_ = true;
+  return MNG_TRUE;
+}
+
+bool MngAnimation::Open(const std::string& name, IFileSystem& fs) {
+  file_ = fs.Open(name, kFileRead);
+  if (!file_) {
+    std::printf("Could not open animation file: %s\n", name.c_str());
+    return false;
+  }
+  handle_ = mng_initialize(this, Allocate, Free, MNG_NULL);
+  if (!handle_) return false;
+  if (mng_setcb_openstream(handle_, OpenStream) || mng_setcb_closestream(handle_, CloseStream) ||
+      mng_setcb_readdata(handle_, ReadData) ||
+      mng_setcb_processheader(handle_, ProcessHeader) ||
+      mng_setcb_gettickcount(handle_, GetTickCount) ||
+      mng_setcb_getcanvasline(handle_, GetCanvasLine) || mng_setcb_refresh(handle_, Refresh) ||
+      mng_setcb_settimer(handle_, SetTimer) || mng_setcb_processterm(handle_, ProcessTerm))
+    return false;
+  return mng_read(handle_) == MNG_NOERROR;
+}
+
+void MngAnimation::Advance() {
+  if (first_pending_) {
+    mng_display(handle_);
+    first_pending_ = false;
+  } else if (mng_display_resume(handle_) != MNG_NEEDTIMERWAIT) {
+    mng_display_reset(handle_);
+    end_ = true;
+  }
+}
+
+void MngAnimation::ReadNextFrameRGBA(RGBA* buffer) {
+  Advance();
+  std::copy(canvas_.begin(), canvas_.end(), buffer);
+}
+
+void MngAnimation::ReadNextFrameBGRA(uint8_t* buffer) {
+  Advance();
+  for (size_t i = 0; i < canvas_.size(); ++i) {
+    const RGBA c = canvas_[i];
+    buffer[4 * i] = c.blue;
+    buffer[4 * i + 1] = c.green;
+    buffer[4 * i + 2] = c.red;
+    buffer[4 * i + 3] = c.alpha;
+  }
+}
+
+}  // namespace kestal
