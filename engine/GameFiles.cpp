@@ -1,0 +1,100 @@
+#include "engine/GameFiles.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "files/AtomicWrite.h"
+#include "files/ConfigFile.h"
+#include "files/Directory.h"
+#include "files/File.h"
+#include "files/LogFile.h"
+
+namespace kestal {
+
+SaveFileTable::SaveFileTable() = default;
+SaveFileTable::~SaveFileTable() = default;
+
+ConfigFile* SaveFileTable::Open(const std::string& name, IFileSystem& fs) {
+  auto found = files_.find(name);
+  if (found != files_.end()) {
+    ++found->second.references;
+    return found->second.config.get();
+  }
+  MakeDirectory("save");
+  Entry entry;
+  entry.config = std::make_unique<ConfigFile>();
+  entry.config->Load("save/" + name, &fs);  // a missing file opens empty
+  entry.references = 1;
+  ConfigFile* config = entry.config.get();
+  files_.emplace(name, std::move(entry));
+  return config;
+}
+
+std::map<std::string, SaveFileTable::Entry>::iterator SaveFileTable::Find(ConfigFile* file) {
+  return std::find_if(files_.begin(), files_.end(),
+                      [file](const auto& item) { return item.second.config.get() == file; });
+}
+
+void SaveFileTable::Flush(ConfigFile* file) {
+  auto found = Find(file);
+  if (found != files_.end()) SaveConfigAtomically(*file, "save/" + found->first);
+}
+
+void SaveFileTable::Close(ConfigFile* file) {
+  auto found = Find(file);
+  if (found == files_.end()) return;
+  if (--found->second.references > 0) return;
+  SaveConfigAtomically(*file, "save/" + found->first);
+  files_.erase(found);
+}
+
+void SaveFileTable::AppendOpenNames(std::vector<std::string>& names) const {
+  for (const auto& item : files_)
+    if (std::find(names.begin(), names.end(), item.first) == names.end())
+      names.push_back(item.first);
+}
+
+bool ReadGameScript(IFileSystem& fs, const std::string& name, std::string& text) {
+  std::string prefix = "scripts/";
+  int skip = ResolveResourcePath(name, prefix);
+  if (skip < 0) return false;
+  std::unique_ptr<IFile> file = fs.Open(prefix + name.substr(size_t(skip)), kFileRead);
+  bool ok = false;
+  if (file) {
+    int size = file->Size();
+    text.assign(size_t(size > 0 ? size : 0), '\0');
+    int got = size > 0 ? file->Read(&text[0], size) : 0;
+    text.resize(size_t(got > 0 ? got : 0));
+    text.resize(std::strlen(text.c_str()));
+    ok = true;
+  }
+  file.reset();
+  if (skip == 8) LeaveDirectory();  // "/common/" entered the base directory
+  return ok;
+}
+
+void ListGameFiles(const std::string& directory, const SaveFileTable& saves,
+                   std::vector<std::string>& names) {
+  if (!EnterDirectory(directory)) return;
+  for (std::string& name : ListFiles("*"))
+    if (!IsAtomicTempName(name)) names.push_back(std::move(name));
+  LeaveDirectory();
+  if (directory == "save") saves.AppendOpenNames(names);
+}
+
+std::unique_ptr<IFile> OpenGameRawFile(IFileSystem& fs, const std::string& name,
+                                       bool writeable) {
+  if (writeable) MakeDirectory("other");
+  return fs.Open("other/" + name, writeable ? kFileWrite : kFileRead);
+}
+
+LogFile* OpenGameLog(const std::string& name) {
+  MakeDirectory("logs");
+  auto log = std::make_unique<LogFile>();
+  if (!log->Open(ToHostPath("logs/" + name))) return nullptr;
+  return log.release();
+}
+
+void CloseGameLog(LogFile* log) { delete log; }
+
+}  // namespace kestal
