@@ -1,0 +1,123 @@
+// Plain, masked and transformed blits of a source onto the canvas.
+//
+// The transformed blit maps the source onto a quadrilateral: the corners
+// carry the source coordinates (0,0), (w-1,0), (w-1,h-1), (0,h-1); each row
+// between the highest and lowest corner meets the four edges, the leftmost and
+// rightmost crossings (first found on ties) give the span and the source
+// coordinates at its ends, and the span is walked with integer interpolation
+// of those coordinates. A span whose clipped ends meet draws nothing.
+#include <algorithm>
+#include <cstdint>
+
+#include "graphics/blend/CanvasMath.h"
+#include "graphics/blend/PixelCanvas.h"
+#include "graphics/blend/RowKernels.h"
+
+namespace kestal {
+namespace {
+
+using canvas::MulDiv;
+using canvas::RatioStepper;
+
+// The part of a source placed at (x, y) that lies inside the clip.
+struct BlitArea {
+  int64_t dx0, dy0, dx1, dy1;  // destination, inclusive
+  bool empty() const { return dx0 > dx1 || dy0 > dy1; }
+};
+
+BlitArea Overlap(const PixelCanvas& c, const PixelSource& s, int x, int y) {
+  return {std::max<int64_t>(x, c.clip.left), std::max<int64_t>(y, c.clip.top),
+          std::min<int64_t>(int64_t(x) + s.width - 1, c.clip.right),
+          std::min<int64_t>(int64_t(y) + s.height - 1, c.clip.bottom)};
+}
+
+template <typename Row>
+void ForEachRow(PixelCanvas& c, const PixelSource& s, int x, int y, Row row) {
+  if (!s.pixels || s.width <= 0 || s.height <= 0) return;
+  const BlitArea a = Overlap(c, s, x, y);
+  if (a.empty()) return;
+  const int n = int(a.dx1 - a.dx0 + 1);
+  for (int64_t dy = a.dy0; dy <= a.dy1; ++dy) {
+    const RGBA* src = s.pixels + (dy - y) * s.width + (a.dx0 - x);
+    row(c.Row(int(dy)) + a.dx0, src, n);
+  }
+}
+
+bool IsOpaqueWhite(RGBA m) { return m == kOpaqueWhite; }
+
+struct EdgeEnd {
+  int64_t x, y, u, v;
+};
+
+}  // namespace
+
+void Blit(PixelCanvas& c, const PixelSource& s, int x, int y, BlendMode mode) {
+  ForEachRow(c, s, x, y,
+             [&](RGBA* d, const RGBA* src, int n) { BlitRowMode(d, src, n, mode); });
+}
+
+void BlitMask(PixelCanvas& c, const PixelSource& s, int x, int y, RGBA mask, BlendMode mode) {
+  if (IsOpaqueWhite(mask)) return Blit(c, s, x, y, mode);
+  const RowKernels& k = Kernels();
+  auto fn = mode == BlendMode::REPLACE ? k.replaceMask : k.blendMask;
+  ForEachRow(c, s, x, y, [&](RGBA* d, const RGBA* src, int n) { fn(d, src, n, mask); });
+}
+
+void TransformBlitMask(PixelCanvas& c, const PixelSource& s, const int x[4], const int y[4],
+                       RGBA mask, BlendMode mode) {
+  if (!s.pixels || s.width <= 0 || s.height <= 0) return;
+  const ClipRect& r = c.clip;
+  if (r.right < r.left || r.bottom < r.top) return;
+  const int64_t w1 = s.width - 1, h1 = s.height - 1;
+  const EdgeEnd corner[4] = {
+      {x[0], y[0], 0, 0}, {x[1], y[1], w1, 0}, {x[2], y[2], w1, h1}, {x[3], y[3], 0, h1}};
+  EdgeEnd top[4], bottom[4];
+  int64_t ymin = corner[0].y, ymax = corner[0].y;
+  for (int i = 0; i < 4; ++i) {
+    const EdgeEnd& a = corner[i];
+    const EdgeEnd& b = corner[(i + 1) % 4];
+    top[i] = a.y <= b.y ? a : b;
+    bottom[i] = a.y <= b.y ? b : a;
+    ymin = std::min(ymin, a.y);
+    ymax = std::max(ymax, a.y);
+  }
+  ymin = std::max<int64_t>(ymin, r.top);
+  ymax = std::min<int64_t>(ymax, r.bottom);
+
+  for (int64_t row = ymin; row <= ymax; ++row) {
+    bool found = false;
+    EdgeEnd lo{}, hi{};
+    for (int i = 0; i < 4; ++i) {
+      const EdgeEnd& a = top[i];
+      const EdgeEnd& b = bottom[i];
+      if (row < a.y || row > b.y) continue;
+      EdgeEnd e = a;
+      if (b.y != a.y) {
+        const int64_t dy = b.y - a.y, t = row - a.y;
+        e.x = a.x + MulDiv(b.x - a.x, t, dy);
+        e.u = a.u + MulDiv(b.u - a.u, t, dy);
+        e.v = a.v + MulDiv(b.v - a.v, t, dy);
+      }
+      if (!found || e.x < lo.x) lo = e;
+      if (!found || e.x > hi.x) hi = e;
+      found = true;
+    }
+    if (!found) continue;
+    const int64_t from = canvas::Clamp64(lo.x, r.left, r.right);
+    const int64_t to = canvas::Clamp64(hi.x, r.left, r.right);
+    if (from >= to) continue;
+    const int64_t span = hi.x - lo.x;
+    RatioStepper u(hi.u - lo.u, span), v(hi.v - lo.v, span);
+    u.Seek(from - lo.x);
+    v.Seek(from - lo.x);
+    RGBA* d = c.Row(int(row));
+    for (int64_t px = from; px <= to; ++px) {
+      const RGBA src = s.pixels[(lo.v + v.value()) * s.width + lo.u + u.value()];
+      MaskPixel(d[px], src, mask, mode);
+      u.Next();
+      v.Next();
+    }
+  }
+}
+
+}  // namespace kestal

@@ -1,0 +1,149 @@
+// AVX2 row kernels: eight pixels per register, channels widened to 16 bits
+// within each 128-bit lane (unpack and pack keep the lane order). Source
+// blocks of 32 pixels whose alpha is all 0 or all 255 are skipped or copied
+// whole; registers whose alphas are only 0 and 255 are a byte select.
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "graphics/blend/RowKernels.h"
+
+#define KESTAL_AVX2 __attribute__((target("avx2")))
+
+namespace kestal {
+namespace {
+
+KESTAL_AVX2 inline __m256i Div255(__m256i x) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+KESTAL_AVX2 inline __m256i BroadcastAlpha(__m256i x) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF);
+}
+
+KESTAL_AVX2 inline __m256i Load(const RGBA* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+KESTAL_AVX2 inline void Store(RGBA* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+KESTAL_AVX2 inline __m256i BlendHalf(__m256i d, __m256i s) {
+  const __m256i a = BroadcastAlpha(s);
+  const __m256i na = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  return Div255(_mm256_add_epi16(_mm256_mullo_epi16(d, na), _mm256_mullo_epi16(s, a)));
+}
+
+KESTAL_AVX2 inline __m256i Blend8(__m256i d, __m256i s) {
+  const __m256i z = _mm256_setzero_si256();
+  const __m256i lo = BlendHalf(_mm256_unpacklo_epi8(d, z), _mm256_unpacklo_epi8(s, z));
+  const __m256i hi = BlendHalf(_mm256_unpackhi_epi8(d, z), _mm256_unpackhi_epi8(s, z));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+KESTAL_AVX2 inline __m256i Blend8Select(__m256i d, __m256i s) {
+  const __m256i am = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i alpha = _mm256_and_si256(s, am);
+  const __m256i opaque = _mm256_cmpeq_epi32(alpha, am);
+  const __m256i clear = _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256());
+  if (_mm256_movemask_epi8(_mm256_or_si256(opaque, clear)) == -1)
+    return _mm256_blendv_epi8(d, s, opaque);
+  return Blend8(d, s);
+}
+
+KESTAL_AVX2 void BlendAvx2(RGBA* d, const RGBA* s, int n) {
+  const __m256i am = _mm256_set1_epi32(int(0xFF000000u));
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i s0 = Load(s + i), s1 = Load(s + i + 8), s2 = Load(s + i + 16),
+                  s3 = Load(s + i + 24);
+    const __m256i all = _mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3));
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3));
+    if (_mm256_testz_si256(any, am)) continue;
+    if (_mm256_testc_si256(all, am)) {
+      Store(d + i, s0);
+      Store(d + i + 8, s1);
+      Store(d + i + 16, s2);
+      Store(d + i + 24, s3);
+      continue;
+    }
+    Store(d + i, Blend8Select(Load(d + i), s0));
+    Store(d + i + 8, Blend8Select(Load(d + i + 8), s1));
+    Store(d + i + 16, Blend8Select(Load(d + i + 16), s2));
+    Store(d + i + 24, Blend8Select(Load(d + i + 24), s3));
+  }
+  for (; i + 8 <= n; i += 8) Store(d + i, Blend8Select(Load(d + i), Load(s + i)));
+  for (; i < n; ++i) BlendPixel(d[i], s[i]);
+}
+
+KESTAL_AVX2 inline __m256i Widen(RGBA c) {
+  return _mm256_set_epi16(c.alpha, c.blue, c.green, c.red, c.alpha, c.blue, c.green, c.red,
+                          c.alpha, c.blue, c.green, c.red, c.alpha, c.blue, c.green, c.red);
+}
+
+KESTAL_AVX2 inline __m256i MaskBlendHalf(__m256i d, __m256i s, __m256i m) {
+  const __m256i alpha_lane = _mm256_set1_epi64x(int64_t(0xFFFF000000000000ull));
+  const __m256i prod = Div255(_mm256_mullo_epi16(s, m));  // t.rgb and w in the alpha lane
+  const __m256i w = BroadcastAlpha(prod);
+  const __m256i t = _mm256_blendv_epi8(prod, s, alpha_lane);
+  const __m256i nw = _mm256_sub_epi16(_mm256_set1_epi16(255), w);
+  return Div255(_mm256_add_epi16(_mm256_mullo_epi16(t, w), _mm256_mullo_epi16(d, nw)));
+}
+
+KESTAL_AVX2 void BlendMaskAvx2(RGBA* d, const RGBA* s, int n, RGBA mask) {
+  const __m256i m = Widen(mask), z = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = Load(s + i), dv = Load(d + i);
+    const __m256i lo = MaskBlendHalf(_mm256_unpacklo_epi8(dv, z), _mm256_unpacklo_epi8(sv, z), m);
+    const __m256i hi = MaskBlendHalf(_mm256_unpackhi_epi8(dv, z), _mm256_unpackhi_epi8(sv, z), m);
+    Store(d + i, _mm256_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i) MaskPixel(d[i], s[i], mask, BlendMode::BLEND);
+}
+
+KESTAL_AVX2 void ReplaceMaskAvx2(RGBA* d, const RGBA* s, int n, RGBA mask) {
+  const __m256i m = Widen(RGBA{mask.red, mask.green, mask.blue, 255});
+  const __m256i z = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = Load(s + i);
+    const __m256i lo = Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, z), m));
+    const __m256i hi = Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, z), m));
+    Store(d + i, _mm256_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i) MaskPixel(d[i], s[i], mask, BlendMode::REPLACE);
+}
+
+KESTAL_AVX2 void FillBlendAvx2(RGBA* d, int n, RGBA c) {
+  if (c.alpha == 255) return FillRow(d, n, c);
+  const int a = c.alpha, na = 255 - a;
+  const __m256i am = _mm256_set1_epi32(int(0xFF000000u));
+  int i = 0;
+  if (a == 0) {
+    for (; i + 8 <= n; i += 8) Store(d + i, _mm256_or_si256(Load(d + i), am));
+  } else {
+    const short r = short(c.red * a), g = short(c.green * a), b = short(c.blue * a);
+    const short full = short(65025);
+    const __m256i cv = _mm256_set_epi16(full, b, g, r, full, b, g, r, full, b, g, r, full, b, g, r);
+    const __m256i nv = _mm256_set_epi16(0, na, na, na, 0, na, na, na, 0, na, na, na, 0, na, na, na);
+    const __m256i z = _mm256_setzero_si256();
+    for (; i + 8 <= n; i += 8) {
+      const __m256i dv = Load(d + i);
+      const __m256i lo =
+          Div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, z), nv), cv));
+      const __m256i hi =
+          Div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, z), nv), cv));
+      Store(d + i, _mm256_packus_epi16(lo, hi));
+    }
+  }
+  for (; i < n; ++i) DrawColor(d[i], c, BlendMode::BLEND);
+}
+
+const RowKernels kAvx2 = {BlendAvx2, BlendMaskAvx2, ReplaceMaskAvx2, FillBlendAvx2};
+
+}  // namespace
+
+const RowKernels& Avx2Kernels() { return kAvx2; }
+
+}  // namespace kestal
