@@ -1,0 +1,97 @@
+#include "platform/Input.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using namespace kestal;
+
+class InputTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SDL_Init(SDL_INIT_EVENTS);
+    InitInput();
+  }
+  void SetUp() override { ClearKeyQueue(); }
+};
+
+TEST_F(InputTest, HostKeysTranslateToKeyCodes) {
+  const std::pair<int, int> cases[] = {
+      {0x1B, 1},  {0x70, 2},  {0x7B, 13}, {0xC0, 14}, {0x30, 15}, {0x39, 24}, {0xBD, 25},
+      {0xBB, 26}, {0x08, 27}, {0x09, 28}, {0x41, 29}, {0x5A, 54}, {0x10, 55}, {0x11, 56},
+      {0x12, 57}, {0x20, 58}, {0xDB, 59}, {0xDD, 60}, {0xBA, 61}, {0xDE, 62}, {0xBC, 63},
+      {0xBE, 64}, {0xBF, 65}, {0xDC, 66}, {0x0D, 67}, {0x2D, 68}, {0x2E, 69}, {0x24, 70},
+      {0x23, 71}, {0x21, 72}, {0x22, 73}, {0x26, 74}, {0x27, 75}, {0x28, 76}, {0x25, 77},
+      {0x60, 78}, {0x69, 87}, {0x14, 0},  {0x00, 0},  {0xFF, 0},
+  };
+  for (const auto& [host, code] : cases) {
+    OnKeyDown(host);
+    ASSERT_TRUE(AreKeysLeft());
+    EXPECT_EQ(GetKey(), code) << std::hex << host;
+    OnKeyUp(host);
+  }
+}
+
+TEST_F(InputTest, StateIsReadFromTheSnapshotAndRepeatsFillTheQueue) {
+  OnKeyDown(0x41);
+  OnKeyDown(0x41);  // auto-repeat
+  EXPECT_FALSE(IsKeyPressed(29));  // not yet snapshotted
+  RefreshInput();
+  EXPECT_TRUE(IsKeyPressed(29));
+  EXPECT_EQ(GetKey(), 29);
+  EXPECT_EQ(GetKey(), 29);
+  EXPECT_FALSE(AreKeysLeft());
+  OnKeyUp(0x41);
+  EXPECT_TRUE(IsKeyPressed(29));
+  RefreshInput();
+  EXPECT_FALSE(IsKeyPressed(29));
+  EXPECT_FALSE(IsKeyPressed(300));
+  EXPECT_FALSE(IsKeyPressed(-1));
+  OnKeyDown(300);  // outside the host range: ignored
+  EXPECT_FALSE(AreKeysLeft());
+}
+
+TEST_F(InputTest, KeyWithoutACodeIsCodeZero) {
+  OnKeyDown(0x14);  // caps lock
+  RefreshInput();
+  EXPECT_TRUE(IsKeyPressed(0));
+  EXPECT_EQ(GetKey(), 0);
+  OnKeyUp(0x14);
+  RefreshInput();
+  EXPECT_FALSE(IsKeyPressed(0));
+}
+
+TEST_F(InputTest, MouseAndJoysticksOutsideTheirRanges) {
+  SetMouseButton(1, true);
+  EXPECT_TRUE(IsMouseButtonPressed(1));
+  SetMouseButton(1, false);
+  EXPECT_FALSE(IsMouseButtonPressed(1));
+  SetMouseButton(3, true);
+  EXPECT_FALSE(IsMouseButtonPressed(3));
+  EXPECT_EQ(GetJoystickX(5), 0.0);
+  EXPECT_EQ(GetNumJoystickButtons(-1), 0);
+  EXPECT_FALSE(IsJoystickButtonPressed(5, 0));
+}
+
+TEST_F(InputTest, PlayerMappingsOnlyForPlayersZeroToThree) {
+  SetPlayerKeyMapping(2, 1, 2, 3, 4, false, true);
+  const PlayerKeyMapping* p = GetPlayerKeyMapping(2);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->left, 3);
+  EXPECT_FALSE(p->keyboard_allowed);
+  SetPlayerKeyMapping(4, 1, 2, 3, 4, false, true);
+  EXPECT_EQ(GetPlayerKeyMapping(4), nullptr);
+  EXPECT_EQ(GetPlayerKeyMapping(-1), nullptr);
+}
+
+TEST(KeyToText, TypedCharacters) {
+  struct Case { int key; bool shift; const char* text; };
+  const Case cases[] = {
+      {14, false, "`"}, {14, true, "~"},   {15, false, "0"}, {15, true, ")"},  {16, true, "!"},
+      {24, true, "("},  {25, true, "_"},   {26, false, "="}, {26, true, "+"},  {29, false, "a"},
+      {54, true, "Z"},  {58, true, " "},   {59, true, "{"},  {60, false, "]"}, {61, true, ":"},
+      {62, true, "\""}, {62, false, "'"},  {63, true, "<"},  {64, false, "."}, {65, true, "?"},
+      {66, false, "\\"}, {66, true, "|"},  {78, true, "0"},  {87, false, "9"}, {67, false, ""},
+      {1, true, ""},    {0, false, ""},    {88, false, ""},  {-1, true, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyToText(c.key, c.shift), c.text) << c.key << c.shift;
+}
