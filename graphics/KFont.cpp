@@ -1,0 +1,236 @@
+#include "graphics/KFont.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "files/DefaultFileSystem.h"
+#include "graphics/ImageFile.h"
+#include "platform/VideoDriver.h"
+
+namespace kestal {
+namespace {
+
+// Text ends at its first zero byte.
+template <typename Each>
+void ForEachByte(const std::string& text, Each each) {
+  for (char c : text) {
+    if (c == '\0') return;
+    each(static_cast<unsigned char>(c));
+  }
+}
+
+}  // namespace
+
+KFONT::~KFONT() { destroyImages(); }
+
+void KFONT::destroyImages() {
+  for (IMAGE image : images_)
+    if (image && Video().DestroyImage) Video().DestroyImage(image);
+  images_.clear();
+}
+
+bool KFONT::load(const std::string& filename, IFileSystem& fs) {
+  FontModel model;
+  if (!ReadFontFile(filename, fs, model)) return false;
+  return create(model);
+}
+
+bool KFONT::create(const FontModel& model) {
+  destroyImages();
+  characters_.clear();
+  characters_.reserve(model.characters.size());
+  for (const RgbaBitmap& c : model.characters) {
+    characters_.emplace_back(c.width, c.height, c.pixels.empty() ? nullptr : c.pixels.data());
+    if (characters_.back().width() != c.width || characters_.back().height() != c.height)
+      return false;
+  }
+  return initialize();
+}
+
+FontModel KFONT::model() const {
+  FontModel model;
+  for (const Image32& c : characters_) {
+    RgbaBitmap b(c.width(), c.height());
+    if (c.pixels()) std::copy(c.pixels(), c.pixels() + b.pixels.size(), b.pixels.begin());
+    model.characters.push_back(std::move(b));
+  }
+  return model;
+}
+
+bool KFONT::save(const std::string& filename) const {
+  return WriteFontFile(filename, DiskFileSystem(), model());
+}
+
+std::unique_ptr<KFONT> KFONT::clone() const {
+  auto copy = std::make_unique<KFONT>();
+  copy->characters_ = characters_;
+  if (!copy->initialize()) return nullptr;
+  return copy;
+}
+
+bool KFONT::initialize() {
+  destroyImages();
+  if (characters_.empty() || !Video().CreateImage) return false;
+  int height = 0;
+  for (size_t i = 0; i < characters_.size(); ++i) {
+    const Image32& c = characters_[i];
+    IMAGE image = CreateDriverImage(c);
+    if (!image) {
+      printf("KFONT::Initialize() failed to create character[%d] (w=%d h=%d)\n", int(i),
+             c.width(), c.height());
+      destroyImages();
+      return false;
+    }
+    images_.push_back(image);
+    height = std::max(height, c.height());
+  }
+  height_ = height;
+  return true;
+}
+
+bool KFONT::drawCharacter(int x, int y, int code, RGBA mask, Image32* surface) const {
+  if (code < 0 || code >= int(characters_.size())) return false;
+  if (surface)
+    surface->blitMask(characters_[code], x, y, mask);
+  else if (size_t(code) < images_.size())
+    Video().BlitImageMask(images_[code], x, y, mask);
+  return true;
+}
+
+void KFONT::drawText(int x, int y, const std::string& text, RGBA mask, Image32* surface) const {
+  ForEachByte(text, [&](unsigned char c) {
+    if (!drawable(c)) return;
+    drawCharacter(x, y, c, mask, surface);
+    x += characters_[c].width();
+  });
+}
+
+void KFONT::drawZoomedText(int x, int y, double scale, const std::string& text, RGBA mask,
+                           Image32* surface) const {
+  double pen = x;
+  ForEachByte(text, [&](unsigned char c) {
+    if (!drawable(c)) return;
+    const int cw = characters_[c].width(), ch = characters_[c].height();
+    const int left = int(pen), right = left + int(cw * scale);
+    const int top = y, bottom = y + int(scale * ch);
+    int xs[4] = {left, right, right, left};
+    int ys[4] = {top, top, bottom, bottom};
+    if (surface)
+      surface->transformBlitMask(characters_[c], xs, ys, mask);
+    else if (c < images_.size())
+      Video().TransformBlitImageMask(images_[c], xs, ys, mask);
+    pen += scale * cw;
+  });
+}
+
+// Runs the line breaking of a text box of width w. draw(word, lx, line)
+// receives each finished word with its x offset and its line index; the
+// result is the number of moves to a new line.
+template <typename Draw>
+int KFONT::layoutTextBox(const std::string& text, int w, Draw draw) const {
+  const int space = getStringWidth(" "), tab = getStringWidth("   ");
+  std::string word;
+  int ww = 0, lx = 0, line = 0;
+  auto flush = [&](int at) {
+    draw(word, at, line);
+    word.clear();
+    ww = 0;
+  };
+  ForEachByte(text, [&](unsigned char c) {
+    if (!drawable(c)) return;
+    if (c == ' ' || c == '\t') {
+      const int gap = c == ' ' ? space : tab;
+      // A word that does not fit with its gap moves to a new line, unless it
+      // already starts one: moving it again would only leave a blank line.
+      if (lx > 0 && lx + ww + gap > w) {
+        ++line;
+        flush(0);
+        lx = ww + gap;
+      } else {
+        const int at = lx;
+        lx = lx + ww + gap;
+        flush(at);
+      }
+    } else if (c == '\n') {
+      flush(lx);
+      lx = 0;
+      ++line;
+    } else {
+      const int cw = characters_[c].width();
+      if (ww + cw > w && lx == 0) {
+        flush(0);  // wider than the box: break the word at the edge
+        ++line;
+      } else if (lx + ww + cw > w) {
+        lx = 0;
+        ++line;
+      }
+      word.push_back(char(c));
+      ww += cw;
+    }
+  });
+  draw(word, lx, line);
+  return line;
+}
+
+void KFONT::drawTextBox(int x, int y, int w, int h, int offset, const std::string& text,
+                        RGBA mask, Image32* surface) const {
+  const int top = y + offset;
+  auto draw = [&](const std::string& word, int lx, int line) {
+    if (!word.empty()) drawText(x + lx, top + line * height_, word, mask, surface);
+  };
+  if (surface) {
+    layoutTextBox(text, w, draw);
+    return;
+  }
+  // Clip to the box within the current clip rectangle; restored afterwards.
+  int cx, cy, cw, ch;
+  Video().GetClippingRectangle(&cx, &cy, &cw, &ch);
+  const int left = std::max(x, cx), right = std::min(x + w, cx + cw);
+  const int upper = std::max(y, cy), lower = std::min(y + h, cy + ch);
+  Video().SetClippingRectangle(left, upper, std::max(0, right - left),
+                               std::max(0, lower - upper));
+  layoutTextBox(text, w, draw);
+  Video().SetClippingRectangle(cx, cy, cw, ch);
+}
+
+int KFONT::getStringWidth(const std::string& text) const {
+  int width = 0;
+  ForEachByte(text, [&](unsigned char c) {
+    if (drawable(c)) width += characters_[c].width();
+  });
+  return width;
+}
+
+int KFONT::getStringHeight(const std::string& text, int width) const {
+  if (width == 0) return height_;
+  const int lines = layoutTextBox(text, width, [](const std::string&, int, int) {});
+  return height_ + lines * height_;
+}
+
+IMAGE KFONT::getCharacterImage(int code) const {
+  if (code < 0 || code >= int(characters_.size())) return nullptr;
+  return CreateDriverImage(characters_[code]);
+}
+
+bool KFONT::setCharacterImage(int code, IMAGE image) {
+  if (code < 0 || code >= int(characters_.size()) || !image) return false;
+  Image32 replacement;
+  if (!ReadDriverImage(image, replacement)) return false;
+  Image32& c = characters_[code];
+  // A size with a zero side cannot be taken over.
+  if (replacement.width() <= 0 || replacement.height() <= 0) return false;
+  replacement.setBlendMode(c.blendMode());
+  IMAGE made = CreateDriverImage(replacement);
+  if (!made) return false;
+  c = std::move(replacement);
+  if (size_t(code) < images_.size()) {
+    Video().DestroyImage(images_[code]);
+    images_[code] = made;
+  } else {
+    Video().DestroyImage(made);
+  }
+  for (const Image32& other : characters_) height_ = std::max(height_, other.height());
+  return true;
+}
+
+}  // namespace kestal
