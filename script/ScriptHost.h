@@ -1,0 +1,137 @@
+// One JavaScript runtime for one run of a game.
+//
+// The host owns the error text and the stop flag. A native that reports an
+// error stores the text (after a "Script error in '<file>', line: <n>" header
+// unless the text ends in a line feed), sets the stop flag and returns false
+// with no pending exception: the engine ends the script without running any
+// catch or finally block, so a script cannot swallow a native's error. While
+// the stop flag is set every native fails, so the script unwinds to the shell.
+//
+// A timer thread requests an interrupt every 200 microseconds while scripts
+// run; every 1025th interrupt callback pumps the window and collects garbage,
+// so an endless loop still closes its window within about a quarter second.
+// The callback does nothing while a native runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <jsapi.h>
+
+namespace kestal {
+
+class IEngine;
+class IFileSystem;
+class ScriptHost;
+struct NativeSpec;
+
+// A script compiled once and executed many times (map engine hooks).
+// Reference counted; the last Release frees it. Release every one before the
+// host that compiled it is destroyed.
+class CompiledScript {
+ public:
+  bool Execute(bool& should_exit);  // should_exit: the host's stop flag afterwards
+  void AddRef() { ++references_; }
+  void Release();
+  bool IsRunning() const { return running_; }
+
+ private:
+  friend class ScriptHost;
+  CompiledScript(ScriptHost& host, JSScript* script);
+  ScriptHost& host_;
+  JS::PersistentRootedScript script_;
+  int references_ = 1;
+  bool running_ = false;
+};
+
+// Frame pacing of FlipScreen and SetFrameRate.
+struct FramePacing {
+  bool draw_this_frame = true;
+  int rate = 0;            // frames per second; 0 is unlimited
+  int skipped_frames = 0;  // consecutive frames not flipped
+  uint64_t next_due = 0;   // due time of the next frame, milliseconds * rate
+};
+
+class ScriptHost {
+ public:
+  explicit ScriptHost(IEngine& engine);
+  ~ScriptHost();
+  ScriptHost(const ScriptHost&) = delete;
+  ScriptHost& operator=(const ScriptHost&) = delete;
+
+  // --- Running scripts (the shell and GameEngine) ---
+
+  // Evaluates text at the top level; filename may be null ("(no filename)").
+  // A script stopped by Exit, ExecuteGame or RestartGame counts as success.
+  bool Evaluate(const std::string& text, const char* filename);
+  bool EvaluateFile(const std::string& path, IFileSystem& fs);
+  CompiledScript* Compile(const std::string& text);  // null on failure
+  const std::string& GetError() const { return error_; }
+  // Reports "<message>\n<map engine's last error>".
+  void ReportMapEngineError(const std::string& message);
+
+  // --- For natives ---
+
+  static ScriptHost& From(JSContext* cx) {
+    return *static_cast<ScriptHost*>(JS_GetContextPrivate(cx));
+  }
+  IEngine& Engine() const { return engine_; }
+  JSContext* Context() const { return cx_; }
+  JS::HandleObject Global() const { return *global_root_; }
+
+  // Stores message as the error text (with the location header of the
+  // current script line unless it ends in a line feed), sets the stop flag
+  // and writes the text to standard output.
+  void ReportError(const std::string& message);
+  bool Stopped() const { return stop_; }
+  void SetStopped() { stop_ = true; }
+  void ClearError() { error_.clear(); }
+
+  // Evaluates a nested file in the global object, leaving its completion
+  // value in result (script loading). Fails when the script failed.
+  bool EvaluateNested(const std::string& text, const char* filename,
+                      JS::MutableHandleValue result);
+  int nesting_depth = 0;
+
+  FramePacing& Pacing() { return pacing_; }
+
+  void CollectGarbage();
+
+  // Native entry and exit: the interrupt callback does nothing in between.
+  void EnterNative() { callback_enabled_ = false; }
+  void LeaveNative() { callback_enabled_ = true; }
+
+  // One shared function object per entry of a method table, so wrapping an
+  // object defines properties without allocating new functions.
+  JSObject* MethodFunction(const NativeSpec* table, unsigned index);
+
+  // Interrupt callbacks since the last collection (tests).
+  int BranchCount() const { return branch_count_; }
+
+ private:
+  static bool OnInterrupt(JSContext* cx);
+  bool RunInterrupt();
+  bool Report(bool ok);  // turns a pending exception into the error text
+  void ReportPendingException();
+  void StartTimer();
+  void StopTimer();
+
+  IEngine& engine_;
+  JSContext* cx_ = nullptr;
+  std::unique_ptr<JS::PersistentRootedObject> global_root_;
+  std::unique_ptr<JSAutoRealm> realm_;
+  std::string error_;
+  bool stop_ = false;
+  bool callback_enabled_ = true;
+  int branch_count_ = 0;
+  FramePacing pacing_;
+
+  struct MethodCache;
+  std::unique_ptr<MethodCache> methods_;
+  struct Timer;
+  std::unique_ptr<Timer> timer_;
+};
+
+}  // namespace kestal
