@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/SystemObjects.h"
 #include "files/Directory.h"
 #include "platform/Window.h"
 
@@ -20,7 +21,7 @@ void BuildGamesList() {
 int InstalledGameCount() { return int(g_games.size()); }
 std::string InstalledGameDirectory(int index) { return g_games.at(size_t(index)); }
 
-void LoadSystemResources() {}
+void LoadSystemResources() { LoadSystemObjects(); }
 void RunBenchmark() {}
 void RunPackage(const std::string& path) { FatalError("Could not open package '" + path + "'"); }
 

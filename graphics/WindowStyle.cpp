@@ -42,6 +42,12 @@ std::unique_ptr<WindowStyle> WindowStyle::clone() const {
   return copy;
 }
 
+bool WindowStyle::complete() const {
+  for (IMAGE image : images_)
+    if (!image) return false;
+  return true;
+}
+
 void WindowStyle::blit(int piece, int x, int y, bool masked, RGBA mask) const {
   IMAGE image = images_[piece];
   if (!image) return;

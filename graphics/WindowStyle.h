@@ -32,6 +32,8 @@ class WindowStyle {
   void create(const WindowStyleModel& model);
   std::unique_ptr<WindowStyle> clone() const;
   const WindowStyleModel& model() const { return model_; }
+  // True when every piece has its driver image.
+  bool complete() const;
 
   void drawWindow(int x, int y, int w, int h, RGBA mask) const;
 
