@@ -1,0 +1,170 @@
+// Image files: every format ImageMagick writes here must decode to the RGBA
+// bytes ImageMagick itself decodes from the same file, saved PNGs must read
+// back identically in ImageMagick, and bad files must fail cleanly.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/DefaultFileSystem.h"
+#include "graphics/ImageFile.h"
+
+namespace kestal {
+namespace {
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+class ImageFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestal-images-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    // 23x17 picture: a colour gradient with a partial alpha ramp and a fully
+    // transparent block, so palette, alpha and odd row sizes all matter.
+    ASSERT_EQ(Convert("-size 23x17 gradient:'#ff2010'-'#1040f0' "
+                      "'(' -size 17x23 gradient:'#ffffff'-'#303030' -rotate 90 ')' "
+                      "-alpha off -compose CopyOpacity -composite "
+                      "-compose Over -region 5x4+2+2 -alpha transparent +region -depth 8 " +
+                      Path("base.png")),
+              0);
+  }
+  void TearDown() override { Capture("rm -rf '" + dir_ + "'"); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  int Convert(const std::string& args) {
+    return std::system(("convert " + args + " >/dev/null 2>&1").c_str());
+  }
+  // ImageMagick's own decoding of a file, as 8-bit RGBA bytes. It keeps a
+  // TGA's bottom-up row order as a tag, so rows are put in display order.
+  std::string Reference(const std::string& file) {
+    return Capture("convert '" + file + "' -auto-orient -depth 8 rgba:- 2>/dev/null");
+  }
+  std::string Bytes(const Image32& image) {
+    return std::string(reinterpret_cast<const char*>(image.pixels()),
+                       size_t(image.width()) * image.height() * 4);
+  }
+  std::string dir_;
+};
+
+TEST_F(ImageFileTest, DecodesLikeImageMagick) {
+  struct Case {
+    const char* name;
+    const char* options;  // how ImageMagick writes it from base.png
+  } cases[] = {
+      {"palette.png", "-colors 16 PNG8:"},
+      {"grey.png", "-alpha off -colorspace Gray -define png:color-type=0 PNG:"},
+      {"grey_alpha.png", "-colorspace Gray -define png:color-type=4 PNG:"},
+      {"rgb.png", "-alpha off PNG24:"},
+      {"rgba.png", "PNG32:"},
+      {"deep.png", "-depth 16 PNG64:"},
+      {"photo.jpg", "-alpha off -sampling-factor 1x1 -quality 92 JPEG:"},
+      {"grey.jpg", "-alpha off -colorspace Gray JPEG:"},
+      {"rgb24.bmp", "-alpha off -type TrueColor BMP3:"},
+      {"rgba32.bmp", "-type TrueColorAlpha BMP:"},
+      {"picture.tga", "TGA:"},
+      {"picture.pcx", "-alpha off PCX:"},
+      {"picture.gif", "GIF:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Path(c.name);
+    ASSERT_EQ(Convert("'" + Path("base.png") + "' " + c.options + "'" + file + "'"), 0);
+    const std::string expected = Reference(file);
+    ASSERT_EQ(expected.size(), 23u * 17u * 4u);
+    Image32 image;
+    ASSERT_TRUE(LoadImageFile(image, file, DiskFileSystem()));
+    ASSERT_EQ(image.width(), 23);
+    ASSERT_EQ(image.height(), 17);
+    EXPECT_TRUE(Bytes(image) == expected);
+  }
+}
+
+TEST_F(ImageFileTest, SavedPngReadsBackInImageMagick) {
+  Image32 image;
+  ASSERT_TRUE(LoadImageFile(image, Path("base.png"), DiskFileSystem()));
+  image.setPixel(1, 1, RGBA{1, 2, 3, 4});
+  // The name's extension does not choose the format: the data is PNG.
+  const std::string saved = Path("saved.bmp");
+  ASSERT_TRUE(SaveImageFile(image, saved));
+  EXPECT_EQ(Capture("identify -format %m '" + saved + "'"), "PNG");
+  EXPECT_TRUE(Reference("png:" + saved) == Bytes(image));
+
+  EXPECT_FALSE(SaveImageFile(image, Path("missing/dir/x.png")));
+  EXPECT_FALSE(SaveImageFile(Image32(), Path("empty.png")));
+}
+
+TEST_F(ImageFileTest, BadFilesFailCleanly) {
+  const std::string good = Path("base.png");
+  std::ifstream in(good, std::ios::binary);
+  std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty.png", ""},
+      {"header_only.png", png.substr(0, 33)},
+      {"truncated.png", png.substr(0, png.size() / 2)},
+      {"text.png", "this is not a picture at all"},
+      {"garbage.tga", std::string(40, '\xff')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(Path(c.name), std::ios::binary) << c.bytes;
+    Image32 image(4, 4);
+    EXPECT_FALSE(LoadImageFile(image, Path(c.name), DiskFileSystem()));
+    EXPECT_EQ(image.width(), 0);
+    EXPECT_EQ(image.height(), 0);
+    EXPECT_TRUE(image.empty());
+  }
+
+  testing::internal::CaptureStdout();
+  Image32 image;
+  EXPECT_FALSE(LoadImageFile(image, Path("nothing.png"), DiskFileSystem()));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Could not open image file: " + Path("nothing.png") + "\n");
+}
+
+TEST_F(ImageFileTest, ExtremeShapesAndReplacedTargets) {
+  // ImageMagick refuses sides this long, so Python writes the file: a 1x100000
+  // RGB PNG whose row y has red = y % 256, green = y / 256 % 256, blue 7.
+  const std::string tall = Path("tall.png");
+  ASSERT_EQ(std::system(("python3 -c \"import zlib,struct,sys\n"
+                         "def chunk(t,d): return struct.pack('>I',len(d))+t+d+"
+                         "struct.pack('>I',zlib.crc32(t+d))\n"
+                         "rows=b''.join(bytes([0,y%256,y//256%256,7]) for y in range(100000))\n"
+                         "open(sys.argv[1],'wb').write(b'\\x89PNG\\r\\n\\x1a\\n'+"
+                         "chunk(b'IHDR',struct.pack('>IIBBBBB',1,100000,8,2,0,0,0))+"
+                         "chunk(b'IDAT',zlib.compress(rows))+chunk(b'IEND',b''))\" '" +
+                         tall + "'").c_str()),
+            0);
+  Image32 image(7, 3);  // replaced by the file's size
+  ASSERT_TRUE(LoadImageFile(image, tall, DiskFileSystem()));
+  ASSERT_EQ(image.width(), 1);
+  ASSERT_EQ(image.height(), 100000);
+  for (int y : {0, 1, 255, 256, 65535, 99999})
+    EXPECT_EQ(image.getPixel(0, y), (RGBA{uint8_t(y % 256), uint8_t(y / 256 % 256), 7, 255}));
+
+  // The same pixel count in other proportions takes the file's shape.
+  ASSERT_EQ(Convert("-size 4x2 xc:'#102030' PNG24:'" + Path("wide.png") + "'"), 0);
+  Image32 narrow(2, 4);
+  ASSERT_TRUE(LoadImageFile(narrow, Path("wide.png"), DiskFileSystem()));
+  EXPECT_EQ(narrow.width(), 4);
+  EXPECT_EQ(narrow.height(), 2);
+  EXPECT_EQ(narrow.getPixel(3, 1), (RGBA{0x10, 0x20, 0x30, 255}));
+}
+
+}  // namespace
+}  // namespace kestal
