@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/Directory.h"
+#include "graphics/KFont.h"
 #include "platform/Clock.h"
 #include "platform/EngineConfig.h"
 #include "platform/VideoDriver.h"
@@ -69,7 +70,9 @@ void DrawCounter(FlipState& s, uint64_t now) {
     s.frames_counted = 0;
     s.counter_clock = now;
   }
-  // The "FPS: %d" text is drawn with the counter font once fonts exist.
+  char text[32];
+  std::snprintf(text, sizeof text, "FPS: %d", s.frames_shown);
+  s.counter_font->drawText(0, 0, text, kOpaqueWhite);
 }
 
 void Capture(FlipState& s, uint64_t now) {
