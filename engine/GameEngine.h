@@ -8,14 +8,15 @@
 // the ones whose formats have not arrived yet.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/GameFiles.h"
 #include "engine/GamesList.h"
-#include "files/ConfigFile.h"
 #include "engine/IEngine.h"
+#include "engine/SystemObjects.h"
+#include "formats/LoadedSpriteset.h"
 
 namespace kestal {
 
@@ -41,11 +42,9 @@ class GameEngine : public IEngine {
 
   // The game's drawable copies of the system objects, made and destroyed by
   // CreateGameSystemObjects / DestroyGameSystemObjects for each run.
-  struct SystemCopies {
-    KFONT* font = nullptr;
-    WindowStyle* window_style = nullptr;
-    IMAGE arrow = nullptr, up_arrow = nullptr, down_arrow = nullptr;
-  } system_copies;
+  GameSystemObjects system_copies;
+  SpritesetCache& Spritesets() { return spritesets_; }
+  SaveFileTable& SaveFiles() { return save_files_; }
 
   // IEngine
   bool IsScriptEvaluated(const std::string& name) override;
@@ -64,12 +63,12 @@ class GameEngine : public IEngine {
   MapEngine* GetMapEngine() override { return map_engine_; }
   LogFile* OpenLog(const std::string& name) override;
   void CloseLog(LogFile* log) override;
-  Spriteset* LoadSpriteset(const std::string& filename) override;
-  void DestroySpriteset(Spriteset* spriteset) override;
-  KFONT* GetSystemFont() override { return system_copies.font; }
+  LoadedSpriteset* LoadSpriteset(const std::string& filename) override;
+  void DestroySpriteset(LoadedSpriteset* spriteset) override;
+  KFONT* GetSystemFont() override { return system_copies.font.get(); }
   KFONT* LoadFont(const std::string& filename) override;
   void DestroyFont(KFONT* font) override;
-  WindowStyle* GetSystemWindowStyle() override { return system_copies.window_style; }
+  WindowStyle* GetSystemWindowStyle() override { return system_copies.window_style.get(); }
   WindowStyle* LoadWindowStyle(const std::string& filename) override;
   void DestroyWindowStyle(WindowStyle* style) override;
   std::shared_ptr<SoundStream> LoadSound(const std::string& filename, bool streaming) override;
@@ -97,11 +96,8 @@ class GameEngine : public IEngine {
   ScriptHost* host_ = nullptr;  // the current run's, or null
   std::string next_game_;
   bool restart_ = false;
-  struct OpenSaveFile {
-    std::unique_ptr<ConfigFile> file;
-    int references = 0;
-  };
-  std::map<std::string, OpenSaveFile> save_files_;
+  SpritesetCache spritesets_;
+  SaveFileTable save_files_;
   std::vector<std::string> evaluated_scripts_;
   std::vector<std::string> evaluated_system_scripts_;
   MapEngine* map_engine_ = nullptr;  // the current run's, or null

@@ -22,11 +22,11 @@ class IAnimation;
 class IFile;
 class Image32;
 class KFONT;
+class LoadedSpriteset;
 class LogFile;
 class MapEngine;
 class MidiStream;
 class SoundStream;
-class Spriteset;
 class WindowStyle;
 struct GameInfo;
 
@@ -58,8 +58,9 @@ class IEngine {
   virtual LogFile* OpenLog(const std::string& name) = 0;
   virtual void CloseLog(LogFile* log) = 0;
 
-  virtual Spriteset* LoadSpriteset(const std::string& filename) = 0;
-  virtual void DestroySpriteset(Spriteset* spriteset) = 0;
+  // Shared through the game's spriteset cache: one per file name.
+  virtual LoadedSpriteset* LoadSpriteset(const std::string& filename) = 0;
+  virtual void DestroySpriteset(LoadedSpriteset* spriteset) = 0;
 
   virtual KFONT* GetSystemFont() = 0;
   virtual KFONT* LoadFont(const std::string& filename) = 0;
