@@ -18,9 +18,9 @@ using GamesList = std::vector<GameInfo>;
 // Scans games/ below the current directory (the base directory at start-up)
 // and keeps the result, sorted by name without regard to ASCII case, as the
 // process's list. A missing games/ gives an empty list.
-const GamesList& BuildGamesList();
+const GamesList& LoadGamesList();
 
-// The list made by the last BuildGamesList (empty before the first).
+// The list made by the last LoadGamesList (empty before the first).
 const GamesList& InstalledGames();
 
 }  // namespace kestal
