@@ -11,8 +11,11 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/Benchmark.h"
+#include "engine/GamesList.h"
 #include "engine/Launch.h"
-#include "engine/ShellSteps.h"
+#include "engine/SystemObjects.h"
+#include "files/Package.h"
 #include "files/Directory.h"
 #include "platform/Window.h"
 
@@ -43,6 +46,29 @@ std::string LaunchParameters(int argc, char** argv) {
   return "";
 }
 
+// The part of a package path after its last '/' (or, without one, '\').
+std::string PackageName(const std::string& path) {
+  size_t cut = path.rfind('/');
+  if (cut == std::string::npos) cut = path.rfind('\\');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// A package game writes below packages/<name>/ in the base directory.
+void RunPackage(const std::string& path) {
+  const std::string failure = "Could not open package '" + path + "'";
+  std::unique_ptr<PackageFileSystem> package = OpenPackage(path, true);
+  if (!package) FatalError(failure);
+  const std::string name = PackageName(path);
+  MakeDirectory("packages");
+  if (!EnterDirectory("packages")) FatalError(failure);
+  MakeDirectory(name);
+  // A name such as ".." must not lead the game's files out of packages/.
+  if (name == "." || name == ".." || !EnterDirectory(name)) FatalError(failure);
+  RunPackageGame(*package);
+  LeaveDirectory();
+  LeaveDirectory();
+}
+
 void RunGameInGames(const std::string& game, const std::string& parameters) {
   if (!EnterDirectory("games")) FatalError("Could not enter 'games' directory");
   RunGameStack(game, parameters);
@@ -52,8 +78,8 @@ void RunGameInGames(const std::string& game, const std::string& parameters) {
 }  // namespace
 
 void RunShell(int argc, char** argv) {
-  BuildGamesList();
-  LoadSystemResources();
+  const GamesList& games = LoadGamesList();
+  LoadSystemObjects();
 
   bool run_default = true;
   int package_index = -1;
@@ -86,8 +112,8 @@ void RunShell(int argc, char** argv) {
     return;
   }
   if (!run_default) return;
-  if (InstalledGameCount() == 1)
-    RunGameInGames(InstalledGameDirectory(0), "");
+  if (games.size() == 1)
+    RunGameInGames(games[0].directory, "");
   else
     RunGameStack("startup", "");
 }

@@ -1,0 +1,69 @@
+"""Helpers for tests that run the real engine on temporary base directories."""
+import os
+import shutil
+import subprocess
+import tempfile
+
+BUILD = os.environ.get("KESTAL_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
+BASE = os.environ.get("KESTAL_BASE", os.path.join(BUILD, "base"))
+ENGINE = os.path.join(BASE, "engine")
+
+
+def headless_env(base, **extra):
+    """Environment for a headless run on the base directory `base`."""
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)  # a message box on a real display would wait for a click
+    env.update(KESTAL_DIRECTORY=base, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null",
+               SDL_AUDIODRIVER="dummy")
+    env.update({k: str(v) for k, v in extra.items()})
+    return env
+
+
+def make_base(root, games=None, startup=None, engine_ini=None, copy_system=True):
+    """Builds a base directory in `root`: the built system/ directory, optional
+    games {folder: {relative path: text or bytes}}, an optional start-up game
+    and an optional engine.ini text."""
+    if copy_system:
+        shutil.copytree(os.path.join(BASE, "system"), os.path.join(root, "system"))
+    for folder, files in (games or {}).items():
+        write_tree(os.path.join(root, "games", folder), files)
+    if startup is not None:
+        write_tree(os.path.join(root, "startup"), startup)
+    if engine_ini is not None:
+        with open(os.path.join(root, "engine.ini"), "w") as f:
+            f.write(engine_ini)
+    return root
+
+
+def write_tree(directory, files):
+    for path, content in files.items():
+        full = os.path.join(directory, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        mode = "wb" if isinstance(content, bytes) else "w"
+        with open(full, mode) as f:
+            f.write(content)
+
+
+def game(script, **kgm):
+    """Files of a minimal game whose scripts/main.js is `script`."""
+    description = {"name": "test", "script": "main.js", "screen_width": 320, "screen_height": 240}
+    description.update(kgm)
+    text = "".join(f"{k}={v}\n" for k, v in description.items())
+    return {"game.kgm": text, "scripts/main.js": script}
+
+
+def run_engine(base, *args, timeout=60, env=None, **extra):
+    """Runs the engine on `base`; returns the CompletedProcess (text output)."""
+    return subprocess.run([ENGINE, *args], cwd=base, env=env or headless_env(base, **extra),
+                          capture_output=True, text=True, timeout=timeout)
+
+
+class TempBase:
+    """A temporary base directory, removed afterwards."""
+
+    def __enter__(self):
+        self.path = tempfile.mkdtemp(prefix="kestal-base-")
+        return self.path
+
+    def __exit__(self, *exc):
+        shutil.rmtree(self.path, ignore_errors=True)

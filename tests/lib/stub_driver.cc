@@ -1,0 +1,9 @@
+// A video driver whose every entry point does nothing. Tests link it with a
+// version script that hides chosen symbols, to build incomplete drivers.
+#include "platform/DriverInterface.h"
+
+#define KESTAL_STUB(ret, name, params) \
+  extern "C" __attribute__((visibility("default"))) ret name params { return ret(); }
+KESTAL_DRIVER_OPTIONAL(KESTAL_STUB)
+KESTAL_DRIVER_REQUIRED(KESTAL_STUB)
+KESTAL_DRIVER_3D(KESTAL_STUB)

@@ -1,0 +1,85 @@
+"""The engine's window under a real X server: F12 screenshots, Alt+F4 and the
+window manager's close request. Runs itself under xvfb-run."""
+import glob
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+if "DISPLAY" not in os.environ:
+    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable,
+                           *sys.argv])
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+import kestal  # noqa: E402
+import x11  # noqa: E402
+
+DRAWING = """
+function game() {
+  var black = CreateColor(0, 0, 0, 255);
+  var orange = CreateColor(200, 100, 50, 255);
+  var white = CreateColor(255, 255, 255, 128);
+  while (true) {
+    Rectangle(0, 0, 320, 240, black);
+    Rectangle(10, 20, 30, 40, orange);
+    Rectangle(50, 60, 70, 80, white);
+    FlipScreen();
+  }
+}
+"""
+
+
+def expected_pixel(x, y):
+    if 10 <= x < 40 and 20 <= y < 60:
+        return (200, 100, 50, 255)
+    if 50 <= x < 120 and 60 <= y < 140:
+        return (128, 128, 128, 255)  # (0 * 127 + 255 * 128) / 255 over opaque black
+    return (0, 0, 0, 255)
+
+
+class Window(unittest.TestCase):
+    def start(self, base):
+        env = kestal.headless_env(base)
+        env["DISPLAY"] = os.environ["DISPLAY"]
+        env.pop("SDL_VIDEODRIVER")
+        proc = subprocess.Popen([kestal.ENGINE, "-game", "draw"], cwd=base, env=env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: proc.poll() is None and proc.kill())
+        return proc, x11.find_window(proc.pid)
+
+    def base(self, tmp):
+        return kestal.make_base(tmp, games={"draw": kestal.game(DRAWING)})
+
+    def test_f12_saves_one_screenshot_of_the_presented_frame(self):
+        with kestal.TempBase() as tmp:
+            proc, window = self.start(self.base(tmp))
+            time.sleep(0.5)
+            x11.key(window, "F12")
+            time.sleep(0.5)
+            x11.key(window, "alt+F4")
+            self.assertEqual(proc.wait(timeout=10), 0)
+            shots = glob.glob(os.path.join(tmp, "screenshots", "screenshot *.png"))
+            self.assertEqual(len(shots), 1, shots)
+            self.assertRegex(os.path.basename(shots[0]),
+                             r"^screenshot \d{4}\.\d\d\.\d\d \d\d\.\d\d\.\d\d\.\d{4}\.png$")
+            raw = subprocess.run(["convert", shots[0], "-depth", "8", "rgba:-"],
+                                 capture_output=True, check=True).stdout
+            size = subprocess.run(["identify", "-format", "%w %h", shots[0]],
+                                  capture_output=True, text=True, check=True).stdout
+            self.assertEqual(size, "320 240")
+            wrong = [(x, y) for y in range(240) for x in range(320)
+                     if tuple(raw[(y * 320 + x) * 4:(y * 320 + x) * 4 + 4]) != expected_pixel(x, y)]
+            self.assertEqual(wrong[:5], [])
+
+    def test_closing_the_window_ends_with_exit_code_zero(self):
+        with kestal.TempBase() as tmp:
+            proc, window = self.start(self.base(tmp))
+            time.sleep(0.3)
+            x11.close(window)
+            self.assertEqual(proc.wait(timeout=10), 0)
+            self.assertFalse(os.path.exists(os.path.join(tmp, "screenshots")))
+
+
+if __name__ == "__main__":
+    unittest.main()
