@@ -1,0 +1,143 @@
+#include "platform/audio/Audio.h"
+
+#include "platform/audio/AudioFileAdapter.h"
+#include "platform/audio/MidiFile.h"
+#include "platform/audio/MidiSynth.h"
+#include "platform/audio/NullDevice.h"
+#include "platform/audio/OpenALDevice.h"
+
+namespace kestal {
+
+namespace {
+
+// A device is silent when it has no output.
+struct SoundDevice {
+  std::string name;
+  std::shared_ptr<OpenALOutput> output;
+};
+
+struct MidiDevice {
+  std::string name;
+  std::shared_ptr<OpenALOutput> output;
+  std::string soundfont;
+};
+
+std::shared_ptr<SoundDevice> g_sound;
+std::shared_ptr<MidiDevice> g_midi;
+
+std::shared_ptr<SoundDevice> OpenSoundDevice(const std::string& name) {
+  if (name == "null") return std::make_shared<SoundDevice>(SoundDevice{name, nullptr});
+  auto output = OpenOpenALOutput(name);
+  if (!output) return nullptr;
+  return std::make_shared<SoundDevice>(SoundDevice{name, output});
+}
+
+// "" is the default MIDI device: FluidSynth on the default output, which
+// needs a soundfont.
+std::shared_ptr<MidiDevice> OpenMidiDevice(const std::string& name) {
+  if (name == "null") return std::make_shared<MidiDevice>(MidiDevice{name, nullptr, ""});
+  if (!name.empty()) return nullptr;
+  std::string soundfont = FindSoundfont();
+  if (soundfont.empty()) return nullptr;
+  auto output = OpenOpenALOutput("");
+  if (!output) return nullptr;
+  return std::make_shared<MidiDevice>(MidiDevice{name, output, soundfont});
+}
+
+// MIDI music on the synthesiser, in milliseconds over a stream in frames.
+class SynthMidiStream : public MidiStream {
+ public:
+  SynthMidiStream(SoundStreamPtr stream, int length_ms, int rate)
+      : stream_(std::move(stream)), length_(length_ms), rate_(rate) {}
+
+  void Play() override { stream_->Play(); }
+  void Stop() override {
+    stream_->Stop();
+    stream_->Reset();
+  }
+  void Pause() override { stream_->Stop(); }
+  bool IsPlaying() override { return stream_->IsPlaying(); }
+  void SetRepeat(bool repeat) override { stream_->SetRepeat(repeat); }
+  bool GetRepeat() override { return stream_->GetRepeat(); }
+  int GetLength() override { return length_; }
+  void SetPosition(int ms) override { stream_->SetPosition(int(int64_t(ms) * rate_ / 1000)); }
+  int GetPosition() override { return int(int64_t(stream_->GetPosition()) * 1000 / rate_); }
+
+ private:
+  SoundStreamPtr stream_;
+  int length_;
+  int rate_;
+};
+
+}  // namespace
+
+bool OpenAudio(const EngineConfig& config) {
+  CloseAudio();
+  switch (config.audio_preference) {
+    case 0:
+      g_sound = OpenSoundDevice(config.audio_driver);
+      if (!g_sound) g_sound = OpenSoundDevice("null");
+      g_midi = OpenMidiDevice("");
+      if (!g_midi) g_midi = OpenMidiDevice("null");
+      break;
+    case 1:
+      g_sound = OpenSoundDevice(config.audio_driver);
+      g_midi = OpenMidiDevice("");
+      break;
+    case 2:
+      g_sound = OpenSoundDevice("null");
+      g_midi = OpenMidiDevice("null");
+      break;
+    default:
+      break;
+  }
+  if (g_sound && g_midi) return true;
+  CloseAudio();
+  return false;
+}
+
+void CloseAudio() {
+  g_sound.reset();
+  g_midi.reset();
+}
+
+std::string GetSoundDeviceName() { return g_sound ? g_sound->name : ""; }
+std::string GetMidiDeviceName() { return g_midi ? g_midi->name : ""; }
+
+SoundStreamPtr OpenSound(std::unique_ptr<IFile> file, bool streaming) {
+  std::shared_ptr<SoundDevice> device = g_sound;
+  if (!device || !file) return nullptr;
+  auto adapter = std::make_shared<AudioFileAdapter>(std::move(file));
+  SampleSourcePtr source = OpenSampleSource(adapter);
+  if (!source) return nullptr;
+  if (!streaming) {
+    source = LoadWhole(*source);
+    if (!source) return nullptr;
+  }
+  if (!device->output) return OpenNullStream(std::move(source));
+  return OpenOpenALStream(device->output, std::move(source));
+}
+
+MidiStreamPtr OpenMIDI(const std::string& path) {
+  std::shared_ptr<MidiDevice> device = g_midi;
+  if (!device) return nullptr;
+  std::vector<uint8_t> smf;
+  MidiTiming timing;
+  if (!ReadMidiFile(path, smf) || !timing.Parse(smf)) return nullptr;
+  if (!device->output) return OpenNullMidiStream(timing.LengthMs());
+  int rate = OutputRate(*device->output);
+  SampleSourcePtr source = OpenMidiSource(device->soundfont, std::move(smf), timing, rate);
+  SoundStreamPtr stream = OpenOpenALStream(device->output, std::move(source));
+  if (!stream) return nullptr;
+  return std::make_shared<SynthMidiStream>(stream, timing.LengthMs(), rate);
+}
+
+bool IsMidiFileName(const std::string& name) {
+  auto ends_with = [&](const char* suffix) {
+    std::string s(suffix);
+    return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
+  };
+  return ends_with(".mid") || ends_with(".midi") || ends_with(".rmi");
+}
+
+}  // namespace kestal

@@ -1,0 +1,147 @@
+#include "platform/audio/MidiSynth.h"
+
+#include <dirent.h>
+#include <fluidsynth.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "files/Directory.h"
+
+namespace kestal {
+
+namespace {
+
+bool HasSoundfontExtension(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".sf2" || ext == ".sf3";
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string FirstSoundfontIn(const std::string& directory) {
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return "";
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (HasSoundfontExtension(name) && IsRegularFile(directory + "/" + name)) names.push_back(name);
+  }
+  closedir(dir);
+  if (names.empty()) return "";
+  return directory + "/" + *std::min_element(names.begin(), names.end());
+}
+
+void SilenceFluidSynth() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+      fluid_set_log_function(level, nullptr, nullptr);
+  });
+}
+
+// Notes still sounding when the song ends ring out for at most this long.
+constexpr int kTailMs = 1000;
+
+class MidiSource : public SampleSource {
+ public:
+  MidiSource(fluid_settings_t* settings, fluid_synth_t* synth, std::vector<uint8_t> smf,
+             const MidiTiming& timing, int rate)
+      : settings_(settings), synth_(synth), smf_(std::move(smf)), timing_(timing), rate_(rate) {}
+
+  ~MidiSource() override {
+    if (player_) delete_fluid_player(player_);
+    delete_fluid_synth(synth_);
+    delete_fluid_settings(settings_);
+  }
+
+  // Starts the song from tick; false when FluidSynth refuses it.
+  bool Start(int64_t tick) {
+    if (player_) delete_fluid_player(player_);
+    fluid_synth_all_sounds_off(synth_, -1);
+    player_ = new_fluid_player(synth_);
+    if (!player_ || fluid_player_add_mem(player_, smf_.data(), smf_.size()) != FLUID_OK ||
+        fluid_player_play(player_) != FLUID_OK)
+      return false;
+    if (tick > 0) fluid_player_seek(player_, int(std::min<int64_t>(tick, INT32_MAX)));
+    tail_ = 0;
+    return true;
+  }
+
+  int Channels() const override { return 2; }
+  int Rate() const override { return rate_; }
+
+  int Read(int16_t* out, int frames) override {
+    if (!player_) return 0;
+    if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
+      int tail_frames = int(int64_t(kTailMs) * rate_ / 1000);
+      if (fluid_synth_get_active_voice_count(synth_) == 0 || tail_ >= tail_frames) return 0;
+      frames = std::min(frames, tail_frames - tail_);
+      tail_ += frames;
+    }
+    fluid_synth_write_s16(synth_, frames, out, 0, 2, out, 1, 2);
+    position_ += frames;
+    return frames;
+  }
+
+  bool IsSeekable() const override { return true; }
+  int GetLength() const override { return int(int64_t(timing_.LengthMs()) * rate_ / 1000); }
+  void SetPosition(int frame) override {
+    frame = std::clamp(frame, 0, GetLength());
+    Start(timing_.MsToTick(double(frame) * 1000.0 / rate_));
+    position_ = frame;
+  }
+  int GetPosition() const override { return position_; }
+
+ private:
+  fluid_settings_t* settings_;
+  fluid_synth_t* synth_;
+  fluid_player_t* player_ = nullptr;
+  std::vector<uint8_t> smf_;
+  MidiTiming timing_;
+  int rate_;
+  int position_ = 0;
+  int tail_ = 0;
+};
+
+}  // namespace
+
+std::string FindSoundfont() {
+  std::string own = FirstSoundfontIn(GetBaseDirectory() + "/system/soundfonts");
+  if (!own.empty()) return own;
+  for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+                           "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+    if (IsRegularFile(path)) return path;
+  }
+  std::string any = FirstSoundfontIn("/usr/share/sounds/sf2");
+  return any.empty() ? FirstSoundfontIn("/usr/share/sounds/sf3") : any;
+}
+
+SampleSourcePtr OpenMidiSource(const std::string& soundfont, std::vector<uint8_t> smf,
+                               const MidiTiming& timing, int rate) {
+  SilenceFluidSynth();
+  fluid_settings_t* settings = new_fluid_settings();
+  if (!settings) return nullptr;
+  fluid_settings_setnum(settings, "synth.sample-rate", rate);
+  fluid_settings_setnum(settings, "synth.gain", 0.5);
+  fluid_settings_setint(settings, "synth.lock-memory", 0);
+  // The player advances with the frames we render, not with the wall clock.
+  fluid_settings_setstr(settings, "player.timing-source", "sample");
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  if (!synth || fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+    if (synth) delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    return nullptr;
+  }
+  auto source = std::make_unique<MidiSource>(settings, synth, std::move(smf), timing, rate);
+  if (!source->Start(0)) return nullptr;
+  return source;
+}
+
+}  // namespace kestal

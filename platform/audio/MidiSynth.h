@@ -1,0 +1,23 @@
+// MIDI music rendered by FluidSynth with a General MIDI soundfont: the first
+// .sf2 or .sf3 file (by name) in system/soundfonts/ of the base directory,
+// else the one a Debian soundfont package installs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/audio/MidiFile.h"
+#include "platform/audio/SampleSource.h"
+
+namespace kestal {
+
+// The soundfont to use, or "" when there is none.
+std::string FindSoundfont();
+
+// A source rendering the song in smf at rate; null when FluidSynth cannot
+// load the soundfont or the song.
+SampleSourcePtr OpenMidiSource(const std::string& soundfont, std::vector<uint8_t> smf,
+                               const MidiTiming& timing, int rate);
+
+}  // namespace kestal

@@ -1,0 +1,377 @@
+#include "platform/audio/OpenALDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kestal {
+
+namespace {
+
+// Four buffers of 1024 frames: about 90 ms queued per stream at 44.1 kHz, so
+// a pan change is heard within that and the refill thread has ample time.
+constexpr int kBufferCount = 4;
+constexpr int kBufferFrames = 1024;
+constexpr auto kRefillPeriod = std::chrono::milliseconds(10);
+constexpr float kMinPitch = 0.5f, kMaxPitch = 2.0f;
+
+class AlStream;
+
+}  // namespace
+
+class OpenALOutput {
+ public:
+  OpenALOutput(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+    ALCint frequency = 44100;
+    alcGetIntegerv(device_, ALC_FREQUENCY, 1, &frequency);
+    rate = frequency > 0 ? frequency : 44100;
+    direct_channels = alIsExtensionPresent("AL_SOFT_direct_channels");
+    thread_ = std::thread([this] { RefillLoop(); });
+  }
+
+  ~OpenALOutput() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+  }
+
+  void Register(AlStream* stream) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    streams_.push_back(stream);
+  }
+
+  // Waits for a refill pass in progress, so the thread never sees a stream
+  // being destroyed.
+  void Unregister(AlStream* stream) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    streams_.erase(std::remove(streams_.begin(), streams_.end(), stream), streams_.end());
+  }
+
+  int rate = 44100;
+  bool direct_channels = false;
+
+ private:
+  void RefillLoop();
+
+  ALCdevice* device_;
+  ALCcontext* context_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool quit_ = false;
+  std::vector<AlStream*> streams_;
+  std::thread thread_;
+};
+
+namespace {
+
+std::mutex g_output_mutex;
+std::weak_ptr<OpenALOutput> g_output;
+
+struct Chunk {
+  int start;   // source frame of the chunk's first frame
+  int frames;
+};
+
+class AlStream : public SoundStream {
+ public:
+  AlStream(std::shared_ptr<OpenALOutput> output, SampleSourcePtr source, ALuint id,
+           const ALuint* buffers)
+      : output_(std::move(output)), source_(std::move(source)), id_(id),
+        buffers_(buffers, buffers + kBufferCount), free_(buffers_) {
+    read_.resize(size_t(kBufferFrames) * source_->Channels());
+    mixed_.resize(size_t(kBufferFrames) * 2);
+  }
+
+  ~AlStream() override {
+    output_->Unregister(this);
+    alSourceStop(id_);
+    alSourcei(id_, AL_BUFFER, 0);
+    alDeleteSources(1, &id_);
+    alDeleteBuffers(kBufferCount, buffers_.data());
+  }
+
+  void Play() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    PlayLocked();
+  }
+
+  void Stop() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!playing_) return;
+    alSourcePause(id_);
+    playing_ = false;
+  }
+
+  void Reset() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Seek(0);
+  }
+
+  bool IsPlaying() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return playing_;
+  }
+
+  void SetRepeat(bool repeat) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    repeat_ = repeat;
+    if (repeat_ && at_end_) {  // the tail is still queued: carry on from the start
+      source_->Reset();
+      at_end_ = false;
+    }
+  }
+  bool GetRepeat() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return repeat_;
+  }
+
+  void SetVolume(float volume) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    alSourcef(id_, AL_GAIN, volume_);
+  }
+  float GetVolume() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return volume_;
+  }
+
+  void SetPan(float pan) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pan_ = std::clamp(pan, -1.0f, 1.0f);
+  }
+  float GetPan() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pan_;
+  }
+
+  void SetPitchShift(float shift) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!(shift == shift)) return;  // NaN
+    pitch_ = std::clamp(shift, kMinPitch, kMaxPitch);
+    alSourcef(id_, AL_PITCH, pitch_);
+  }
+  float GetPitchShift() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pitch_;
+  }
+
+  bool IsSeekable() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return source_->IsSeekable();
+  }
+  int GetLength() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return source_->GetLength();
+  }
+
+  void SetPosition(int frame) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (source_->IsSeekable()) Seek(std::max(frame, 0));
+  }
+
+  int GetPosition() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (queued_.empty()) return position_;
+    ALint state = AL_STOPPED, offset = 0;
+    alGetSourcei(id_, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) return Wrap(queued_.back().start + queued_.back().frames);
+    alGetSourcei(id_, AL_SAMPLE_OFFSET, &offset);
+    for (const Chunk& chunk : queued_) {
+      if (offset < chunk.frames) return Wrap(chunk.start + offset);
+      offset -= chunk.frames;
+    }
+    return Wrap(queued_.back().start + queued_.back().frames);
+  }
+
+  // Called by the refill thread.
+  void Service() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!playing_) return;
+    ALint state = AL_PLAYING;
+    alGetSourcei(id_, AL_SOURCE_STATE, &state);
+    Recycle();
+    Fill();
+    if (state != AL_STOPPED) return;
+    if (!queued_.empty()) {
+      alSourcePlay(id_);  // ran dry before we refilled: carry on
+    } else {
+      // Finished: the stream is ready to play again from the start.
+      playing_ = false;
+      at_end_ = false;
+      source_->Reset();
+      position_ = source_->GetPosition();
+    }
+  }
+
+ private:
+  void PlayLocked() {
+    if (playing_) return;
+    ALint state = AL_INITIAL;
+    alGetSourcei(id_, AL_SOURCE_STATE, &state);
+    if (state != AL_PAUSED) {
+      Recycle();
+      Fill();
+      if (queued_.empty()) return;
+    }
+    alSourcePlay(id_);
+    playing_ = true;
+  }
+
+  // Drops everything queued and continues from frame; a playing stream
+  // keeps playing from there.
+  void Seek(int frame) {
+    bool was_playing = playing_;
+    alSourceStop(id_);
+    alSourcei(id_, AL_BUFFER, 0);
+    free_ = buffers_;
+    queued_.clear();
+    playing_ = false;
+    at_end_ = false;
+    source_->SetPosition(frame);
+    position_ = source_->GetPosition();
+    if (was_playing) PlayLocked();
+  }
+
+  int Wrap(int position) const {
+    int length = source_->GetLength();
+    if (length <= 0 || position < length) return position;
+    return repeat_ ? position % length : length;
+  }
+
+  void Recycle() {
+    ALint processed = 0;
+    alGetSourcei(id_, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0 && !queued_.empty()) {
+      ALuint buffer = 0;
+      alSourceUnqueueBuffers(id_, 1, &buffer);
+      free_.push_back(buffer);
+      position_ = Wrap(queued_.front().start + queued_.front().frames);
+      queued_.pop_front();
+    }
+  }
+
+  // Reads up to a buffer's worth, going round to the start when repeating.
+  int ReadChunk() {
+    const int channels = source_->Channels();
+    int got = 0;
+    bool restarted = false;
+    while (got < kBufferFrames) {
+      int n = source_->Read(read_.data() + size_t(got) * channels, kBufferFrames - got);
+      got += n;
+      if (got == kBufferFrames) break;
+      if (!repeat_ || (n == 0 && restarted)) break;  // an empty source must not spin
+      source_->Reset();
+      restarted = n == 0;
+    }
+    return got;
+  }
+
+  void Fill() {
+    const int channels = source_->Channels();
+    const float left = pan_ > 0 ? 1.0f - pan_ : 1.0f;
+    const float right = pan_ < 0 ? 1.0f + pan_ : 1.0f;
+    while (!free_.empty() && !at_end_) {
+      int start = source_->GetPosition();
+      int frames = ReadChunk();
+      if (frames == 0) {
+        at_end_ = true;
+        break;
+      }
+      for (int i = 0; i < frames; ++i) {
+        int16_t l = read_[size_t(i) * channels];
+        int16_t r = read_[size_t(i) * channels + channels - 1];
+        mixed_[2 * i] = int16_t(l * left);
+        mixed_[2 * i + 1] = int16_t(r * right);
+      }
+      ALuint buffer = free_.back();
+      free_.pop_back();
+      alBufferData(buffer, AL_FORMAT_STEREO16, mixed_.data(), frames * 4, source_->Rate());
+      alSourceQueueBuffers(id_, 1, &buffer);
+      queued_.push_back({start, frames});
+      if (frames < kBufferFrames) at_end_ = true;
+    }
+  }
+
+  std::shared_ptr<OpenALOutput> output_;
+  SampleSourcePtr source_;
+  ALuint id_;
+  std::vector<ALuint> buffers_;
+  std::vector<ALuint> free_;
+  std::deque<Chunk> queued_;
+  std::vector<int16_t> read_, mixed_;
+  std::mutex mutex_;
+  bool playing_ = false;
+  bool at_end_ = false;  // the source is exhausted; what is queued is the tail
+  bool repeat_ = false;
+  float volume_ = 1.0f, pan_ = 0.0f, pitch_ = 1.0f;
+  int position_ = 0;  // source frame reached by what has finished playing
+};
+
+}  // namespace
+
+void OpenALOutput::RefillLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!quit_) {
+    for (AlStream* stream : streams_) stream->Service();
+    wake_.wait_for(lock, kRefillPeriod);
+  }
+}
+
+std::shared_ptr<OpenALOutput> OpenOpenALOutput(const std::string& name) {
+  std::lock_guard<std::mutex> lock(g_output_mutex);
+  if (auto output = g_output.lock()) return output;
+  bool system_default = name.empty() || name == "default" || name == "winmm" ||
+                        name == "directsound";
+  ALCdevice* device = alcOpenDevice(system_default ? nullptr : name.c_str());
+  if (!device) return nullptr;
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    return nullptr;
+  }
+  auto output = std::make_shared<OpenALOutput>(device, context);
+  g_output = output;
+  return output;
+}
+
+int OutputRate(const OpenALOutput& output) { return output.rate; }
+
+SoundStreamPtr OpenOpenALStream(const std::shared_ptr<OpenALOutput>& output,
+                                SampleSourcePtr source) {
+  if (!output || !source) return nullptr;
+  alGetError();
+  ALuint id = 0;
+  alGenSources(1, &id);
+  if (alGetError() != AL_NO_ERROR) return nullptr;
+  ALuint buffers[kBufferCount] = {};
+  alGenBuffers(kBufferCount, buffers);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteSources(1, &id);
+    return nullptr;
+  }
+  // Buffers arrive already panned: no distance model, no spatial mixing.
+  alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSourcef(id, AL_ROLLOFF_FACTOR, 0.0f);
+  alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
+  if (output->direct_channels) alSourcei(id, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+  auto stream = std::make_shared<AlStream>(output, std::move(source), id, buffers);
+  output->Register(stream.get());
+  return stream;
+}
+
+}  // namespace kestal
