@@ -19,12 +19,3 @@ bool RunConfigProgram() {
 }
 
 }  // namespace kestal
-
-namespace kestal {
-
-// Audio comes up with the audio devices; until they are built the engine
-// runs silent.
-bool OpenEngineAudio(const EngineConfig&) { return true; }
-void CloseEngineAudio() {}
-
-}  // namespace kestal

@@ -10,6 +10,7 @@
 #include "files/Directory.h"
 #include "platform/EngineConfig.h"
 #include "platform/Input.h"
+#include "platform/audio/Audio.h"
 #include "platform/VideoDriver.h"
 #include "platform/Flip.h"
 #include "platform/Window.h"
@@ -36,7 +37,7 @@ enum class Stage { kNothing, kWindow, kVideo, kAudio, kInput, kNetwork };
 void Undo(Stage reached) {
   if (reached >= Stage::kNetwork) CloseNetwork();
   if (reached >= Stage::kInput) CloseInput();
-  if (reached >= Stage::kAudio) CloseEngineAudio();
+  if (reached >= Stage::kAudio) CloseAudio();
   if (reached >= Stage::kVideo) UnloadVideoDriver();
   if (reached >= Stage::kWindow) DestroyMainWindow();
 }
@@ -50,7 +51,7 @@ int Fail(const char* message, Stage reached) {
 void Teardown() {
   CloseNetwork();
   CloseInput();
-  CloseEngineAudio();
+  CloseAudio();
   UnloadVideoDriver();
 }
 
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
   if (!LoadVideoDriver(MainWindow(), g_config))
     return Fail("Error: Could not initialize video subsystem", Stage::kWindow);
   InitFlip(g_config, screenshots);
-  if (!OpenEngineAudio(g_config)) return Fail("Error: Could not initialize audio subsystem", Stage::kVideo);
+  if (!OpenAudio(g_config)) return Fail("Error: Could not initialize audio subsystem", Stage::kVideo);
   if (!InitInput()) return Fail("Error: Could not initialize input subsystem", Stage::kAudio);
   if (g_config.network_allowed && !InitNetwork())
     return Fail("Error: Could not initialize network subsystem", Stage::kInput);
