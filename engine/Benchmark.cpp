@@ -32,7 +32,9 @@ std::vector<RGBA> Pixels(int count, int byte) {
 
 std::vector<RGBA> RandomPixels(int count) {
   std::vector<RGBA> pixels(static_cast<size_t>(count));
-  for (RGBA& p : pixels) p = {uint8_t(rand() % 256), uint8_t(rand() % 256), uint8_t(rand() % 256), uint8_t(rand() % 256)};
+  for (RGBA& p : pixels)
+    p = {uint8_t(rand() % 256), uint8_t(rand() % 256), uint8_t(rand() % 256),
+         uint8_t(rand() % 256)};
   return pixels;
 }
 
@@ -74,7 +76,9 @@ void RunBenchmark() {
   if (!font.create(GetSystemObjects().font)) return;
   const DriverTable& v = Video();
 
-  auto image = [&](std::vector<RGBA> pixels, int w, int h) { return v.CreateImage(w, h, pixels.data()); };
+  auto image = [&](std::vector<RGBA> pixels, int w, int h) {
+    return v.CreateImage(w, h, pixels.data());
+  };
   IMAGE empty = image(Pixels(256, 0), 16, 16), filled = image(Pixels(256, 255), 16, 16);
   IMAGE random1 = image(RandomPixels(256), 16, 16), random2 = image(RandomPixels(256), 16, 16);
   IMAGE random3 = image(RandomPixels(256), 16, 16);
@@ -93,21 +97,53 @@ void RunBenchmark() {
       {"BlitImage (empty)", [&](int) { v.BlitImage(empty, 0, 0); }},
       {"BlitImage (filled)", [&](int) { v.BlitImage(filled, 0, 0); }},
       {"BlitImage (random)", [&](int) { v.BlitImage(random1, 15, 15); }},
-      {"BlitImageMask", [&](int) { v.BlitImageMask(random2, 0, 0, RGBA{128, 128, 128, 128}); }},
-      {"TransformBlit", [&](int n) { int x[4], y[4]; corners(n, x, y); v.TransformBlitImage(random3, x, y); }},
+      {"BlitImageMask",
+       [&](int) {
+         v.BlitImageMask(random2, 0, 0, RGBA{128, 128, 128, 128});
+       }},
+      {"TransformBlit",
+       [&](int n) {
+         int x[4], y[4];
+         corners(n, x, y);
+         v.TransformBlitImage(random3, x, y);
+       }},
       {"DirectBlit", [&](int) { v.DirectBlit(0, 0, 16, 16, direct.data()); }},
-      {"DirectTransformBlit", [&](int n) { int x[4], y[4]; corners(n, x, y); v.DirectTransformBlit(x, y, 16, 16, direct.data()); }},
+      {"DirectTransformBlit",
+       [&](int n) {
+         int x[4], y[4];
+         corners(n, x, y);
+         v.DirectTransformBlit(x, y, 16, 16, direct.data());
+       }},
       {"Points", [&](int) { v.DrawPoint(0, 0, white128); }},
       {"Lines", [&](int) { v.DrawLine(line_x, line_y, white128); }},
-      {"Gradient Lines", [&](int) { RGBA c[2] = {{255, 255, 255, 0}, {255, 255, 255, 255}}; v.DrawGradientLine(line_x, line_y, c); }},
+      {"Gradient Lines",
+       [&](int) {
+         RGBA c[2] = {{255, 255, 255, 0}, {255, 255, 255, 255}};
+         v.DrawGradientLine(line_x, line_y, c);
+       }},
       {"Triangles", [&](int) { v.DrawTriangle(tri_x, tri_y, white128); }},
-      {"Gradient Triangles", [&](int) { RGBA c[3] = {{255, 0, 0, 128}, {0, 255, 0, 192}, {0, 0, 255, 255}}; v.DrawGradientTriangle(tri_x, tri_y, c); }},
-      {"Rectangles", [&](int) { v.DrawRectangle(0, 0, 32, 32, RGBA{128, 128, 128, 128}); }},
-      {"Gradient Rectangles", [&](int) { RGBA c[4] = {{128, 128, 128, 128}, {255, 128, 128, 255}, {128, 255, 128, 255}, {128, 128, 255, 255}}; v.DrawGradientRectangle(0, 0, 32, 32, c); }},
+      {"Gradient Triangles",
+       [&](int) {
+         RGBA c[3] = {{255, 0, 0, 128}, {0, 255, 0, 192}, {0, 0, 255, 255}};
+         v.DrawGradientTriangle(tri_x, tri_y, c);
+       }},
+      {"Rectangles",
+       [&](int) {
+         v.DrawRectangle(0, 0, 32, 32, RGBA{128, 128, 128, 128});
+       }},
+      {"Gradient Rectangles",
+       [&](int) {
+         RGBA c[4] = {{128, 128, 128, 128},
+                      {255, 128, 128, 255},
+                      {128, 255, 128, 255},
+                      {128, 128, 255, 255}};
+         v.DrawGradientRectangle(0, 0, 32, 32, c);
+       }},
       {"GrabImage", [&](int) { v.DestroyImage(v.GrabImage(0, 0, 32, 32)); }},
       {"DirectGrab", [&](int) { v.DirectGrab(0, 0, 32, 32, grab.data()); }},
       {"ClearScreen", [&](int) { v.DrawRectangle(0, 0, kWidth, kHeight, kOpaqueBlack); }},
-      {"ClearScreenMemset", [&](int) { std::memset(memset_buffer.data(), 0, memset_buffer.size() * sizeof(RGBA)); }},
+      {"ClearScreenMemset",
+       [&](int) { std::memset(memset_buffer.data(), 0, memset_buffer.size() * sizeof(RGBA)); }},
       {"test_BlitImageBlackScreen", [&](int) { v.BlitImage(screen, 0, 0); }},
       {"FlipScreen", [&](int) { FlipScreen(); }},
   };

@@ -15,8 +15,8 @@
 #include "engine/GamesList.h"
 #include "engine/Launch.h"
 #include "engine/SystemObjects.h"
-#include "files/Package.h"
 #include "files/Directory.h"
+#include "files/Package.h"
 #include "platform/Window.h"
 
 namespace kestal {

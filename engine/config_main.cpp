@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (file.ReadString("Video", "Driver", "").empty()) file.WriteString("Video", "Driver", "standard32.so");
+  if (file.ReadString("Video", "Driver", "").empty())
+    file.WriteString("Video", "Driver", "standard32.so");
   if (!file.Save(path, &DiskFileSystem())) return 1;
   EngineConfig config;
   LoadEngineConfig(config);

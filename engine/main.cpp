@@ -9,11 +9,11 @@
 #include "engine/StartUp.h"
 #include "files/Directory.h"
 #include "platform/EngineConfig.h"
-#include "platform/Input.h"
-#include "platform/audio/Audio.h"
-#include "platform/VideoDriver.h"
 #include "platform/Flip.h"
+#include "platform/Input.h"
+#include "platform/VideoDriver.h"
 #include "platform/Window.h"
+#include "platform/audio/Audio.h"
 #include "platform/network/Network.h"
 
 using namespace kestal;
@@ -25,9 +25,8 @@ EngineConfig g_config;
 void StoreKeyMappings(const EngineConfig& config) {
   for (int player = 0; player < 4; ++player) {
     const PlayerKeyNames& p = config.players[player];
-    SetPlayerKeyMapping(player, KeyNameToCode(p.up), KeyNameToCode(p.down),
-                        KeyNameToCode(p.left), KeyNameToCode(p.right), p.keyboard_allowed,
-                        p.joypad_allowed);
+    SetPlayerKeyMapping(player, KeyNameToCode(p.up), KeyNameToCode(p.down), KeyNameToCode(p.left),
+                        KeyNameToCode(p.right), p.keyboard_allowed, p.joypad_allowed);
   }
 }
 
@@ -59,7 +58,8 @@ void Teardown() {
 
 int main(int argc, char** argv) {
   std::srand(unsigned(std::time(nullptr)));
-  if (!EnterDirectory(GetBaseDirectory())) return Fail("Error: Could not enter the base directory", Stage::kNothing);
+  if (!EnterDirectory(GetBaseDirectory()))
+    return Fail("Error: Could not enter the base directory", Stage::kNothing);
   const std::string screenshots = GetCurrentDirectoryPath() + "/screenshots";
 
   LoadEngineConfig(g_config);
@@ -71,13 +71,15 @@ int main(int argc, char** argv) {
   }
   StoreKeyMappings(g_config);
 
-  if (!RegisterWindowClass()) return Fail("Error: Could not register the window class", Stage::kNothing);
+  if (!RegisterWindowClass())
+    return Fail("Error: Could not register the window class", Stage::kNothing);
   if (!CreateMainWindow()) return Fail("Error: Could not create the window", Stage::kNothing);
   SetTeardown(Teardown);
   if (!LoadVideoDriver(MainWindow(), g_config))
     return Fail("Error: Could not initialize video subsystem", Stage::kWindow);
   InitFlip(g_config, screenshots);
-  if (!OpenAudio(g_config)) return Fail("Error: Could not initialize audio subsystem", Stage::kVideo);
+  if (!OpenAudio(g_config))
+    return Fail("Error: Could not initialize audio subsystem", Stage::kVideo);
   if (!InitInput()) return Fail("Error: Could not initialize input subsystem", Stage::kAudio);
   if (g_config.network_allowed && !InitNetwork())
     return Fail("Error: Could not initialize network subsystem", Stage::kInput);

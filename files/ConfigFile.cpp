@@ -61,7 +61,8 @@ bool ConfigFile::Load(const std::string& filename, IFileSystem* fs) {
     while (start < line.size() && IsBlank(line[start])) ++start;
     if (start < line.size() && line[start] == '[') {
       size_t end = line.find(']', start + 1);
-      section = line.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+      section =
+          line.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
       continue;
     }
     size_t equals = line.find('=', start);

@@ -92,14 +92,11 @@ bool LeaveDirectory() {
   return chdir(top.c_str()) == 0;
 }
 
-bool MakeDirectory(const std::string& name) {
-  return mkdir(ToHostPath(name).c_str(), 0777) == 0;
-}
+bool MakeDirectory(const std::string& name) { return mkdir(ToHostPath(name).c_str(), 0777) == 0; }
 
 std::vector<std::string> ListFolders(const std::string& pattern) {
-  return ListEntries(pattern, [](const std::string& name, bool is_dir) {
-    return is_dir && name[0] != '.';
-  });
+  return ListEntries(pattern,
+                     [](const std::string& name, bool is_dir) { return is_dir && name[0] != '.'; });
 }
 
 std::vector<std::string> ListFiles(const std::string& pattern) {

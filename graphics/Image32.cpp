@@ -14,7 +14,7 @@ std::unique_ptr<RGBA[]> Image32::Allocate(int64_t count) {
 }
 
 Image32::Image32(int width, int height, const RGBA* pixels) {
-  if (!reset(width, height) || !pixels_) return;
+  if (!reset(width, height) || !pixels_ || !pixels) return;
   std::memcpy(pixels_.get(), pixels, size_t(width_) * height_ * sizeof(RGBA));
 }
 

@@ -52,7 +52,8 @@ void LoadEngineConfig(EngineConfig& c) {
   c.audio_driver = file.ReadString("Audio", "Driver", defaults.audio_driver);
   c.capture_mode = file.ReadInt("VideoCapture", "Mode", defaults.capture_mode);
   c.capture_timer = file.ReadInt("VideoCapture", "Timer", defaults.capture_timer);
-  c.capture_frame_interval = file.ReadInt("VideoCapture", "FrameRate", defaults.capture_frame_interval);
+  c.capture_frame_interval =
+      file.ReadInt("VideoCapture", "FrameRate", defaults.capture_frame_interval);
   c.network_allowed = file.ReadBool("Network", "Allowed", defaults.network_allowed);
 
   if (c.capture_mode < 0 || c.capture_mode > 2) c.capture_mode = 0;
@@ -84,13 +85,14 @@ int KeyNameToCode(const std::string& name) {
     char c = name[8];
     return (c >= '0' && c <= '9') ? 78 + (c - '0') : -1;
   }
-  static const struct { const char* name; int code; } kNamed[] = {
-      {"KEY_UP", 74},        {"KEY_DOWN", 76},         {"KEY_LEFT", 77},
-      {"KEY_RIGHT", 75},     {"KEY_TILDE", 14},        {"KEY_MINUS", 25},
-      {"KEY_EQUALS", 26},    {"KEY_SPACE", 58},        {"KEY_OPENBRACE", 59},
-      {"KEY_CLOSEBRACE", 60}, {"KEY_SEMICOLON", 61},   {"KEY_COMMA", 63},
-      {"KEY_APOSTROPHE", 62}, {"KEY_PERIOD", 64},      {"KEY_SLASH", 65},
-      {"KEY_BACKSLASH", 66},
+  static const struct {
+    const char* name;
+    int code;
+  } kNamed[] = {
+      {"KEY_UP", 74},         {"KEY_DOWN", 76},       {"KEY_LEFT", 77},      {"KEY_RIGHT", 75},
+      {"KEY_TILDE", 14},      {"KEY_MINUS", 25},      {"KEY_EQUALS", 26},    {"KEY_SPACE", 58},
+      {"KEY_OPENBRACE", 59},  {"KEY_CLOSEBRACE", 60}, {"KEY_SEMICOLON", 61}, {"KEY_COMMA", 63},
+      {"KEY_APOSTROPHE", 62}, {"KEY_PERIOD", 64},     {"KEY_SLASH", 65},     {"KEY_BACKSLASH", 66},
   };
   for (const auto& entry : kNamed)
     if (name == entry.name) return entry.code;

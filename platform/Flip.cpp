@@ -49,14 +49,14 @@ std::string ScreenshotName() {
   localtime_r(&now.tv_sec, &local);
   char name[64];
   std::snprintf(name, sizeof name, "screenshot %04d.%02d.%02d %02d.%02d.%02d.%04d.png",
-                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                local.tm_min, local.tm_sec, int(now.tv_nsec / 1000000));
+                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                local.tm_sec, int(now.tv_nsec / 1000000));
   return name;
 }
 
 bool SavePng(const std::string& name, int width, int height, std::vector<RGBA>& pixels) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) return false;
   bool saved = IMG_SavePNG(surface, name.c_str()) == 0;
   SDL_FreeSurface(surface);

@@ -46,7 +46,7 @@ void BuildTranslationTable(int table[256]) {
     for (int i = 0; i < count; ++i) table[first_host + i] = first_code + i;
   };
   table[0x1B] = 1;
-  range(2, 0x70, 12);   // F1..F12
+  range(2, 0x70, 12);  // F1..F12
   table[0xC0] = 14;
   range(15, 0x30, 10);  // 0..9
   table[0xBD] = 25, table[0xBB] = 26, table[0x08] = 27, table[0x09] = 28;
@@ -188,8 +188,8 @@ bool IsJoystickButtonPressed(int index, int button) {
   return j && (j->button_bits >> (unsigned(button) % 32)) & 1;
 }
 
-void SetPlayerKeyMapping(int player, int up, int down, int left, int right,
-                         bool keyboard_allowed, bool joypad_allowed) {
+void SetPlayerKeyMapping(int player, int up, int down, int left, int right, bool keyboard_allowed,
+                         bool joypad_allowed) {
   if (player < 0 || player > 3) return;
   State().players[player] = {up, down, left, right, keyboard_allowed, joypad_allowed};
 }
@@ -200,13 +200,17 @@ const PlayerKeyMapping* GetPlayerKeyMapping(int player) {
 
 std::string KeyToText(int key, bool shift) {
   static const char kShiftedDigits[] = ")!@#$%^&*(";
-  if (key >= 15 && key <= 24) return std::string(1, shift ? kShiftedDigits[key - 15] : char('0' + key - 15));
+  if (key >= 15 && key <= 24)
+    return std::string(1, shift ? kShiftedDigits[key - 15] : char('0' + key - 15));
   if (key >= 29 && key <= 54) return std::string(1, char((shift ? 'A' : 'a') + key - 29));
   if (key >= 78 && key <= 87) return std::string(1, char('0' + key - 78));
-  static const struct { int key; char plain, shifted; } kSymbols[] = {
-      {14, '`', '~'},  {25, '-', '_'},  {26, '=', '+'},  {58, ' ', ' '},
-      {59, '[', '{'},  {60, ']', '}'},  {61, ';', ':'},  {62, '\'', '"'},
-      {63, ',', '<'},  {64, '.', '>'},  {65, '/', '?'},  {66, '\\', '|'},
+  static const struct {
+    int key;
+    char plain, shifted;
+  } kSymbols[] = {
+      {14, '`', '~'}, {25, '-', '_'}, {26, '=', '+'}, {58, ' ', ' '},
+      {59, '[', '{'}, {60, ']', '}'}, {61, ';', ':'}, {62, '\'', '"'},
+      {63, ',', '<'}, {64, '.', '>'}, {65, '/', '?'}, {66, '\\', '|'},
   };
   for (const auto& s : kSymbols)
     if (s.key == key) return std::string(1, shift ? s.shifted : s.plain);

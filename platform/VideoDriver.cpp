@@ -95,7 +95,9 @@ bool SetScreenSize(int width, int height) {
   if (g_width != 0 || g_height != 0) CloseVideoDriver();
   g_width = width, g_height = height;
   if (!g_table.InitVideoDriver || !g_table.InitVideoDriver(g_window, width, height))
-    FatalError("Could not switch resolutions.  Try configuring\nKestal to run in a window (non-fullscreen.)");
+    FatalError(
+        "Could not switch resolutions.  Try configuring\nKestal to run in a window "
+        "(non-fullscreen.)");
   return true;
 }
 

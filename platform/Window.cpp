@@ -31,38 +31,74 @@ int ScancodeToVirtualKey(SDL_Scancode s) {
   if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) return 0x70 + (s - SDL_SCANCODE_F1);
   if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9) return 0x61 + (s - SDL_SCANCODE_KP_1);
   switch (s) {
-    case SDL_SCANCODE_0: return 0x30;
-    case SDL_SCANCODE_KP_0: return 0x60;
-    case SDL_SCANCODE_ESCAPE: return 0x1B;
-    case SDL_SCANCODE_GRAVE: return 0xC0;
-    case SDL_SCANCODE_MINUS: return 0xBD;
-    case SDL_SCANCODE_EQUALS: return 0xBB;
-    case SDL_SCANCODE_BACKSPACE: return 0x08;
-    case SDL_SCANCODE_TAB: return 0x09;
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return 0x10;
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return 0x11;
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return 0x12;
-    case SDL_SCANCODE_SPACE: return 0x20;
-    case SDL_SCANCODE_LEFTBRACKET: return 0xDB;
-    case SDL_SCANCODE_RIGHTBRACKET: return 0xDD;
-    case SDL_SCANCODE_SEMICOLON: return 0xBA;
-    case SDL_SCANCODE_APOSTROPHE: return 0xDE;
-    case SDL_SCANCODE_COMMA: return 0xBC;
-    case SDL_SCANCODE_PERIOD: return 0xBE;
-    case SDL_SCANCODE_SLASH: return 0xBF;
-    case SDL_SCANCODE_BACKSLASH: return 0xDC;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return 0x0D;
-    case SDL_SCANCODE_INSERT: return 0x2D;
-    case SDL_SCANCODE_DELETE: return 0x2E;
-    case SDL_SCANCODE_HOME: return 0x24;
-    case SDL_SCANCODE_END: return 0x23;
-    case SDL_SCANCODE_PAGEUP: return 0x21;
-    case SDL_SCANCODE_PAGEDOWN: return 0x22;
-    case SDL_SCANCODE_UP: return 0x26;
-    case SDL_SCANCODE_RIGHT: return 0x27;
-    case SDL_SCANCODE_DOWN: return 0x28;
-    case SDL_SCANCODE_LEFT: return 0x25;
-    default: return 0;
+    case SDL_SCANCODE_0:
+      return 0x30;
+    case SDL_SCANCODE_KP_0:
+      return 0x60;
+    case SDL_SCANCODE_ESCAPE:
+      return 0x1B;
+    case SDL_SCANCODE_GRAVE:
+      return 0xC0;
+    case SDL_SCANCODE_MINUS:
+      return 0xBD;
+    case SDL_SCANCODE_EQUALS:
+      return 0xBB;
+    case SDL_SCANCODE_BACKSPACE:
+      return 0x08;
+    case SDL_SCANCODE_TAB:
+      return 0x09;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+      return 0x10;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+      return 0x11;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+      return 0x12;
+    case SDL_SCANCODE_SPACE:
+      return 0x20;
+    case SDL_SCANCODE_LEFTBRACKET:
+      return 0xDB;
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return 0xDD;
+    case SDL_SCANCODE_SEMICOLON:
+      return 0xBA;
+    case SDL_SCANCODE_APOSTROPHE:
+      return 0xDE;
+    case SDL_SCANCODE_COMMA:
+      return 0xBC;
+    case SDL_SCANCODE_PERIOD:
+      return 0xBE;
+    case SDL_SCANCODE_SLASH:
+      return 0xBF;
+    case SDL_SCANCODE_BACKSLASH:
+      return 0xDC;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return 0x0D;
+    case SDL_SCANCODE_INSERT:
+      return 0x2D;
+    case SDL_SCANCODE_DELETE:
+      return 0x2E;
+    case SDL_SCANCODE_HOME:
+      return 0x24;
+    case SDL_SCANCODE_END:
+      return 0x23;
+    case SDL_SCANCODE_PAGEUP:
+      return 0x21;
+    case SDL_SCANCODE_PAGEDOWN:
+      return 0x22;
+    case SDL_SCANCODE_UP:
+      return 0x26;
+    case SDL_SCANCODE_RIGHT:
+      return 0x27;
+    case SDL_SCANCODE_DOWN:
+      return 0x28;
+    case SDL_SCANCODE_LEFT:
+      return 0x25;
+    default:
+      return 0;
   }
 }
 
@@ -73,9 +109,14 @@ void HandleKeyDown(const SDL_KeyboardEvent& key) {
     case kVkF10:
       if (!ToggleFullScreen()) QuitProgram();
       break;
-    case kVkF11: ToggleFPSDisplay(); break;
-    case kVkF12: RequestScreenshot(); break;
-    default: OnKeyDown(vk);
+    case kVkF11:
+      ToggleFPSDisplay();
+      break;
+    case kVkF12:
+      RequestScreenshot();
+      break;
+    default:
+      OnKeyDown(vk);
   }
 }
 
@@ -91,12 +132,17 @@ int ClampToScreen(int v, int size) {
 
 void HandleEvent(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: QuitProgram();
+    case SDL_QUIT:
+      QuitProgram();
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) QuitProgram();
       break;
-    case SDL_KEYDOWN: HandleKeyDown(e.key); break;
-    case SDL_KEYUP: HandleKeyUp(e.key); break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(e.key);
+      break;
+    case SDL_KEYUP:
+      HandleKeyUp(e.key);
+      break;
     case SDL_MOUSEMOTION:
       SDL_ShowCursor(SDL_DISABLE);
       StoreMousePosition(ClampToScreen(e.motion.x, GetScreenWidth()),
@@ -106,7 +152,8 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       int button = e.button.button == SDL_BUTTON_LEFT     ? 0
                    : e.button.button == SDL_BUTTON_MIDDLE ? 1
-                   : e.button.button == SDL_BUTTON_RIGHT  ? 2 : -1;
+                   : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                                                          : -1;
       if (button < 0) break;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down) SDL_CaptureMouse(SDL_TRUE);
@@ -114,7 +161,8 @@ void HandleEvent(const SDL_Event& e) {
       if (!down) SDL_CaptureMouse(SDL_FALSE);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -138,8 +186,8 @@ bool CreateMainWindow() {
   // Only these events matter; everything else would eat the four-event budget.
   for (Uint32 type : {SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_KEYMAPCHANGED, SDL_MOUSEWHEEL})
     SDL_EventState(type, SDL_IGNORE);
-  g_window = SDL_CreateWindow("Kestal v1.11", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              320, 240, SDL_WINDOW_SHOWN);
+  g_window = SDL_CreateWindow("Kestal v1.11", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320,
+                              240, SDL_WINDOW_SHOWN);
   if (!g_window) return false;
   SDL_StopTextInput();
   return true;

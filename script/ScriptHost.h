@@ -69,8 +69,8 @@ class ScriptHost {
   bool EvaluateFile(const std::string& path, IFileSystem& fs);
   CompiledScript* Compile(const std::string& text);  // null on failure
   const std::string& GetError() const { return error_; }
-  // Reports "<message>\n<map engine's last error>".
-  void ReportMapEngineError(const std::string& message);
+  // Reports "<message>\n<the map engine's last error text>".
+  void ReportMapEngineError(const std::string& message, const std::string& map_engine_error);
 
   // --- For natives ---
 
@@ -99,6 +99,10 @@ class ScriptHost {
 
   void CollectGarbage();
 
+  // Turns a pending exception (an uncaught throw) into the error text with
+  // the location and the offending source line when the engine gives them.
+  void ReportPendingException();
+
   // Native entry and exit: the interrupt callback does nothing in between.
   void EnterNative() { callback_enabled_ = false; }
   void LeaveNative() { callback_enabled_ = true; }
@@ -111,10 +115,9 @@ class ScriptHost {
   int BranchCount() const { return branch_count_; }
 
  private:
+  friend class CompiledScript;
   static bool OnInterrupt(JSContext* cx);
   bool RunInterrupt();
-  bool Report(bool ok);  // turns a pending exception into the error text
-  void ReportPendingException();
   void StartTimer();
   void StopTimer();
 
