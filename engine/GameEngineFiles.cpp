@@ -1,0 +1,33 @@
+// GameEngine's file operations: game script texts, save files, raw files,
+// logs and listings, forwarded to engine/GameFiles.
+#include "engine/GameEngine.h"
+#include "files/File.h"
+#include "files/LogFile.h"
+
+namespace kestal {
+
+bool GameEngine::GetScriptText(const std::string& name, std::string& text) {
+  return ReadGameScript(fs_, name, text);
+}
+
+LogFile* GameEngine::OpenLog(const std::string& name) { return OpenGameLog(name); }
+
+void GameEngine::CloseLog(LogFile* log) { CloseGameLog(log); }
+
+void GameEngine::GetFileList(const std::string& directory, std::vector<std::string>& names) {
+  ListGameFiles(directory, save_files_, names);
+}
+
+ConfigFile* GameEngine::OpenFile(const std::string& filename) {
+  return save_files_.Open(filename, fs_);
+}
+
+void GameEngine::FlushFile(ConfigFile* file) { save_files_.Flush(file); }
+
+void GameEngine::CloseFile(ConfigFile* file) { save_files_.Close(file); }
+
+std::unique_ptr<IFile> GameEngine::OpenRawFile(const std::string& filename, bool writeable) {
+  return OpenGameRawFile(fs_, filename, writeable);
+}
+
+}  // namespace kestal

@@ -1,0 +1,131 @@
+// Host names and TCP sockets for scripts. Network failures are results, not
+// script errors: a socket that cannot be made is null, a failed read is null.
+#include <string>
+#include <vector>
+
+#include "platform/network/Network.h"
+#include "script/Args.h"
+#include "script/Records.h"
+#include "script/ScriptClass.h"
+#include "script/api/ByteArray.h"
+#include "script/api/Groups.h"
+
+namespace kestal {
+namespace {
+
+struct SocketRecord : ScriptRecord {
+  static constexpr uint32_t kMagic = 0x70274BE2;
+  static constexpr const char* kBinding = "ksSocket";
+  explicit SocketRecord(NetSocket* s) : ScriptRecord(kMagic), socket(s) {}
+  ~SocketRecord() override { CloseSocket(socket); }
+  NetSocket* socket;  // null once closed
+};
+
+const JSClass kSocketClass = RecordClass("socket");
+
+SocketRecord* OpenSocketRecord(Call& c) {
+  SocketRecord* record = c.Receiver<SocketRecord>();
+  if (record && !record->socket) {
+    c.Error("socket is closed!");
+    return nullptr;
+  }
+  return record;
+}
+
+void ksSocketIsConnected(Call& c) {
+  SocketRecord* record = c.Receiver<SocketRecord>();
+  if (record) c.ReturnBool(record->socket && IsConnected(record->socket));
+}
+
+void ksSocketGetPendingReadSize(Call& c) {
+  SocketRecord* record = OpenSocketRecord(c);
+  if (record) c.ReturnInt(GetPendingReadSize(record->socket));
+}
+
+void ksSocketRead(Call& c) {
+  SocketRecord* record = OpenSocketRecord(c);
+  if (!record || !c.AtLeast(1)) return;
+  int count = c.Int(0);
+  if (!c.ok()) return;
+  std::vector<uint8_t> bytes;
+  if (count > 0) {
+    // Read at most what is waiting, so a large count allocates nothing extra;
+    // with nothing waiting one byte still tells "closed" (0) from "none" (-1).
+    int pending = GetPendingReadSize(record->socket);
+    if (pending < 0) return c.ReturnNull();
+    bytes.resize(size_t(count < pending ? count : pending > 0 ? pending : 1));
+    int got = ReadSocket(record->socket, bytes.data(), int(bytes.size()));
+    if (got < 0) return c.ReturnNull();
+    bytes.resize(size_t(got));
+  }
+  c.ReturnObject(CreateByteArrayObject(c.cx, std::move(bytes)));
+}
+
+void ksSocketWrite(Call& c) {
+  SocketRecord* record = OpenSocketRecord(c);
+  if (!record || !c.AtLeast(1)) return;
+  ByteArrayRecord* data = c.ByteArray(0);
+  if (!c.ok()) return;
+  WriteSocket(record->socket, data->bytes.data(), int(data->bytes.size()));
+}
+
+void ksSocketClose(Call& c) {
+  SocketRecord* record = c.Receiver<SocketRecord>();
+  if (!record) return;
+  CloseSocket(record->socket);
+  record->socket = nullptr;
+}
+
+const NativeSpec kSocketMethods[] = {
+    {"isConnected", Native<ksSocketIsConnected>, 0},
+    {"getPendingReadSize", Native<ksSocketGetPendingReadSize>, 0},
+    {"read", Native<ksSocketRead>, 1},
+    {"write", Native<ksSocketWrite>, 1},
+    {"close", Native<ksSocketClose>, 0},
+};
+
+void ReturnSocket(Call& c, NetSocket* socket) {
+  if (!socket) return c.ReturnNull();
+  c.ReturnObject(NewRecordObject(c.cx, kSocketClass, std::make_unique<SocketRecord>(socket),
+                                 kSocketMethods));
+}
+
+void ksGetLocalName(Call& c) {
+  char name[256];
+  GetLocalName(name, sizeof name);
+  c.ReturnString(name);
+}
+
+void ksGetLocalAddress(Call& c) {
+  char address[256];
+  GetLocalAddress(address, sizeof address);
+  c.ReturnString(address);
+}
+
+void ksOpenAddress(Call& c) {
+  if (!c.AtLeast(2)) return;
+  std::string address = c.String(0);
+  int port = c.Int(1);
+  if (c.ok()) ReturnSocket(c, OpenAddress(address, port));
+}
+
+void ksListenOnPort(Call& c) {
+  if (!c.AtLeast(1)) return;
+  int port = c.Int(0);
+  if (c.ok()) ReturnSocket(c, ListenOnPort(port));
+}
+
+const NativeSpec kNetworkFunctions[] = {
+    {"GetLocalName", Native<ksGetLocalName>, 0},
+    {"GetLocalAddress", Native<ksGetLocalAddress>, 0},
+    {"OpenAddress", Native<ksOpenAddress>, 2},
+    {"ListenOnPort", Native<ksListenOnPort>, 1},
+};
+
+}  // namespace
+
+bool RegisterNetworkFunctions(JSContext* cx, JS::HandleObject global) {
+  return DefineFunctions(cx, global, kNetworkFunctions);
+}
+
+}  // namespace kestal
