@@ -9,7 +9,10 @@
 
 #define KESTAL_SCRIPT_GROUPS(X) \
   X(System)                     \
-  X(Input)
+  X(Input)                      \
+  X(Fonts)                      \
+  X(WindowStyles)               \
+  X(Sound)
 
 namespace kestal {
 #define KESTAL_DECLARE_GROUP(name) bool Register##name##Functions(JSContext* cx, JS::HandleObject global);

@@ -1,0 +1,25 @@
+// Sounds come from the game's sounds/ directory through its file system;
+// MIDI songs are opened by path, so they play only from a game on disk.
+#include "engine/GameEngine.h"
+#include "files/Directory.h"
+#include "files/File.h"
+#include "platform/audio/Audio.h"
+
+namespace kestal {
+
+std::shared_ptr<SoundStream> GameEngine::LoadSound(const std::string& filename, bool streaming) {
+  std::unique_ptr<IFile> file = fs_.Open("sounds/" + filename, kFileRead);
+  if (!file) return nullptr;
+  return OpenSound(std::move(file), streaming);
+}
+
+std::shared_ptr<MidiStream> GameEngine::LoadMIDI(const std::string& filename) {
+  if (!IsMidiFileName(filename) || fs_.GetName() != "default") return nullptr;
+  const std::string path = "sounds/" + filename;
+  // The disk file system applies the exact-name rule; the synthesiser then
+  // reads the file itself.
+  if (!fs_.Open(path, kFileRead)) return nullptr;
+  return OpenMIDI(ToHostPath(path));
+}
+
+}  // namespace kestal

@@ -1,0 +1,181 @@
+// Sound objects: a sampled sound or a MIDI song behind one set of methods.
+// Each method acts on the sampled stream when there is one, else on the MIDI
+// stream; the MIDI side has no volume, pan or pitch. Clones share the
+// streams, so playing or changing one affects the other.
+#include <memory>
+#include <string>
+
+#include "engine/IEngine.h"
+#include "platform/audio/Audio.h"
+#include "script/Args.h"
+#include "script/ScriptClass.h"
+#include "script/api/Groups.h"
+
+namespace kestal {
+namespace {
+
+struct SoundRecord : ScriptRecord {
+  static constexpr uint32_t kMagic = 0x7A5E371A;
+  static constexpr const char* kBinding = "ksSound";
+  SoundRecord() : ScriptRecord(kMagic) {}
+  SoundStreamPtr sound;
+  MidiStreamPtr midi;
+};
+
+const JSClass kSoundClass = RecordClass("sound");
+extern const NativeSpec kSoundMethods[15];
+
+JSObject* WrapSound(JSContext* cx, SoundStreamPtr sound, MidiStreamPtr midi) {
+  auto record = std::make_unique<SoundRecord>();
+  record->sound = std::move(sound);
+  record->midi = std::move(midi);
+  return NewRecordObject(cx, kSoundClass, std::move(record), kSoundMethods);
+}
+
+void ksSoundPlay(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (!s || !c.AtLeast(1)) return;
+  bool repeat = c.Bool(0);
+  if (!c.ok()) return;
+  if (s->sound) {
+    s->sound->SetRepeat(repeat);
+    s->sound->Play();
+  } else {
+    s->midi->SetRepeat(repeat);
+    s->midi->Play();
+  }
+}
+
+void ksSoundPause(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (!s) return;
+  if (s->sound) s->sound->Stop();
+  else s->midi->Stop();
+}
+
+void ksSoundStop(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (!s) return;
+  if (s->sound) {
+    s->sound->Stop();
+    s->sound->Reset();
+  } else {
+    s->midi->Stop();
+  }
+}
+
+void ksSoundSetVolume(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (!s || !c.AtLeast(1)) return;
+  int volume = c.Int(0);
+  if (!c.ok() || !s->sound) return;
+  volume = volume < 0 ? 0 : volume > 255 ? 255 : volume;
+  s->sound->SetVolume(volume / 255.0f);
+}
+
+void ksSoundGetVolume(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (s) c.ReturnInt(s->sound ? int(s->sound->GetVolume() * 255) : 255);
+}
+
+void ksSoundSetPan(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (!s || !c.AtLeast(1)) return;
+  int pan = c.Int(0);
+  if (c.ok() && s->sound) s->sound->SetPan(pan / 255.0f);
+}
+
+void ksSoundGetPan(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (s) c.ReturnInt(s->sound ? int(s->sound->GetPan() * 255) : 0);
+}
+
+void ksSoundSetPitch(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (!s || !c.AtLeast(1)) return;
+  double pitch = c.Double(0);
+  if (c.ok() && s->sound) s->sound->SetPitchShift(float(pitch));
+}
+
+void ksSoundGetPitch(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (s) c.ReturnDouble(s->sound ? s->sound->GetPitchShift() : 1.0);
+}
+
+void ksSoundIsPlaying(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (s) c.ReturnBool(s->sound ? s->sound->IsPlaying() : s->midi->IsPlaying());
+}
+
+void ksSoundIsSeekable(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (s) c.ReturnBool(s->sound ? s->sound->IsSeekable() : true);
+}
+
+void ksSoundGetPosition(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (s) c.ReturnInt(s->sound ? s->sound->GetPosition() : s->midi->GetPosition());
+}
+
+void ksSoundSetPosition(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (!s || !c.AtLeast(1)) return;
+  int position = c.Int(0);
+  if (!c.ok()) return;
+  if (s->sound) s->sound->SetPosition(position);
+  else s->midi->SetPosition(position);
+}
+
+void ksSoundGetLength(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (s) c.ReturnInt(s->sound ? s->sound->GetLength() : s->midi->GetLength());
+}
+
+void ksSoundClone(Call& c) {
+  SoundRecord* s = c.Receiver<SoundRecord>();
+  if (s) c.ReturnObject(WrapSound(c.cx, s->sound, s->midi));
+}
+
+const NativeSpec kSoundMethods[15] = {
+    {"play", Native<ksSoundPlay>, 1},
+    {"pause", Native<ksSoundPause>, 0},
+    {"stop", Native<ksSoundStop>, 0},
+    {"setVolume", Native<ksSoundSetVolume>, 1},
+    {"getVolume", Native<ksSoundGetVolume>, 0},
+    {"setPan", Native<ksSoundSetPan>, 1},
+    {"getPan", Native<ksSoundGetPan>, 0},
+    {"setPitch", Native<ksSoundSetPitch>, 1},
+    {"getPitch", Native<ksSoundGetPitch>, 0},
+    {"isPlaying", Native<ksSoundIsPlaying>, 0},
+    {"isSeekable", Native<ksSoundIsSeekable>, 0},
+    {"getPosition", Native<ksSoundGetPosition>, 0},
+    {"setPosition", Native<ksSoundSetPosition>, 1},
+    {"getLength", Native<ksSoundGetLength>, 0},
+    {"clone", Native<ksSoundClone>, 0},
+};
+
+void ksLoadSound(Call& c) {
+  if (!c.AtLeast(1)) return;
+  std::string name = c.String(0);
+  bool streaming = c.Has(1) ? c.Bool(1) : true;
+  if (!c.ok()) return;
+  if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
+  SoundStreamPtr sound;
+  MidiStreamPtr midi;
+  if (IsMidiFileName(name)) midi = c.engine().LoadMIDI(name);
+  else sound = c.engine().LoadSound(name, streaming);
+  if (!sound && !midi) return c.Errorf("Could not load sound '%s'", name.c_str());
+  c.ReturnObject(WrapSound(c.cx, std::move(sound), std::move(midi)));
+}
+
+const NativeSpec kSoundFunctions[] = {
+    {"LoadSound", Native<ksLoadSound>, 2},
+};
+
+}  // namespace
+
+bool RegisterSoundFunctions(JSContext* cx, JS::HandleObject global) {
+  return DefineFunctions(cx, global, kSoundFunctions);
+}
+
+}  // namespace kestal
