@@ -76,8 +76,8 @@ bool KFONT::initialize() {
     const Image32& c = characters_[i];
     IMAGE image = CreateDriverImage(c);
     if (!image) {
-      printf("KFONT::Initialize() failed to create character[%d] (w=%d h=%d)\n", int(i),
-             c.width(), c.height());
+      printf("KFONT::Initialize() failed to create character[%d] (w=%d h=%d)\n", int(i), c.width(),
+             c.height());
       destroyImages();
       return false;
     }
@@ -172,8 +172,8 @@ int KFONT::layoutTextBox(const std::string& text, int w, Draw draw) const {
   return line;
 }
 
-void KFONT::drawTextBox(int x, int y, int w, int h, int offset, const std::string& text,
-                        RGBA mask, Image32* surface) const {
+void KFONT::drawTextBox(int x, int y, int w, int h, int offset, const std::string& text, RGBA mask,
+                        Image32* surface) const {
   const int top = y + offset;
   auto draw = [&](const std::string& word, int lx, int line) {
     if (!word.empty()) drawText(x + lx, top + line * height_, word, mask, surface);
@@ -187,8 +187,7 @@ void KFONT::drawTextBox(int x, int y, int w, int h, int offset, const std::strin
   Video().GetClippingRectangle(&cx, &cy, &cw, &ch);
   const int left = std::max(x, cx), right = std::min(x + w, cx + cw);
   const int upper = std::max(y, cy), lower = std::min(y + h, cy + ch);
-  Video().SetClippingRectangle(left, upper, std::max(0, right - left),
-                               std::max(0, lower - upper));
+  Video().SetClippingRectangle(left, upper, std::max(0, right - left), std::max(0, lower - upper));
   layoutTextBox(text, w, draw);
   Video().SetClippingRectangle(cx, cy, cw, ch);
 }

@@ -43,8 +43,7 @@ class KFONT {
 
   // A null surface draws on the screen through the driver.
   bool drawCharacter(int x, int y, int code, RGBA mask, Image32* surface = nullptr) const;
-  void drawText(int x, int y, const std::string& text, RGBA mask,
-                Image32* surface = nullptr) const;
+  void drawText(int x, int y, const std::string& text, RGBA mask, Image32* surface = nullptr) const;
   void drawZoomedText(int x, int y, double scale, const std::string& text, RGBA mask,
                       Image32* surface = nullptr) const;
   void drawTextBox(int x, int y, int w, int h, int offset, const std::string& text, RGBA mask,

@@ -52,8 +52,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       return false;
     }
   }
-  return !o.input.empty() && !o.output.empty() && o.size > 0 && o.first >= 0 &&
-         o.first <= o.last && o.last <= 255;
+  return !o.input.empty() && !o.output.empty() && o.size > 0 && o.first >= 0 && o.first <= o.last &&
+         o.last <= 255;
 }
 
 // Picks the pixel size for scalable faces, or the nearest strike of a

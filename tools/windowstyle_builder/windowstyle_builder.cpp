@@ -19,9 +19,9 @@ using namespace kestal;
 
 namespace {
 
-const char* const kPieceNames[kWindowPieceCount] = {
-    "upper_left", "top", "upper_right", "right", "lower_right",
-    "bottom", "lower_left", "left", "background"};
+const char* const kPieceNames[kWindowPieceCount] = {"upper_left", "top",         "upper_right",
+                                                    "right",      "lower_right", "bottom",
+                                                    "lower_left", "left",        "background"};
 
 void Usage() {
   printf(
@@ -48,8 +48,8 @@ bool LoadPiece(const std::string& path, RgbaBitmap& piece) {
   piece = RgbaBitmap(rgba->w, rgba->h);
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
-    memcpy(&piece.pixels[size_t(y) * rgba->w], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-           size_t(rgba->w) * 4);
+    memcpy(&piece.pixels[size_t(y) * rgba->w],
+           static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, size_t(rgba->w) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return piece.width <= 4096 && piece.height <= 4096;

@@ -1,0 +1,106 @@
+// Window style objects and the functions that make them. A window style
+// object holds the style (owned unless it is the game's system window style)
+// and its own colour mask, initially opaque white; the mask tints the window
+// only when it is not opaque white. Window styles cannot be cloned or saved
+// from scripts.
+#include <memory>
+
+#include "engine/IEngine.h"
+#include "graphics/WindowStyle.h"
+#include "script/Args.h"
+#include "script/Records.h"
+#include "script/ScriptClass.h"
+#include "script/api/Groups.h"
+
+namespace kestal {
+namespace {
+
+struct WindowStyleRecord : ScriptRecord {
+  static constexpr uint32_t kMagic = 0x53F8D469;
+  static constexpr const char* kBinding = "ksWindowStyle";
+  WindowStyleRecord() : ScriptRecord(kMagic) {}
+  ~WindowStyleRecord() override {
+    if (owns) delete style;
+  }
+  bool owns = true;
+  WindowStyle* style = nullptr;
+  RGBA mask{255, 255, 255, 255};
+};
+
+const JSClass kWindowStyleClass = RecordClass("windowstyle");
+
+// --- Methods ---
+
+void ksWindowStyleDrawWindow(Call& c) {
+  WindowStyleRecord* w = c.Receiver<WindowStyleRecord>();
+  if (!w || !c.AtLeast(4) || c.SkipFrame()) return;
+  const int x = c.Int(0), y = c.Int(1), width = c.Int(2), height = c.Int(3);
+  if (c.ok()) w->style->drawWindow(x, y, width, height, w->mask);
+}
+
+void ksWindowStyleSetColorMask(Call& c) {
+  WindowStyleRecord* w = c.Receiver<WindowStyleRecord>();
+  if (!w || !c.AtLeast(1)) return;
+  const RGBA mask = c.Color(0);
+  if (c.ok()) w->mask = mask;
+}
+
+void ksWindowStyleGetColorMask(Call& c) {
+  WindowStyleRecord* w = c.Receiver<WindowStyleRecord>();
+  if (w) c.ReturnObject(WrapColor(c.cx, w->mask));
+}
+
+void ksWindowStyleClone(Call& c) {
+  if (c.Receiver<WindowStyleRecord>()) c.ReturnNull();
+}
+
+void ksWindowStyleSave(Call& c) {
+  if (!c.Receiver<WindowStyleRecord>() || !c.AtLeast(1)) return;
+  c.String(0);
+  if (c.ok()) c.ReturnBool(false);
+}
+
+const NativeSpec kWindowStyleMethods[] = {
+    {"drawWindow", Native<ksWindowStyleDrawWindow>, 4},
+    {"setColorMask", Native<ksWindowStyleSetColorMask>, 1},
+    {"getColorMask", Native<ksWindowStyleGetColorMask>, 0},
+    {"clone", Native<ksWindowStyleClone>, 0},
+    {"save", Native<ksWindowStyleSave>, 1},
+};
+
+// A failed wrap deletes an owned style with the record.
+JSObject* WrapWindowStyle(JSContext* cx, WindowStyle* style, bool owns) {
+  auto record = std::make_unique<WindowStyleRecord>();
+  record->style = style;
+  record->owns = owns;
+  return NewRecordObject(cx, kWindowStyleClass, std::move(record), kWindowStyleMethods);
+}
+
+// --- Global functions ---
+
+void ksGetSystemWindowStyle(Call& c) {
+  c.ReturnObject(WrapWindowStyle(c.cx, c.engine().GetSystemWindowStyle(), false));
+}
+
+void ksLoadWindowStyle(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const std::string name = c.String(0);
+  if (!c.ok()) return;
+  if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
+  WindowStyle* style = c.engine().LoadWindowStyle(name);
+  if (!style) return c.Errorf("Could not load windowstyle '%s'", name.c_str());
+  c.ReturnObject(WrapWindowStyle(c.cx, style, true));
+}
+
+const NativeSpec kWindowStyleFunctions[] = {
+    {"GetSystemWindowStyle", Native<ksGetSystemWindowStyle>, 0},
+    {"LoadWindowStyle", Native<ksLoadWindowStyle>, 1},
+};
+
+}  // namespace
+
+bool RegisterWindowStylesFunctions(JSContext* cx, JS::HandleObject global) {
+  return DefineFunctions(cx, global, kWindowStyleFunctions);
+}
+
+}  // namespace kestal

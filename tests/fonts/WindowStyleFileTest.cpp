@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "FileBytes.h"
+#include "files/DefaultFileSystem.h"
+#include "formats/WindowStyleFile.h"
+
+namespace kestal {
+namespace {
+
+using namespace kestal::testing;
+
+// A .rws header with mode 3, distinct corner colours and extensions 1..4.
+Bytes StyleHeader(int version, int edge, const char* signature = ".rws") {
+  Bytes b(signature, signature + 4);
+  Put16(b, version);
+  b.push_back(uint8_t(edge));
+  b.push_back(3);
+  for (int i = 0; i < 16; ++i) b.push_back(uint8_t(10 * i + 1));
+  for (int i = 1; i <= 4; ++i) b.push_back(uint8_t(i));
+  Zeros(b, 36);
+  return b;
+}
+
+Bytes Pixels(int count, uint8_t seed) {
+  Bytes b;
+  for (int i = 0; i < count * 4; ++i) b.push_back(seed = uint8_t(seed * 13 + 5));
+  return b;
+}
+
+TEST(WindowStyleFile, VersionOnePiecesAreEdgeWidthSquares) {
+  TempDir dir;
+  Bytes file = StyleHeader(1, 8);
+  for (int p = 0; p < 9; ++p) {
+    const Bytes px = Pixels(64, uint8_t(p));
+    file.insert(file.end(), px.begin(), px.end());
+  }
+  ASSERT_EQ(file.size(), 64u + 9 * 256);
+  WindowStyleModel style;
+  ASSERT_TRUE(ReadWindowStyleFile(Write(dir, "v1.rws", file), DiskFileSystem(), style));
+  EXPECT_EQ(style.background_mode, 3);
+  EXPECT_EQ(style.corner_colors[kColorLowerRight], (RGBA{121, 131, 141, 151}));
+  EXPECT_EQ(style.extensions, (std::array<uint8_t, 4>{1, 2, 3, 4}));
+  for (const RgbaBitmap& piece : style.pieces) {
+    EXPECT_EQ(piece.width, 8);
+    EXPECT_EQ(piece.height, 8);
+  }
+  EXPECT_EQ(0, memcmp(style.pieces[kBackground].pixels.data(), &file[64 + 8 * 256], 256));
+
+  // Saved as version 2 and read again: the same style.
+  ASSERT_TRUE(WriteWindowStyleFile(dir.File("v2.rws"), DiskFileSystem(), style));
+  const Bytes saved = ReadAll(dir.File("v2.rws"));
+  EXPECT_EQ(saved[4], 2);
+  EXPECT_EQ(saved.size(), 64u + 9 * (4 + 256));
+  WindowStyleModel again;
+  ASSERT_TRUE(ReadWindowStyleFile(dir.File("v2.rws"), DiskFileSystem(), again));
+  EXPECT_TRUE(again == style);
+}
+
+TEST(WindowStyleFile, VersionTwoPiecesKeepTheirOwnSizes) {
+  TempDir dir;
+  Bytes file = StyleHeader(2, 0);
+  for (int p = 0; p < 9; ++p) {
+    Put16(file, p + 1);
+    Put16(file, 9 - p);
+    const Bytes px = Pixels((p + 1) * (9 - p), uint8_t(p));
+    file.insert(file.end(), px.begin(), px.end());
+  }
+  WindowStyleModel style;
+  ASSERT_TRUE(ReadWindowStyleFile(Write(dir, "in.rws", file), DiskFileSystem(), style));
+  EXPECT_EQ(style.pieces[kRight].width, 4);
+  EXPECT_EQ(style.pieces[kRight].height, 6);
+  ASSERT_TRUE(WriteWindowStyleFile(dir.File("out.rws"), DiskFileSystem(), style));
+  Bytes expected = file;
+  expected[6] = 0;  // the edge width is a version 1 field
+  EXPECT_EQ(ReadAll(dir.File("out.rws")), expected);
+}
+
+TEST(WindowStyleFile, TruncatedPiecesStillLoad) {
+  TempDir dir;
+  Bytes file = StyleHeader(2, 0);
+  Put16(file, 2);
+  Put16(file, 1);
+  file.push_back(200);  // one byte of the first piece's eight
+  WindowStyleModel style;
+  ASSERT_TRUE(ReadWindowStyleFile(Write(dir, "short.rws", file), DiskFileSystem(), style));
+  EXPECT_EQ(style.pieces[kUpperLeft].width, 2);
+  EXPECT_EQ(style.pieces[kUpperLeft].pixels[0].red, 200);
+  EXPECT_EQ(style.pieces[kTop].width, 16);  // never reached: the default piece
+  EXPECT_EQ(style.background_mode, 3);
+}
+
+TEST(WindowStyleFile, AbsurdPieceSizeStopsReadingWithoutFailing) {
+  TempDir dir;
+  Bytes file = StyleHeader(2, 0);
+  Put16(file, 1);
+  Put16(file, 1);
+  Zeros(file, 4);
+  Put16(file, 65535);
+  Put16(file, 2);
+  Zeros(file, 64);
+  WindowStyleModel style;
+  ASSERT_TRUE(ReadWindowStyleFile(Write(dir, "huge.rws", file), DiskFileSystem(), style));
+  EXPECT_EQ(style.pieces[kUpperLeft].width, 1);
+  EXPECT_EQ(style.pieces[kTop].width, 16);
+  EXPECT_EQ(style.pieces[kBackground].width, 16);
+}
+
+TEST(WindowStyleFile, BadHeadersFailWithTheirMessages) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"short header", Bytes(40, 0), ""},
+      {"signature", StyleHeader(2, 0, "rws."), "Invalid signature in windowstyle header...\n"},
+      {"version 3", StyleHeader(3, 0), "Invalid version in windowstyle header... [3]\n"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowStyleModel style;
+    ::testing::internal::CaptureStdout();
+    const bool ok = ReadWindowStyleFile(Write(dir, "bad.rws", c.bytes), DiskFileSystem(), style);
+    fflush(stdout);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed);
+  }
+  WindowStyleModel style;
+  ::testing::internal::CaptureStdout();
+  EXPECT_FALSE(ReadWindowStyleFile(dir.File("none.rws"), DiskFileSystem(), style));
+  fflush(stdout);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Could not open windowstyle file: " + dir.File("none.rws") + "\n");
+}
+
+}  // namespace
+}  // namespace kestal
