@@ -10,6 +10,10 @@
 #define KESTAL_SCRIPT_GROUPS(X) \
   X(System)                     \
   X(Input)                      \
+  X(Drawing)                    \
+  X(Colors)                     \
+  X(Images)                     \
+  X(Surfaces)                   \
   X(Fonts)                      \
   X(WindowStyles)               \
   X(Sound)

@@ -1,0 +1,44 @@
+// GameEngine's image and surface loaders: files under the game's images/
+// directory (or "/common/" and "~/" names) decoded into an Image32, kept as a
+// surface or handed to the video driver.
+#include <memory>
+
+#include "engine/GameEngine.h"
+#include "files/Directory.h"
+#include "graphics/ImageFile.h"
+#include "platform/VideoDriver.h"
+
+namespace kestal {
+namespace {
+
+// Reads images/<name> (after the path prefix rules) through fs into image.
+bool LoadImagesFile(IFileSystem& fs, const std::string& filename, Image32& image) {
+  std::string prefix = "images/";
+  const int skip = ResolveResourcePath(filename, prefix);
+  if (skip < 0) return false;
+  const bool ok = LoadImageFile(image, prefix + filename.substr(size_t(skip)), fs);
+  if (filename.compare(0, 8, "/common/") == 0) LeaveDirectory();
+  return ok;
+}
+
+}  // namespace
+
+IMAGE GameEngine::LoadImage(const std::string& filename) {
+  Image32 image;
+  if (!LoadImagesFile(fs_, filename, image)) return nullptr;
+  return CreateDriverImage(image);
+}
+
+void GameEngine::DestroyImage(IMAGE image) {
+  if (image && Video().DestroyImage) Video().DestroyImage(image);
+}
+
+Image32* GameEngine::LoadSurface(const std::string& filename) {
+  auto image = std::make_unique<Image32>();
+  if (!LoadImagesFile(fs_, filename, *image)) return nullptr;
+  return image.release();
+}
+
+void GameEngine::DestroySurface(Image32* surface) { delete surface; }
+
+}  // namespace kestal

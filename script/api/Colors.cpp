@@ -1,0 +1,124 @@
+// Colour and colour matrix objects and the colour functions.
+//
+// A colour object is a plain value: its record holds one RGBA, read and
+// written through the red, green, blue and alpha accessors (permanent, not
+// enumerable). Writing a channel keeps the low 8 bits of the integer, while
+// CreateColor clamps to 0..255.
+#include <cmath>
+#include <memory>
+
+#include "script/Args.h"
+#include "script/Records.h"
+#include "script/ScriptClass.h"
+#include "script/api/Groups.h"
+
+namespace kestal {
+namespace {
+
+const JSClass kColorClass = RecordClass("color");
+const JSClass kColorMatrixClass = RecordClass("colormatrix");
+
+// Accessors for one channel of the receiver's colour.
+template <uint8_t RGBA::*Channel>
+void ksColorGet(Call& c) {
+  ColorRecord* record = c.Receiver<ColorRecord>();
+  if (record) c.ReturnInt(record->color.*Channel);
+}
+
+template <uint8_t RGBA::*Channel>
+void ksColorSet(Call& c) {
+  ColorRecord* record = c.Receiver<ColorRecord>();
+  if (!record) return;
+  const int value = ArgInt(c.cx, c.Value(0));
+  if (c.ok()) record->color.*Channel = uint8_t(value & 0xFF);
+}
+
+const JSPropertySpec kColorProperties[] = {
+    JS_PSGS("red", (Native<ksColorGet<&RGBA::red>>), (Native<ksColorSet<&RGBA::red>>),
+            JSPROP_PERMANENT),
+    JS_PSGS("green", (Native<ksColorGet<&RGBA::green>>), (Native<ksColorSet<&RGBA::green>>),
+            JSPROP_PERMANENT),
+    JS_PSGS("blue", (Native<ksColorGet<&RGBA::blue>>), (Native<ksColorSet<&RGBA::blue>>),
+            JSPROP_PERMANENT),
+    JS_PSGS("alpha", (Native<ksColorGet<&RGBA::alpha>>), (Native<ksColorSet<&RGBA::alpha>>),
+            JSPROP_PERMANENT),
+    JS_PS_END,
+};
+
+uint8_t Clamp255(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+void ksCreateColor(Call& c) {
+  if (!c.AtLeast(3)) return;
+  const int red = c.Int(0), green = c.Int(1), blue = c.Int(2);
+  // The optional alpha reports only the converter's own message.
+  const int alpha = c.ok() && c.Has(3) ? ArgInt(c.cx, c.Value(3)) : 255;
+  if (!c.ok()) return;
+  c.ReturnObject(WrapColor(c.cx, {Clamp255(red), Clamp255(green), Clamp255(blue), Clamp255(alpha)}));
+}
+
+void ksBlendColors(Call& c) {
+  if (!c.AtLeast(2)) return;
+  const RGBA a = c.Color(0), b = c.Color(1);
+  if (!c.ok()) return;
+  auto mix = [](int x, int y) { return uint8_t((x + y) / 2); };
+  c.ReturnObject(WrapColor(c.cx, {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue),
+                                  mix(a.alpha, b.alpha)}));
+}
+
+void ksBlendColorsWeighted(Call& c) {
+  if (!c.AtLeast(4)) return;
+  const RGBA a = c.Color(0), b = c.Color(1);
+  double wa = c.Double(2), wb = c.Double(3);
+  if (!c.ok()) return;
+  // Negative and NaN weights count as 0 (the comparison is false for NaN).
+  if (!(wa >= 0)) wa = 0;
+  if (!(wb >= 0)) wb = 0;
+  const double total = wa + wb;
+  if (total == 0) {
+    c.ReturnObject(WrapColor(c.cx, kOpaqueBlack));
+    return;
+  }
+  auto mix = [&](int x, int y) {
+    const double v = std::trunc((x * wa + y * wb) / total);
+    return uint8_t(int64_t(v) & 0xFF);
+  };
+  c.ReturnObject(WrapColor(c.cx, {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue),
+                                  mix(a.alpha, b.alpha)}));
+}
+
+void ksCreateColorMatrix(Call& c) {
+  if (!c.AtLeast(12)) return;
+  int32_t values[12];
+  for (unsigned i = 0; i < 12; i++) values[i] = c.Int(i);
+  if (!c.ok()) return;
+  c.ReturnObject(WrapColorMatrix(c.cx, values));
+}
+
+const NativeSpec kColorFunctions[] = {
+    {"CreateColor", Native<ksCreateColor>, 4},
+    {"BlendColors", Native<ksBlendColors>, 2},
+    {"BlendColorsWeighted", Native<ksBlendColorsWeighted>, 4},
+    {"CreateColorMatrix", Native<ksCreateColorMatrix>, 12},
+};
+
+}  // namespace
+
+JSObject* WrapColor(JSContext* cx, RGBA color) {
+  auto record = std::make_unique<ColorRecord>();
+  record->color = color;
+  JS::RootedObject object(cx, NewRecordObject(cx, kColorClass, std::move(record)));
+  if (!object || !JS_DefineProperties(cx, object, kColorProperties)) return nullptr;
+  return object;
+}
+
+JSObject* WrapColorMatrix(JSContext* cx, const int32_t values[12]) {
+  auto record = std::make_unique<ColorMatrixRecord>();
+  for (int i = 0; i < 12; i++) record->values[i] = values[i];
+  return NewRecordObject(cx, kColorMatrixClass, std::move(record));
+}
+
+bool RegisterColorsFunctions(JSContext* cx, JS::HandleObject global) {
+  return DefineFunctions(cx, global, kColorFunctions);
+}
+
+}  // namespace kestal

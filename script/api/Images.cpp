@@ -1,0 +1,265 @@
+// Image objects: pictures held by the video driver, drawn straight to the
+// screen. Every drawing method returns at once while a frame is skipped.
+//
+// rotateBlit places the corners on a circle of half the diagonal around the
+// image's centre, at the angle plus or minus atan(w / h) and with the decimal
+// constant 3.1415927 standing for pi, each coordinate truncated toward zero.
+// So at angle 0 a corner can fall one pixel short of the unrotated rectangle;
+// the map engine rotates persons with the same rule.
+#include <cmath>
+#include <memory>
+
+#include "engine/IEngine.h"
+#include "graphics/ImageFile.h"
+#include "platform/VideoDriver.h"
+#include "script/Args.h"
+#include "script/Records.h"
+#include "script/ScriptClass.h"
+#include "script/api/Groups.h"
+#include "script/api/Images.h"
+
+namespace kestal {
+
+ImageRecord::~ImageRecord() {
+  if (owns && image && Video().DestroyImage) Video().DestroyImage(image);
+}
+
+namespace {
+
+const JSClass kImageClass = RecordClass("image");
+
+void RotationCorners(int x, int y, int w, int h, double angle, int cx_out[4], int cy_out[4]) {
+  constexpr double P = 3.1415927;
+  const double r = std::sqrt(double(w) * w + double(h) * h) / 2;
+  const double phi = std::atan(double(w) / h);
+  const double cx = x + w / 2.0, cy = y + h / 2.0;
+  const double corners[4] = {angle - phi, angle + phi, angle + (P - phi), angle + (phi + P)};
+  for (int i = 0; i < 4; i++) {
+    cx_out[i] = int(cx + r * std::sin(corners[i]));
+    cy_out[i] = int(cy - r * std::cos(corners[i]));
+  }
+}
+
+void ZoomCorners(int x, int y, int w, int h, double factor, int xs[4], int ys[4]) {
+  const int W = int(w * factor), H = int(h * factor);
+  xs[0] = x, ys[0] = y;
+  xs[1] = x + W, ys[1] = y;
+  xs[2] = x + W, ys[2] = y + H;
+  xs[3] = x, ys[3] = y + H;
+}
+
+void ksImageBlit(Call& c) {
+  ImageRecord* r = c.Receiver<ImageRecord>();
+  if (!r || !c.AtLeast(2) || c.SkipFrame()) return;
+  const int x = c.Int(0), y = c.Int(1);
+  if (c.ok()) Video().BlitImage(r->image, x, y);
+}
+
+void ksImageBlitMask(Call& c) {
+  ImageRecord* r = c.Receiver<ImageRecord>();
+  if (!r || !c.AtLeast(3) || c.SkipFrame()) return;
+  const int x = c.Int(0), y = c.Int(1);
+  const RGBA mask = c.Color(2);
+  if (c.ok()) Video().BlitImageMask(r->image, x, y, mask);
+}
+
+// The rotated, zoomed and transformed blits share one shape: corners from
+// the arguments, then the plain or the masked transform blit.
+template <bool Masked>
+void TransformBlit(Call& c, ImageRecord* r, int xs[4], int ys[4], unsigned mask_index) {
+  if (!Masked) {
+    if (c.ok()) Video().TransformBlitImage(r->image, xs, ys);
+    return;
+  }
+  const RGBA mask = c.Color(mask_index);
+  if (c.ok()) Video().TransformBlitImageMask(r->image, xs, ys, mask);
+}
+
+template <bool Masked>
+void ksImageRotateBlitAny(Call& c) {
+  ImageRecord* r = c.Receiver<ImageRecord>();
+  if (!r || !c.AtLeast(Masked ? 4 : 3) || c.SkipFrame()) return;
+  const int x = c.Int(0), y = c.Int(1);
+  const double angle = c.Double(2);
+  int xs[4], ys[4];
+  const DriverTable& video = Video();
+  RotationCorners(x, y, video.GetImageWidth(r->image), video.GetImageHeight(r->image), angle, xs,
+                  ys);
+  TransformBlit<Masked>(c, r, xs, ys, 3);
+}
+
+template <bool Masked>
+void ksImageZoomBlitAny(Call& c) {
+  ImageRecord* r = c.Receiver<ImageRecord>();
+  if (!r || !c.AtLeast(Masked ? 4 : 3) || c.SkipFrame()) return;
+  const int x = c.Int(0), y = c.Int(1);
+  const double factor = c.Double(2);
+  int xs[4], ys[4];
+  const DriverTable& video = Video();
+  ZoomCorners(x, y, video.GetImageWidth(r->image), video.GetImageHeight(r->image), factor, xs,
+              ys);
+  TransformBlit<Masked>(c, r, xs, ys, 3);
+}
+
+template <bool Masked>
+void ksImageTransformBlitAny(Call& c) {
+  ImageRecord* r = c.Receiver<ImageRecord>();
+  if (!r || !c.AtLeast(Masked ? 9 : 8) || c.SkipFrame()) return;
+  int xs[4], ys[4];
+  for (int i = 0; i < 4; i++) xs[i] = c.Int(2 * i), ys[i] = c.Int(2 * i + 1);
+  TransformBlit<Masked>(c, r, xs, ys, 8);
+}
+
+void ksImageCreateSurface(Call& c) {
+  ImageRecord* r = c.Receiver<ImageRecord>();
+  if (!r) return;
+  auto image = std::make_unique<Image32>();
+  if (!ReadDriverImage(r->image, *image)) {
+    c.Error("createSurface() failed!!");
+    return;
+  }
+  JSObject* surface = WrapSurface(c.cx, std::move(image));
+  if (!surface) {
+    c.Error("createSurface() failed!!");
+    return;
+  }
+  c.ReturnObject(surface);
+}
+
+// Driver images cannot be copied.
+void ksImageClone(Call& c) {
+  if (c.Receiver<ImageRecord>()) c.ReturnNull();
+}
+
+void ksImageTransform3DBlit(Call& c) {
+  ImageRecord* r = c.Receiver<ImageRecord>();
+  if (!r || !c.AtLeast(12)) return;
+  if (!Video().Transform3DBlitImage) {
+    c.Error("image.transform3DBlit() requires different video driver.");
+    return;
+  }
+  if (c.SkipFrame()) return;
+  double x[4], y[4], z[4];
+  for (int i = 0; i < 4; i++)
+    x[i] = c.Double(3 * i), y[i] = c.Double(3 * i + 1), z[i] = c.Double(3 * i + 2);
+  if (c.ok()) Video().Transform3DBlitImage(r->image, x, y, z);
+}
+
+void ksImageTriangle3DBlit(Call& c) {
+  ImageRecord* r = c.Receiver<ImageRecord>();
+  if (!r || !c.AtLeast(15)) return;
+  if (!Video().Triangle3DBlitImage) {
+    c.Error("image.triangle3DBlit() requires different video driver.");
+    return;
+  }
+  if (c.SkipFrame()) return;
+  int a[3], b[3];
+  double d1[3], d2[3], d3[3];
+  for (unsigned i = 0; i < 3; i++) {
+    a[i] = c.Int(5 * i), b[i] = c.Int(5 * i + 1);
+    d1[i] = c.Double(5 * i + 2), d2[i] = c.Double(5 * i + 3), d3[i] = c.Double(5 * i + 4);
+  }
+  if (c.ok()) Video().Triangle3DBlitImage(r->image, a, b, d1, d2, d3);
+}
+
+const NativeSpec kImageMethods[] = {
+    {"blit", Native<ksImageBlit>, 2},
+    {"blitMask", Native<ksImageBlitMask>, 3},
+    {"rotateBlit", Native<ksImageRotateBlitAny<false>>, 3},
+    {"rotateBlitMask", Native<ksImageRotateBlitAny<true>>, 4},
+    {"zoomBlit", Native<ksImageZoomBlitAny<false>>, 3},
+    {"zoomBlitMask", Native<ksImageZoomBlitAny<true>>, 4},
+    {"transformBlit", Native<ksImageTransformBlitAny<false>>, 8},
+    {"transformBlitMask", Native<ksImageTransformBlitAny<true>>, 9},
+    {"createSurface", Native<ksImageCreateSurface>, 0},
+    {"clone", Native<ksImageClone>, 0},
+    {"transform3DBlit", Native<ksImageTransform3DBlit>, 11},
+    {"triangle3DBlit", Native<ksImageTriangle3DBlit>, 15},
+};
+
+// Wraps an image the script will own; when that fails the image is freed
+// and the script gets null.
+void ReturnOwnedImage(Call& c, IMAGE image) {
+  JSObject* object = WrapImage(c.cx, image, true);
+  if (!object) Video().DestroyImage(image);
+  c.ReturnObject(object);
+}
+
+void ksLoadImage(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const std::string name = c.String(0);
+  if (!c.ok()) return;
+  if (!IsValidPath(name)) {
+    c.Errorf("Invalid filename: '%s'", name.c_str());
+    return;
+  }
+  IMAGE image = c.engine().LoadImage(name);
+  if (!image) {
+    c.Errorf("Could not load image '%s'", name.c_str());
+    return;
+  }
+  ReturnOwnedImage(c, image);
+}
+
+void ksGrabImage(Call& c) {
+  if (!c.AtLeast(4)) return;
+  int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
+  if (!c.ok()) return;
+  if (w <= 0 || h <= 0) {
+    c.Errorf("Invalid width or height: (%d, %d)\n", w, h);
+    return;
+  }
+  ClipGrabRectangle(x, y, w, h);
+  // A grab wholly off the screen has nothing to copy: the script gets null.
+  IMAGE image = w > 0 && h > 0 ? Video().GrabImage(x, y, w, h) : nullptr;
+  if (!image) {
+    c.ReturnNull();
+    return;
+  }
+  ReturnOwnedImage(c, image);
+}
+
+template <IMAGE (IEngine::*Get)()>
+void ksGetSystemArrowAny(Call& c) {
+  IMAGE image = (c.engine().*Get)();
+  c.ReturnObject(image ? WrapImage(c.cx, image, false) : nullptr);
+}
+
+const NativeSpec kImageFunctions[] = {
+    {"LoadImage", Native<ksLoadImage>, 1},
+    {"GrabImage", Native<ksGrabImage>, 4},
+    {"GetSystemArrow", Native<ksGetSystemArrowAny<&IEngine::GetSystemArrow>>, 0},
+    {"GetSystemUpArrow", Native<ksGetSystemArrowAny<&IEngine::GetSystemUpArrow>>, 0},
+    {"GetSystemDownArrow", Native<ksGetSystemArrowAny<&IEngine::GetSystemDownArrow>>, 0},
+};
+
+}  // namespace
+
+void ClipGrabRectangle(int& x, int& y, int& w, int& h) {
+  if (x < 0) w += x, x = 0;
+  if (y < 0) h += y, y = 0;
+  if (int64_t(x) + w > GetScreenWidth()) w = GetScreenWidth() - x;
+  if (int64_t(y) + h > GetScreenHeight()) h = GetScreenHeight() - y;
+}
+
+JSObject* WrapImage(JSContext* cx, IMAGE image, bool owns) {
+  auto record = std::make_unique<ImageRecord>();
+  record->image = image;
+  record->owns = false;  // until the object exists, the image stays the caller's
+  JS::RootedObject object(cx, NewRecordObject(cx, kImageClass, std::move(record), kImageMethods));
+  if (!object) return nullptr;
+  const int w = Video().GetImageWidth(image), h = Video().GetImageHeight(image);
+  if (!JS_DefineProperty(cx, object, "width", w, kReadOnlyPermanent) ||
+      !JS_DefineProperty(cx, object, "height", h, kReadOnlyPermanent)) {
+    GetRecord<ImageRecord>(object)->image = nullptr;
+    return nullptr;
+  }
+  GetRecord<ImageRecord>(object)->owns = owns;
+  return object;
+}
+
+bool RegisterImagesFunctions(JSContext* cx, JS::HandleObject global) {
+  return DefineFunctions(cx, global, kImageFunctions);
+}
+
+}  // namespace kestal

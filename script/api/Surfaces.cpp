@@ -1,0 +1,439 @@
+// Surface objects: software images owned by the script, drawn on with the
+// surface's blend mode, copied, recoloured, resized and saved.
+//
+// width and height are getters that read the image, so they always show the
+// current size after resize, rescale and rotate while staying read-only and
+// permanent.
+#include <memory>
+
+#include <js/Array.h>
+
+#include "engine/IEngine.h"
+#include "graphics/ImageFile.h"
+#include "graphics/KFont.h"
+#include "platform/VideoDriver.h"
+#include "script/Args.h"
+#include "script/Records.h"
+#include "script/ScriptClass.h"
+#include "script/api/Groups.h"
+#include "script/api/Images.h"
+
+namespace kestal {
+
+SurfaceRecord::~SurfaceRecord() { delete image; }
+
+namespace {
+
+const JSClass kSurfaceClass = RecordClass("surface");
+
+void ksSurfaceWidth(Call& c) {
+  if (SurfaceRecord* r = c.Receiver<SurfaceRecord>()) c.ReturnInt(r->image->width());
+}
+void ksSurfaceHeight(Call& c) {
+  if (SurfaceRecord* r = c.Receiver<SurfaceRecord>()) c.ReturnInt(r->image->height());
+}
+
+const JSPropertySpec kSurfaceProperties[] = {
+    JS_PSG("width", Native<ksSurfaceWidth>, JSPROP_PERMANENT),
+    JS_PSG("height", Native<ksSurfaceHeight>, JSPROP_PERMANENT),
+    JS_PS_END,
+};
+
+// The receiver's image after the receiver and count checks, or null.
+Image32* Self(Call& c, unsigned count) {
+  SurfaceRecord* r = c.Receiver<SurfaceRecord>();
+  return r && c.AtLeast(count) ? r->image : nullptr;
+}
+
+ColorMatrix ToMatrix(const ColorMatrixRecord* record) {
+  ColorMatrix m;
+  for (int i = 0; i < ColorMatrix::kCount; i++) m.k[i] = record->values[i];
+  return m;
+}
+
+void ReturnSurface(Call& c, std::unique_ptr<Image32> image, const char* failure) {
+  JSObject* object = WrapSurface(c.cx, std::move(image));
+  if (!object && failure) return c.Error(failure);
+  c.ReturnObject(object);
+}
+
+void ksSurfaceBlit(Call& c) {
+  Image32* s = Self(c, 2);
+  if (!s || c.SkipFrame()) return;
+  const int x = c.Int(0), y = c.Int(1);
+  if (c.ok() && s->pixels()) Video().DirectBlit(x, y, s->width(), s->height(), s->pixels());
+}
+
+void ksSurfaceBlitSurface(Call& c) {
+  Image32* s = Self(c, 3);
+  if (!s) return;
+  Image32* source = c.Surface(0);
+  const int x = c.Int(1), y = c.Int(2);
+  if (!c.ok()) return;
+  if (source == s) {  // blitting a surface onto itself reads a copy
+    const Image32 copy(*s);
+    s->blitSurface(copy, x, y);
+  } else {
+    s->blitSurface(*source, x, y);
+  }
+}
+
+void ksSurfaceCreateImage(Call& c) {
+  Image32* s = Self(c, 0);
+  if (!s) return;
+  IMAGE image = CreateDriverImage(*s);
+  if (!image) return c.Error("Fatal Error: CreateImage() failed");
+  JSObject* object = WrapImage(c.cx, image, true);
+  if (!object) Video().DestroyImage(image);
+  c.ReturnObject(object);
+}
+
+void ksSurfaceSetBlendMode(Call& c) {
+  Image32* s = Self(c, 1);
+  if (!s) return;
+  const int mode = c.Int(0);
+  if (c.ok()) s->setBlendMode(mode == 0 ? BlendMode::REPLACE : BlendMode::BLEND);
+}
+
+bool Inside(const Image32& s, int x, int y) {
+  return x >= 0 && y >= 0 && x < s.width() && y < s.height();
+}
+
+void ksSurfaceGetPixel(Call& c) {
+  Image32* s = Self(c, 2);
+  if (!s) return;
+  const int x = c.Int(0), y = c.Int(1);
+  if (!c.ok()) return;
+  if (!Inside(*s, x, y))
+    return c.Errorf("Invalid coordinates in surface.getPixel() call\n x: %d y: %d w: %d h: %d",
+                    x, y, s->width(), s->height());
+  c.ReturnObject(WrapColor(c.cx, s->getPixel(x, y)));
+}
+
+void ksSurfaceSetPixel(Call& c) {
+  Image32* s = Self(c, 3);
+  if (!s) return;
+  const int x = c.Int(0), y = c.Int(1);
+  const RGBA color = c.Color(2);
+  if (!c.ok()) return;
+  if (!Inside(*s, x, y))
+    return c.Errorf("Invalid coordinates in surface.setPixel() call\n x: %d y: %d w: %d h: %d",
+                    x, y, s->width(), s->height());
+  s->setPixel(x, y, color);
+}
+
+void ksSurfaceSetAlpha(Call& c) {
+  Image32* s = Self(c, 1);
+  if (!s) return;
+  const int alpha = c.Int(0);
+  if (c.ok()) s->setAlpha(alpha);
+}
+
+void ksSurfaceReplaceColor(Call& c) {
+  Image32* s = Self(c, 2);
+  if (!s) return;
+  const RGBA old_color = c.Color(0), new_color = c.Color(1);
+  if (c.ok()) s->replaceColor(old_color, new_color);
+}
+
+void ksSurfaceLine(Call& c) {
+  Image32* s = Self(c, 5);
+  if (!s) return;
+  const int x1 = c.Int(0), y1 = c.Int(1), x2 = c.Int(2), y2 = c.Int(3);
+  const RGBA color = c.Color(4);
+  if (c.ok()) s->line(x1, y1, x2, y2, color);
+}
+
+void ksSurfaceGradientLine(Call& c) {
+  Image32* s = Self(c, 6);
+  if (!s) return;
+  const int x1 = c.Int(0), y1 = c.Int(1), x2 = c.Int(2), y2 = c.Int(3);
+  const RGBA c1 = c.Color(4), c2 = c.Color(5);
+  if (c.ok()) s->gradientLine(x1, y1, x2, y2, c1, c2);
+}
+
+void ksSurfaceRectangle(Call& c) {
+  Image32* s = Self(c, 5);
+  if (!s) return;
+  const int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
+  const RGBA color = c.Color(4);
+  if (c.ok()) s->rectangle(x, y, w, h, color);
+}
+
+void ksSurfaceGradientRectangle(Call& c) {
+  Image32* s = Self(c, 8);
+  if (!s) return;
+  const int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
+  RGBA k[4];
+  for (int i = 0; i < 4; i++) k[i] = c.Color(4 + i);
+  if (c.ok()) s->gradientRectangle(x, y, w, h, k[0], k[1], k[2], k[3]);
+}
+
+void ksSurfaceTriangle(Call& c) {
+  Image32* s = Self(c, 7);
+  if (!s) return;
+  int p[6];
+  for (int i = 0; i < 6; i++) p[i] = c.Int(i);
+  const RGBA color = c.Color(6);
+  if (c.ok()) s->triangle(p[0], p[1], p[2], p[3], p[4], p[5], color);
+}
+
+void ksSurfaceGradientTriangle(Call& c) {
+  Image32* s = Self(c, 9);
+  if (!s) return;
+  int p[6];
+  for (int i = 0; i < 6; i++) p[i] = c.Int(i);
+  RGBA k[3];
+  for (int i = 0; i < 3; i++) k[i] = c.Color(6 + i);
+  if (c.ok()) s->gradientTriangle(p[0], p[1], p[2], p[3], p[4], p[5], k[0], k[1], k[2]);
+}
+
+void ksSurfaceApplyColorFX(Call& c) {
+  Image32* s = Self(c, 5);
+  if (!s) return;
+  const int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
+  const ColorMatrixRecord* m = c.ColorMatrix(4);
+  if (c.ok()) s->applyColorFX(x, y, w, h, ToMatrix(m));
+}
+
+void ksSurfaceApplyColorFX4(Call& c) {
+  Image32* s = Self(c, 8);
+  if (!s) return;
+  const int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
+  const ColorMatrixRecord* m[4];
+  for (int i = 0; i < 4; i++) m[i] = c.ColorMatrix(4 + i);
+  if (c.ok())
+    s->applyColorFX4(x, y, w, h, ToMatrix(m[0]), ToMatrix(m[1]), ToMatrix(m[2]), ToMatrix(m[3]));
+}
+
+// A lookup table from a script array: the identity, with entry i replaced by
+// the low 8 bits of element i where that element is an integer. A null array
+// leaves the identity.
+bool ReadLookupTable(Call& c, JS::HandleObject array, uint8_t table[256]) {
+  for (int i = 0; i < 256; i++) table[i] = uint8_t(i);
+  if (!array) return true;
+  uint32_t length = 0;
+  if (!JS::GetArrayLength(c.cx, array, &length)) return false;
+  JS::RootedValue element(c.cx);
+  for (uint32_t i = 0; i < length && i < 256; i++) {
+    if (!JS_GetElement(c.cx, array, i, &element)) return false;
+    if (element.isInt32()) table[i] = uint8_t(element.toInt32() & 0xFF);
+  }
+  return true;
+}
+
+void ksSurfaceApplyLookup(Call& c) {
+  Image32* s = Self(c, 8);
+  if (!s) return;
+  const int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
+  if (!c.ok()) return;
+  if (x < 0) return c.Errorf("Invalid x: %d", x);
+  if (y < 0) return c.Errorf("Invalid y: %d", y);
+  if (int64_t(x) + w > s->width()) return c.Errorf("Invalid width: %d", w);
+  if (int64_t(y) + h > s->height()) return c.Errorf("Invalid height: %d", h);
+  uint8_t tables[4][256];
+  JS::RootedObject array(c.cx);
+  for (unsigned i = 0; i < 4; i++) {
+    array = c.Array(4 + i);
+    if (!c.ok()) return;
+    if (!ReadLookupTable(c, array, tables[i])) return c.Error("applyLookup() failed");
+  }
+  s->applyLookup(x, y, w, h, tables[0], tables[1], tables[2], tables[3]);
+}
+
+void ksSurfaceRotate(Call& c) {
+  Image32* s = Self(c, 2);
+  if (!s) return;
+  const double angle = c.Double(0);
+  const bool resize = c.Bool(1);
+  if (c.ok()) s->rotate(angle, resize);
+}
+
+void ksSurfaceResize(Call& c) {
+  Image32* s = Self(c, 2);
+  if (!s) return;
+  const int w = c.Int(0), h = c.Int(1);
+  if (!c.ok()) return;
+  if (w < 0 || h < 0)
+    return c.Errorf(
+        "surface_object.resize() failed\nSurfaces cannot have negative sizes...\n'%d by %d'", w,
+        h);
+  s->resize(w, h);
+}
+
+void ksSurfaceRescale(Call& c) {
+  Image32* s = Self(c, 2);
+  if (!s) return;
+  const int w = c.Int(0), h = c.Int(1);
+  if (!c.ok()) return;
+  if (w < 0 || h < 0)
+    return c.Errorf(
+        "surface_object.rescale() failed\nSurfaces cannot have negative sizes...\n'%d by %d'", w,
+        h);
+  s->rescale(w, h);
+}
+
+void ksSurfaceFlipHorizontally(Call& c) {
+  if (Image32* s = Self(c, 0)) s->flipHorizontally();
+}
+
+void ksSurfaceFlipVertically(Call& c) {
+  if (Image32* s = Self(c, 0)) s->flipVertically();
+}
+
+void ksSurfaceClone(Call& c) {
+  Image32* s = Self(c, 0);
+  if (!s) return;
+  auto copy = std::make_unique<Image32>(*s);
+  if (s->pixels() && !copy->pixels()) return c.ReturnNull();
+  ReturnSurface(c, std::move(copy), nullptr);
+}
+
+void ksSurfaceCloneSection(Call& c) {
+  Image32* s = Self(c, 4);
+  if (!s) return;
+  const int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
+  if (!c.ok()) return;
+  if (x < 0 || y < 0 || x > s->width() || y > s->height())
+    return c.Errorf("surface_object.cloneSection(%d, %d, %d, %d) failed\nInvalid x, y...", x, y,
+                    w, h);
+  if (w < 0 || h < 0 || int64_t(x) + w > s->width() || int64_t(y) + h > s->height())
+    return c.Errorf("surface_object.cloneSection(%d, %d, %d, %d) failed\nInvalid w, h...\n", x,
+                    y, w, h);
+  auto section = std::make_unique<Image32>(w, h);
+  if (w > 0 && h > 0 && !section->pixels()) return c.ReturnNull();
+  for (int row = 0; row < h; row++)
+    for (int col = 0; col < w; col++)
+      section->pixels()[size_t(row) * w + col] = s->getPixel(x + col, y + row);
+  ReturnSurface(c, std::move(section), nullptr);
+}
+
+void ksSurfaceDrawText(Call& c) {
+  Image32* s = Self(c, 4);
+  if (!s) return;
+  FontRecord* f = c.Font(0);
+  const int x = c.Int(1), y = c.Int(2);
+  const std::string text = c.String(3);
+  if (c.ok()) f->font->drawText(x, y, text, f->mask, s);
+}
+
+void ksSurfaceDrawZoomedText(Call& c) {
+  Image32* s = Self(c, 5);
+  if (!s) return;
+  FontRecord* f = c.Font(0);
+  const int x = c.Int(1), y = c.Int(2);
+  const double scale = c.Double(3);
+  const std::string text = c.String(4);
+  if (c.ok()) f->font->drawZoomedText(x, y, scale, text, f->mask, s);
+}
+
+void ksSurfaceDrawTextBox(Call& c) {
+  Image32* s = Self(c, 7);
+  if (!s) return;
+  FontRecord* f = c.Font(0);
+  const int x = c.Int(1), y = c.Int(2), w = c.Int(3), h = c.Int(4), offset = c.Int(5);
+  const std::string text = c.String(6);
+  if (c.ok()) f->font->drawTextBox(x, y, w, h, offset, text, f->mask, s);
+}
+
+void ksSurfaceSave(Call& c) {
+  Image32* s = Self(c, 1);
+  if (!s) return;
+  const std::string name = c.String(0);
+  if (!c.ok()) return;
+  if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
+  c.ReturnBool(SaveImageFile(*s, "images/" + name));
+}
+
+const NativeSpec kSurfaceMethods[] = {
+    {"applyColorFX", Native<ksSurfaceApplyColorFX>, 5},
+    {"applyColorFX4", Native<ksSurfaceApplyColorFX4>, 8},
+    {"blit", Native<ksSurfaceBlit>, 2},
+    {"blitSurface", Native<ksSurfaceBlitSurface>, 3},
+    {"createImage", Native<ksSurfaceCreateImage>, 0},
+    {"setBlendMode", Native<ksSurfaceSetBlendMode>, 1},
+    {"getPixel", Native<ksSurfaceGetPixel>, 2},
+    {"setPixel", Native<ksSurfaceSetPixel>, 3},
+    {"setAlpha", Native<ksSurfaceSetAlpha>, 1},
+    {"replaceColor", Native<ksSurfaceReplaceColor>, 2},
+    {"line", Native<ksSurfaceLine>, 5},
+    {"rectangle", Native<ksSurfaceRectangle>, 5},
+    {"gradientLine", Native<ksSurfaceGradientLine>, 6},
+    {"gradientRectangle", Native<ksSurfaceGradientRectangle>, 8},
+    {"gradientTriangle", Native<ksSurfaceGradientTriangle>, 9},
+    {"rotate", Native<ksSurfaceRotate>, 2},
+    {"resize", Native<ksSurfaceResize>, 2},
+    {"rescale", Native<ksSurfaceRescale>, 2},
+    {"flipHorizontally", Native<ksSurfaceFlipHorizontally>, 0},
+    {"flipVertically", Native<ksSurfaceFlipVertically>, 0},
+    {"clone", Native<ksSurfaceClone>, 0},
+    {"cloneSection", Native<ksSurfaceCloneSection>, 4},
+    {"triangle", Native<ksSurfaceTriangle>, 7},
+    {"drawText", Native<ksSurfaceDrawText>, 4},
+    {"drawZoomedText", Native<ksSurfaceDrawZoomedText>, 5},
+    {"drawTextBox", Native<ksSurfaceDrawTextBox>, 7},
+    {"applyLookup", Native<ksSurfaceApplyLookup>, 7},
+    {"save", Native<ksSurfaceSave>, 1},
+};
+
+void ksCreateSurface(Call& c) {
+  if (!c.AtLeast(3)) return;
+  const int w = c.Int(0), h = c.Int(1);
+  const RGBA color = c.Color(2);
+  if (!c.ok()) return;
+  if (w < 0 || h < 0)
+    return c.Errorf("CreateSurface() failed\nSurfaces cannot have negative sizes...\n'%d by %d'",
+                    w, h);
+  auto image = std::make_unique<Image32>(w, h);
+  if (w > 0 && h > 0 && !image->pixels()) return c.Error("CreateSurface() failed!!");
+  image->fill(color);
+  ReturnSurface(c, std::move(image), "CreateSurface() failed!!");
+}
+
+void ksLoadSurface(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const std::string name = c.String(0);
+  if (!c.ok()) return;
+  if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
+  std::unique_ptr<Image32> image(c.engine().LoadSurface(name));
+  if (!image) return c.Errorf("Could not load surface '%s'", name.c_str());
+  ReturnSurface(c, std::move(image), nullptr);
+}
+
+void ksGrabSurface(Call& c) {
+  if (!c.AtLeast(4)) return;
+  int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
+  if (!c.ok()) return;
+  if (w < 1 || h < 1) return c.Errorf("Invalid width or height: (%d, %d)\n", w, h);
+  ClipGrabRectangle(x, y, w, h);
+  // A grab wholly off the screen gives an empty surface.
+  if (w < 0) w = 0;
+  if (h < 0) h = 0;
+  auto image = std::make_unique<Image32>(w, h);
+  if (w > 0 && h > 0 && !image->pixels()) return c.Error("GrabSurface() failed!!");
+  if (image->pixels()) Video().DirectGrab(x, y, w, h, image->pixels());
+  ReturnSurface(c, std::move(image), "GrabSurface() failed!!");
+}
+
+const NativeSpec kSurfaceFunctions[] = {
+    {"CreateSurface", Native<ksCreateSurface>, 3},
+    {"LoadSurface", Native<ksLoadSurface>, 1},
+    {"GrabSurface", Native<ksGrabSurface>, 4},
+};
+
+}  // namespace
+
+JSObject* WrapSurface(JSContext* cx, std::unique_ptr<Image32> image) {
+  auto record = std::make_unique<SurfaceRecord>();
+  record->image = image.release();
+  JS::RootedObject object(cx,
+                          NewRecordObject(cx, kSurfaceClass, std::move(record), kSurfaceMethods));
+  if (!object || !JS_DefineProperties(cx, object, kSurfaceProperties)) return nullptr;
+  return object;
+}
+
+bool RegisterSurfacesFunctions(JSContext* cx, JS::HandleObject global) {
+  return DefineFunctions(cx, global, kSurfaceFunctions);
+}
+
+}  // namespace kestal
