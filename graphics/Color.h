@@ -28,7 +28,7 @@ constexpr RGBA kOpaqueBlack{0, 0, 0, 255};
 constexpr RGBA kOpaqueWhite{255, 255, 255, 255};
 
 // Truncating division by 255 for 0 <= x <= 65535 (exact over that range).
-inline int Div255(int x) { return (x * 0x8081) >> 23; }
+inline int Div255(int x) { return int((uint32_t(x) * 0x8081u) >> 23); }
 
 // Drawing a colour onto a pixel (points, lines, rectangles, gradients).
 inline void DrawColor(RGBA& d, RGBA c, BlendMode mode) {
