@@ -68,6 +68,8 @@ class ScriptHost {
   bool Evaluate(const std::string& text, const char* filename);
   bool EvaluateFile(const std::string& path, IFileSystem& fs);
   CompiledScript* Compile(const std::string& text);  // null on failure
+  // Whether text is valid script source; reports nothing.
+  bool IsValidSource(const std::string& text);
   const std::string& GetError() const { return error_; }
   // Reports "<message>\n<the map engine's last error text>".
   void ReportMapEngineError(const std::string& message, const std::string& map_engine_error);

@@ -1,0 +1,41 @@
+// The error screen: keys pressed in its first second are thrown away, so a
+// key held while the game failed does not dismiss the message unread.
+#include "engine/ErrorScreen.h"
+
+#include "graphics/KFont.h"
+#include "platform/Clock.h"
+#include "platform/Flip.h"
+#include "platform/Input.h"
+#include "platform/VideoDriver.h"
+
+namespace kestal {
+namespace {
+
+constexpr uint64_t kIgnoreKeysMs = 1000;
+constexpr uint64_t kFrameMs = 16;  // redraws at about 60 frames a second
+
+}  // namespace
+
+void ShowErrorScreen(const std::string& message, const KFONT* font) {
+  if (Video().SwitchProjectiveMode) Video().SwitchProjectiveMode(0);
+  const int width = GetScreenWidth(), height = GetScreenHeight();
+  Video().SetClippingRectangle(0, 0, width, height);
+  const uint64_t start = GetTickCountMs();
+  bool keys_cleared = false;
+  for (;;) {
+    const uint64_t frame = GetTickCountMs();
+    Video().DrawRectangle(0, 0, width, height, RGBA{0, 0, 0, 255});
+    if (font) font->drawTextBox(0, 16, width, height, 0, message, RGBA{255, 255, 255, 255});
+    FlipScreen();
+    if (GetTickCountMs() > start + kIgnoreKeysMs) {
+      if (!keys_cleared) {
+        ClearKeyQueue();
+        keys_cleared = true;
+      }
+      if (AreKeysLeft()) return;
+    }
+    WaitUntilMs(frame + kFrameMs);
+  }
+}
+
+}  // namespace kestal

@@ -1,0 +1,85 @@
+// GameEngine: include-once lists, system script texts, compiled scripts and
+// launch requests. Loaders and file operations live in GameEngine<Kind>.cpp.
+#include "engine/GameEngine.h"
+
+#include <algorithm>
+
+#include "files/Directory.h"
+#include "script/ScriptHost.h"
+
+namespace kestal {
+namespace {
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void AddOnce(std::vector<std::string>& names, const std::string& name) {
+  if (!Contains(names, name)) names.push_back(name);
+}
+
+}  // namespace
+
+GameEngine::GameEngine(IFileSystem& fs, const SystemObjects* system_objects,
+                       const GamesList& games, const std::string& system_scripts_directory,
+                       const std::string& parameters)
+    : fs_(fs),
+      system_objects_(system_objects),
+      games_(games),
+      system_scripts_directory_(system_scripts_directory),
+      parameters_(parameters) {}
+
+GameEngine::~GameEngine() = default;
+
+bool GameEngine::IsScriptEvaluated(const std::string& name) {
+  return Contains(evaluated_scripts_, name);
+}
+bool GameEngine::IsSystemScriptEvaluated(const std::string& name) {
+  return Contains(evaluated_system_scripts_, name);
+}
+void GameEngine::AddEvaluatedScript(const std::string& name) { AddOnce(evaluated_scripts_, name); }
+void GameEngine::AddEvaluatedSystemScript(const std::string& name) {
+  AddOnce(evaluated_system_scripts_, name);
+}
+
+bool GameEngine::GetSystemScriptText(const std::string& name, std::string& text) {
+  return kestal::GetSystemScriptText(name, text);
+}
+
+CompiledScript* GameEngine::CompileScript(const std::string& text, std::string& error) {
+  if (!host_) return nullptr;
+  CompiledScript* script = host_->Compile(text);
+  if (!script) error = host_->GetError();
+  return script;
+}
+
+bool GameEngine::IsScriptBeingUsed(CompiledScript* script) {
+  return script && script->IsRunning();
+}
+
+// The extra reference keeps a script alive while it replaces or destroys
+// itself (a hook script installing a new hook).
+bool GameEngine::ExecuteScript(CompiledScript* script, bool& should_exit, std::string& error) {
+  should_exit = false;
+  if (!script || !host_) return false;
+  script->AddRef();
+  const bool ok = script->Execute(should_exit);
+  if (!ok) error = host_->GetError();
+  script->Release();
+  return ok;
+}
+
+void GameEngine::DestroyScript(CompiledScript* script) {
+  if (script) script->Release();
+}
+
+void GameEngine::GetGameList(std::vector<GameInfo>& games) { games = games_; }
+
+// An absolute path, so the launch stack can enter it from any directory.
+void GameEngine::ExecuteGame(const std::string& directory) {
+  next_game_ = GetBaseDirectory() + "/games/" + directory;
+}
+
+void GameEngine::RestartGame() { restart_ = true; }
+
+}  // namespace kestal

@@ -1,0 +1,161 @@
+// Launching games. A game started with ExecuteGame runs next; when it ends
+// without starting another, the game that started it runs again from its
+// beginning with its own parameters (the launch stack). RestartGame runs the
+// same directory again with a new script runtime. Script errors end a run
+// with the error screen, never the process.
+#include "engine/Launch.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "engine/ErrorScreen.h"
+#include "engine/GameEngine.h"
+#include "files/ConfigFile.h"
+#include "files/DefaultFileSystem.h"
+#include "files/Directory.h"
+#include "platform/Flip.h"
+#include "platform/Input.h"
+#include "platform/VideoDriver.h"
+#include "platform/Window.h"
+#include "script/ScriptHost.h"
+
+namespace kestal {
+namespace {
+
+constexpr int kDefaultWidth = 320;
+constexpr int kDefaultHeight = 240;
+constexpr size_t kTitleLength = 124;
+
+void DrainKeys() {
+  while (AreKeysLeft()) GetKey();
+}
+
+std::string WindowTitle(const std::string& name) {
+  std::string title = name.empty() ? "Kestal " KESTAL_VERSION : name + " - Kestal " KESTAL_VERSION;
+  if (title.size() > kTitleLength) title.resize(kTitleLength);
+  return title;
+}
+
+// A string literal holding text.
+std::string Quote(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    if (c == '\n') {
+      quoted += "\\n";
+      continue;
+    }
+    if (c == '\r') {
+      quoted += "\\r";
+      continue;
+    }
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// game() for no parameters; game(<parameters>) when they form an argument
+// list; otherwise the parameters reach game() as one string.
+std::string EntryCall(ScriptHost& host, const std::string& parameters) {
+  if (parameters.empty()) return "game()";
+  const std::string direct = "game(" + parameters + ")";
+  return host.IsValidSource(direct) ? direct : "game(" + Quote(parameters) + ")";
+}
+
+void SwitchOffProjection() {
+  if (Video().SwitchProjectiveMode) Video().SwitchProjectiveMode(0);
+}
+
+}  // namespace
+
+std::string GameEngine::Run() {
+  ScriptHost host(*this);
+  host_ = &host;
+  restart_ = false;
+
+  ConfigFile kgm;
+  if (!kgm.Load("game.kgm", &fs_)) {
+    // The error needs a screen and a font, so the run gets the defaults.
+    SetScreenSize(kDefaultWidth, kDefaultHeight);
+    CreateGameSystemObjects(system_copies);
+    ShowErrorScreen("Unable to load game.kgm", system_copies.font.get());
+    DestroyGameSystemObjects(system_copies);
+    host_ = nullptr;
+    return std::string();
+  }
+  int width = kgm.ReadInt("", "screen_width", kDefaultWidth);
+  int height = kgm.ReadInt("", "screen_height", kDefaultHeight);
+  if (width <= 0) width = kDefaultWidth;
+  if (height <= 0) height = kDefaultHeight;
+  SetScreenSize(width, height);
+  Video().DrawRectangle(0, 0, width, height, RGBA{0, 0, 0, 255});
+  SetWindowTitle(WindowTitle(kgm.ReadString("", "name", "")));
+
+  CreateGameSystemObjects(system_copies);
+  SetCounterFont(system_copies.font.get());
+
+  const std::string script = kgm.ReadString("", "script", "");
+  if (script.empty()) {
+    ShowErrorScreen("No game script set.  Choose one from the editor.", system_copies.font.get());
+  } else if (!host.EvaluateFile("scripts/" + script, fs_)) {
+    ShowErrorScreen(host.GetError(), system_copies.font.get());
+  } else if (!restart_ && !host.Evaluate(EntryCall(host, parameters_), nullptr)) {
+    ShowErrorScreen(host.GetError(), system_copies.font.get());
+  }
+
+  SetCounterFont(nullptr);
+  DestroyGameSystemObjects(system_copies);
+  host_ = nullptr;
+  evaluated_scripts_.clear();
+  evaluated_system_scripts_.clear();
+  return next_game_;
+}
+
+namespace {
+
+// One game directory, with its restarts; returns the next game to run.
+std::string RunGameDirectory(const std::string& directory, const std::string& parameters) {
+  std::printf("Game: \"%s\"\n", directory.c_str());
+  std::printf("Parameters: \"%s\"\n", parameters.c_str());
+  std::fflush(stdout);
+  if (!EnterDirectory(directory)) FatalError("Could not open game...\n'" + directory + "'");
+  std::string next;
+  {
+    GameEngine engine(DiskFileSystem(), &GetSystemObjects(), InstalledGames(),
+                      SystemScriptsDirectory(), parameters);
+    bool restart = false;
+    do {
+      next = engine.Run();
+      restart = engine.RestartRequested();
+      DrainKeys();
+    } while (restart);
+  }
+  LeaveDirectory();
+  return next;
+}
+
+}  // namespace
+
+void RunGameStack(const std::string& directory, const std::string& parameters) {
+  SwitchOffProjection();
+  std::vector<std::pair<std::string, std::string>> stack;
+  stack.emplace_back(directory, parameters);
+  while (!stack.empty()) {
+    std::pair<std::string, std::string> top = stack.back();
+    stack.pop_back();
+    const std::string next = RunGameDirectory(top.first, top.second);
+    if (!next.empty()) {
+      stack.push_back(top);
+      stack.emplace_back(next, std::string());
+    }
+  }
+}
+
+void RunPackageGame(IFileSystem& package) {
+  GameEngine engine(package, &GetSystemObjects(), InstalledGames(), SystemScriptsDirectory(), "");
+  engine.Run();
+  DrainKeys();
+}
+
+}  // namespace kestal

@@ -1,0 +1,329 @@
+// The script runtime of one game run: context, global object, error texts,
+// the interrupt timer and compiled scripts.
+//
+// Error texts: a report with a location starts with
+//   "Script error in '<file or (no filename)>', line: <n>\n\n"
+// unless its message ends in a line feed; then come the message and a line
+// feed, and for syntax errors the offending source line and a line feed.
+// Scripts are 8-bit text: each byte is one character, so every byte of an old
+// script survives, and line numbers count from 1.
+#include "script/ScriptHost.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <unordered_map>
+
+#include <js/CompilationAndEvaluation.h>
+#include <js/ErrorReport.h>
+#include <js/Exception.h>
+#include <js/GlobalObject.h>
+#include <js/Initialization.h>
+#include <js/Realm.h>
+#include <js/SourceText.h>
+#include <js/Stack.h>
+
+#include "files/File.h"
+#include "platform/Window.h"
+#include "script/Args.h"
+#include "script/api/Groups.h"
+
+namespace kestal {
+namespace {
+
+const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps,
+                              nullptr, nullptr, nullptr};
+
+// Collections are forced by the interrupt count; the engine's own threshold
+// is its smallest setting (1 MB) so memory stays close to what is in use.
+constexpr uint32_t kAllocationThresholdMB = 1;
+constexpr size_t kNativeStackQuota = 1024 * 1024;
+constexpr auto kInterruptInterval = std::chrono::microseconds(200);
+constexpr int kCallbacksPerCollection = 1024;
+
+bool EngineInitialised() {
+  static const bool ok = JS_Init();
+  return ok;
+}
+
+// Widens 8-bit text, one character per byte.
+std::u16string Widen(const std::string& text) {
+  std::u16string wide(text.size(), u'\0');
+  for (size_t i = 0; i < text.size(); ++i) wide[i] = char16_t(uint8_t(text[i]));
+  return wide;
+}
+
+std::string Narrow(const char16_t* chars, size_t length) {
+  std::string text(length, '\0');
+  for (size_t i = 0; i < length; ++i) text[i] = char(chars[i] & 0xFF);
+  return text;
+}
+
+std::string LocationHeader(const char* filename, unsigned line) {
+  return std::string("Script error in '") + (filename && *filename ? filename : "(no filename)") +
+         "', line: " + std::to_string(line) + "\n\n";
+}
+
+bool EndsWithLineFeed(const std::string& text) { return !text.empty() && text.back() == '\n'; }
+
+}  // namespace
+
+// Requests an interrupt every interval while the host lives.
+struct ScriptHost::Timer {
+  std::atomic<bool> running{true};
+  std::thread thread;
+};
+
+struct ScriptHost::MethodCache {
+  std::unordered_map<const NativeSpec*, std::vector<std::unique_ptr<JS::PersistentRootedObject>>>
+      functions;
+};
+
+ScriptHost::ScriptHost(IEngine& engine) : engine_(engine) {
+  if (!EngineInitialised()) return;
+  JSContext* cx = JS_NewContext(JS::DefaultHeapMaxBytes);
+  if (!cx) return;
+  if (!JS::InitSelfHostedCode(cx)) {
+    JS_DestroyContext(cx);
+    return;
+  }
+  JS_SetNativeStackQuota(cx, kNativeStackQuota);
+  JS_SetGCParameter(cx, JSGC_ALLOCATION_THRESHOLD, kAllocationThresholdMB);
+
+  JS::RealmOptions options;
+  JSObject* global = JS_NewGlobalObject(cx, &kGlobalClass, nullptr, JS::FireOnNewGlobalHook,
+                                        options);
+  if (!global) {
+    JS_DestroyContext(cx);
+    return;
+  }
+  cx_ = cx;
+  global_root_ = std::make_unique<JS::PersistentRootedObject>(cx, global);
+  realm_ = std::make_unique<JSAutoRealm>(cx, global);
+  methods_ = std::make_unique<MethodCache>();
+  JS_SetContextPrivate(cx, this);
+
+  bool ok = JS::InitRealmStandardClasses(cx);
+  JS_AddInterruptCallback(cx, OnInterrupt);
+#define KESTAL_REGISTER_GROUP(name) ok = ok && Register##name##Functions(cx, Global());
+  KESTAL_SCRIPT_GROUPS(KESTAL_REGISTER_GROUP)
+#undef KESTAL_REGISTER_GROUP
+  ok = ok && DefineConstants(cx, Global());
+  if (!ok) {
+    std::printf("Could not define the script functions\n");
+    methods_.reset();
+    realm_.reset();
+    global_root_.reset();
+    JS_DestroyContext(cx);
+    cx_ = nullptr;
+    return;
+  }
+  StartTimer();
+}
+
+ScriptHost::~ScriptHost() {
+  if (!cx_) return;
+  StopTimer();
+  methods_.reset();
+  realm_.reset();
+  global_root_.reset();
+  // Destroying the context finalizes every remaining object, so records
+  // release their files and images while the game's engine still exists.
+  JS_DestroyContext(cx_);
+}
+
+void ScriptHost::StartTimer() {
+  timer_ = std::make_unique<Timer>();
+  JSContext* cx = cx_;
+  Timer* timer = timer_.get();
+  timer_->thread = std::thread([cx, timer] {
+    while (timer->running.load(std::memory_order_relaxed)) {
+      std::this_thread::sleep_for(kInterruptInterval);
+      JS_RequestInterruptCallback(cx);
+    }
+  });
+}
+
+void ScriptHost::StopTimer() {
+  if (!timer_) return;
+  timer_->running = false;
+  timer_->thread.join();
+  timer_.reset();
+}
+
+bool ScriptHost::OnInterrupt(JSContext* cx) {
+  auto* host = static_cast<ScriptHost*>(JS_GetContextPrivate(cx));
+  return host ? host->RunInterrupt() : true;
+}
+
+bool ScriptHost::RunInterrupt() {
+  if (!callback_enabled_) return true;
+  if (branch_count_++ >= kCallbacksPerCollection) {
+    PumpMessages();
+    JS_GC(cx_);
+    branch_count_ = 0;
+  }
+  return true;  // stopping is done through the stop flag, never here
+}
+
+void ScriptHost::CollectGarbage() {
+  if (cx_) JS_GC(cx_);
+}
+
+bool ScriptHost::Evaluate(const std::string& text, const char* filename) {
+  if (!cx_) {
+    error_ = "JavaScript engine initialization failed";
+    return false;
+  }
+  PumpMessages();
+  error_.clear();
+  stop_ = false;
+  JS::RootedValue result(cx_);
+  if (EvaluateNested(text, filename, &result)) return true;
+  return error_.empty();
+}
+
+bool ScriptHost::EvaluateNested(const std::string& text, const char* filename,
+                                JS::MutableHandleValue result) {
+  const std::u16string wide = Widen(text);
+  JS::CompileOptions options(cx_);
+  options.setFileAndLine(filename, 1);
+  JS::SourceText<char16_t> source;
+  if (!source.init(cx_, wide.data(), wide.size(), JS::SourceOwnership::Borrowed)) {
+    ReportPendingException();
+    return false;
+  }
+  if (JS::Evaluate(cx_, options, source, result)) return true;
+  if (JS_IsExceptionPending(cx_)) ReportPendingException();
+  return false;
+}
+
+bool ScriptHost::EvaluateFile(const std::string& path, IFileSystem& fs) {
+  std::unique_ptr<IFile> file = fs.Open(path, kFileRead);
+  if (!file) {
+    error_ = "Could not load file '" + path + "'";
+    return false;
+  }
+  std::string text(size_t(std::max(file->Size(), 0)), '\0');
+  text.resize(size_t(std::max(file->Read(text.data(), int(text.size())), 0)));
+  file.reset();
+  text.resize(std::min(text.find('\0'), text.size()));  // the text ends at a zero byte
+  return Evaluate(text, path.c_str());
+}
+
+CompiledScript* ScriptHost::Compile(const std::string& text) {
+  if (!cx_) {
+    error_ = "JavaScript engine initialization failed";
+    return nullptr;
+  }
+  stop_ = false;
+  const std::u16string wide = Widen(text);
+  JS::CompileOptions options(cx_);
+  options.setFileAndLine(nullptr, 1);
+  JS::SourceText<char16_t> source;
+  JSScript* script = nullptr;
+  if (source.init(cx_, wide.data(), wide.size(), JS::SourceOwnership::Borrowed))
+    script = JS::Compile(cx_, options, source);
+  if (!script) {
+    if (JS_IsExceptionPending(cx_)) ReportPendingException();
+    return nullptr;
+  }
+  return new CompiledScript(*this, script);
+}
+
+bool ScriptHost::IsValidSource(const std::string& text) {
+  if (!cx_) return false;
+  const std::u16string wide = Widen(text);
+  JS::CompileOptions options(cx_);
+  JS::SourceText<char16_t> source;
+  const bool ok = source.init(cx_, wide.data(), wide.size(), JS::SourceOwnership::Borrowed) &&
+                  JS::Compile(cx_, options, source);
+  JS_ClearPendingException(cx_);
+  return ok;
+}
+
+void ScriptHost::ReportError(const std::string& message) {
+  error_.clear();
+  JS::AutoFilename filename;
+  unsigned line = 0;
+  const bool located = cx_ && JS::DescribeScriptedCaller(cx_, &filename, &line);
+  if (located) {
+    if (!EndsWithLineFeed(message)) error_ = LocationHeader(filename.get(), line);
+    error_ += message + "\n";
+  } else {
+    error_ = message;
+  }
+  stop_ = true;
+  std::fputs(error_.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+void ScriptHost::ReportMapEngineError(const std::string& message,
+                                      const std::string& map_engine_error) {
+  ReportError(message + "\n" + map_engine_error);
+}
+
+void ScriptHost::ReportPendingException() {
+  JS::ExceptionStack stack(cx_);
+  if (!JS::StealPendingExceptionStack(cx_, &stack)) {
+    JS_ClearPendingException(cx_);
+    error_ = "Unspecified Error";
+    stop_ = true;
+    return;
+  }
+  JS::ErrorReportBuilder builder(cx_);
+  if (!builder.init(cx_, stack, JS::ErrorReportBuilder::WithSideEffects)) {
+    JS_ClearPendingException(cx_);
+    error_ = "Unspecified Error";
+    stop_ = true;
+    return;
+  }
+  const JSErrorReport* report = builder.report();
+  const std::string message = builder.toStringResult() ? builder.toStringResult().c_str() : "";
+  if (report) {
+    error_.clear();
+    if (!EndsWithLineFeed(message)) error_ = LocationHeader(report->filename, report->lineno);
+    error_ += message + "\n";
+    if (report->linebuf() && report->linebufLength() > 0)
+      error_ += Narrow(report->linebuf(), report->linebufLength()) + "\n";
+  } else {
+    error_ = message;
+  }
+  stop_ = true;
+  std::fputs(error_.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+JSObject* ScriptHost::MethodFunction(const NativeSpec* table, unsigned index) {
+  auto& functions = methods_->functions[table];
+  while (functions.size() <= index) {
+    const NativeSpec& spec = table[functions.size()];
+    JSFunction* fn = JS_NewFunction(cx_, spec.native, spec.count, 0, spec.name);
+    if (!fn) return nullptr;
+    functions.push_back(std::make_unique<JS::PersistentRootedObject>(cx_, JS_GetFunctionObject(fn)));
+  }
+  return *functions[index];
+}
+
+CompiledScript::CompiledScript(ScriptHost& host, JSScript* script)
+    : host_(host), script_(host.Context(), script) {}
+
+void CompiledScript::Release() {
+  if (--references_ <= 0) delete this;
+}
+
+bool CompiledScript::Execute(bool& should_exit) {
+  running_ = true;
+  JSContext* cx = host_.Context();
+  host_.error_ = "Unspecified Error";  // a failure that reports nothing still has a text
+  PumpMessages();
+  JS::RootedValue result(cx);
+  bool ok = JS_ExecuteScript(cx, script_, &result);
+  if (!ok && JS_IsExceptionPending(cx)) host_.ReportPendingException();
+  should_exit = host_.stop_;
+  running_ = false;
+  return ok || host_.error_.empty();
+}
+
+}  // namespace kestal

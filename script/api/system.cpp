@@ -1,0 +1,194 @@
+// System functions: versions, garbage collection, leaving or switching the
+// game, the screen flip with its frame pacing, clipping, tinting, the clock.
+//
+// Frame pacing: after SetFrameRate(r) the k-th FlipScreen is due k * 1000 / r
+// ms later. Time is kept as milliseconds * r in 64 bits so it never wraps. A
+// flip that finds itself behind schedule clears the draw-this-frame flag, so
+// the next frame's screen drawing is skipped and that frame is not flipped;
+// at most 20 frames in a row are skipped. The wait sleeps and then spins
+// (WaitUntilMs), so pacing is exact without holding a core.
+#include <js/Array.h>
+#include <js/PropertyAndElement.h>
+
+#include "engine/GamesList.h"
+#include "engine/IEngine.h"
+#include "platform/Clock.h"
+#include "platform/Flip.h"
+#include "platform/VideoDriver.h"
+#include "script/Args.h"
+#include "script/ScriptClass.h"
+
+namespace kestal {
+namespace {
+
+const JSClass kGameEntryClass = PlainClass("object");
+const JSClass kRectangleClass = PlainClass("base");
+
+constexpr int kMaxSkippedFrames = 20;
+
+void ksGetVersion(Call& c) { c.ReturnDouble(1.11); }
+void ksGetVersionString(Call& c) { c.ReturnString("v1.11"); }
+void ksGarbageCollect(Call& c) { c.host.CollectGarbage(); }
+
+void ksCreateStringFromCode(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const int code = c.Int(0);
+  if (!c.ok()) return;
+  const char16_t ch = char16_t(code & 0xFFFF);
+  JSString* str = JS_NewUCStringCopyN(c.cx, &ch, ch ? 1 : 0);
+  if (str) c.args.rval().setString(str);
+}
+
+bool DefineText(JSContext* cx, JS::HandleObject object, const char* name, const std::string& text) {
+  JS::RootedString str(cx, JS_NewStringCopyN(cx, text.data(), text.size()));
+  return str && JS_DefineProperty(cx, object, name, str, kEnumerableReadOnly);
+}
+
+void ksGetGameList(Call& c) {
+  std::vector<GameInfo> games;
+  c.engine().GetGameList(games);
+  JS::RootedObject list(c.cx, JS::NewArrayObject(c.cx, games.size()));
+  if (!list) return c.ReturnNull();
+  for (size_t i = 0; i < games.size(); ++i) {
+    JS::RootedObject entry(c.cx, NewPlainObject(c.cx, kGameEntryClass));
+    if (!entry || !DefineText(c.cx, entry, "name", games[i].name) ||
+        !DefineText(c.cx, entry, "directory", games[i].directory) ||
+        !DefineText(c.cx, entry, "author", games[i].author) ||
+        !DefineText(c.cx, entry, "description", games[i].description) ||
+        !JS_SetElement(c.cx, list, uint32_t(i), entry))
+      return c.ReturnNull();
+  }
+  c.ReturnObject(list);
+}
+
+void ksExecuteGame(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const std::string directory = c.String(0);
+  if (!c.ok()) return;
+  c.engine().ExecuteGame(directory);
+  c.host.ClearError();
+  c.Terminate();
+}
+
+void ksRestartGame(Call& c) {
+  c.engine().RestartGame();
+  c.host.ClearError();
+  c.Terminate();
+}
+
+void ksExit(Call& c) {
+  c.host.SetStopped();
+  c.host.ClearError();
+  c.Terminate();
+}
+
+void ksAbort(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const std::string message = c.String(0);
+  if (!c.ok()) return;
+  c.Error(message);
+}
+
+void FlipAndClear() {
+  FlipScreen();
+  Video().DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), RGBA{0, 0, 0, 255});
+}
+
+void ksFlipScreen(Call& c) {
+  FramePacing& pacing = c.host.Pacing();
+  if (pacing.rate <= 0) {
+    FlipAndClear();
+    return;
+  }
+  if (pacing.draw_this_frame || pacing.skipped_frames >= kMaxSkippedFrames) {
+    FlipAndClear();
+    pacing.skipped_frames = 0;
+  } else {
+    ++pacing.skipped_frames;
+  }
+  const uint64_t rate = uint64_t(pacing.rate);
+  if (GetTickCountMs() * rate < pacing.next_due) {
+    pacing.draw_this_frame = true;
+    WaitUntilMs((pacing.next_due + rate - 1) / rate);
+  } else {
+    pacing.draw_this_frame = false;
+  }
+  pacing.next_due += 1000;
+}
+
+void ksSetClippingRectangle(Call& c) {
+  if (!c.AtLeast(4)) return;
+  const int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
+  if (!c.ok()) return;
+  Video().SetClippingRectangle(x, y, w, h);
+}
+
+void ksGetClippingRectangle(Call& c) {
+  int x = 0, y = 0, w = 0, h = 0;
+  Video().GetClippingRectangle(&x, &y, &w, &h);
+  JS::RootedObject rect(c.cx, NewPlainObject(c.cx, kRectangleClass));
+  if (!rect || !JS_DefineProperty(c.cx, rect, "x", x, kEnumerableReadOnly) ||
+      !JS_DefineProperty(c.cx, rect, "y", y, kEnumerableReadOnly) ||
+      !JS_DefineProperty(c.cx, rect, "width", w, kEnumerableReadOnly) ||
+      !JS_DefineProperty(c.cx, rect, "height", h, kEnumerableReadOnly))
+    return c.ReturnNull();
+  c.ReturnObject(rect);
+}
+
+// The colour is validated even while the frame is skipped.
+void ksApplyColorMask(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const RGBA color = c.Color(0);
+  if (!c.ok() || c.SkipFrame()) return;
+  Video().DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), color);
+}
+
+void ksSetFrameRate(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const int fps = c.Int(0);
+  if (!c.ok()) return;
+  FramePacing& pacing = c.host.Pacing();
+  pacing.draw_this_frame = true;
+  pacing.skipped_frames = 0;
+  if (fps > 0) {
+    pacing.rate = fps;
+    pacing.next_due = uint64_t(fps) * GetTickCountMs() + 1000;
+  } else {
+    pacing.rate = 0;
+    pacing.next_due = 0;
+  }
+}
+
+void ksGetFrameRate(Call& c) { c.ReturnInt(c.host.Pacing().rate); }
+void ksGetScreenWidth(Call& c) { c.ReturnInt(GetScreenWidth()); }
+void ksGetScreenHeight(Call& c) { c.ReturnInt(GetScreenHeight()); }
+void ksGetTime(Call& c) { c.ReturnInt(int32_t(uint32_t(GetTickCountMs()))); }
+
+const NativeSpec kSystemFunctions[] = {
+    {"GetVersion", Native<ksGetVersion>, 0},
+    {"GetVersionString", Native<ksGetVersionString>, 0},
+    {"GarbageCollect", Native<ksGarbageCollect>, 0},
+    {"CreateStringFromCode", Native<ksCreateStringFromCode>, 1},
+    {"GetGameList", Native<ksGetGameList>, 0},
+    {"ExecuteGame", Native<ksExecuteGame>, 1},
+    {"RestartGame", Native<ksRestartGame>, 0},
+    {"Exit", Native<ksExit>, 0},
+    {"Abort", Native<ksAbort>, 1},
+    {"FlipScreen", Native<ksFlipScreen>, 0},
+    {"SetClippingRectangle", Native<ksSetClippingRectangle>, 4},
+    {"GetClippingRectangle", Native<ksGetClippingRectangle>, 0},
+    {"ApplyColorMask", Native<ksApplyColorMask>, 1},
+    {"SetFrameRate", Native<ksSetFrameRate>, 1},
+    {"GetFrameRate", Native<ksGetFrameRate>, 0},
+    {"GetScreenWidth", Native<ksGetScreenWidth>, 0},
+    {"GetScreenHeight", Native<ksGetScreenHeight>, 0},
+    {"GetTime", Native<ksGetTime>, 0},
+};
+
+}  // namespace
+
+bool RegisterSystemFunctions(JSContext* cx, JS::HandleObject global) {
+  return DefineFunctions(cx, global, kSystemFunctions);
+}
+
+}  // namespace kestal
