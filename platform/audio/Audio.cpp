@@ -99,6 +99,7 @@ bool OpenAudio(const EngineConfig& config) {
 void CloseAudio() {
   g_sound.reset();
   g_midi.reset();
+  HaltOpenALOutput();
 }
 
 std::string GetSoundDeviceName() { return g_sound ? g_sound->name : ""; }

@@ -77,19 +77,29 @@ class MidiSource : public SampleSource {
   int Channels() const override { return 2; }
   int Rate() const override { return rate_; }
 
+  // The song ends where its tempo map says; notes still sounding then are
+  // released and ring out for a moment.
   int Read(int16_t* out, int frames) override {
     if (!player_) return 0;
-    if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
-      int tail_frames = int(int64_t(kTailMs) * rate_ / 1000);
-      if (fluid_synth_get_active_voice_count(synth_) == 0 || tail_ >= tail_frames) return 0;
-      frames = std::min(frames, tail_frames - tail_);
-      tail_ += frames;
+    const int length = GetLength();
+    int written = 0;
+    if (position_ < length) {
+      written = std::min(frames, length - position_);
+      fluid_synth_write_s16(synth_, written, out, 0, 2, out, 1, 2);
+      position_ += written;
+      if (position_ == length) fluid_synth_all_notes_off(synth_, -1);
     }
-    fluid_synth_write_s16(synth_, frames, out, 0, 2, out, 1, 2);
-    position_ += frames;
-    return frames;
+    const int tail_frames = int(int64_t(kTailMs) * rate_ / 1000);
+    if (!looping_ && written < frames && tail_ < tail_frames && fluid_synth_get_active_voice_count(synth_) > 0) {
+      int n = std::min(frames - written, tail_frames - tail_);
+      fluid_synth_write_s16(synth_, n, out + 2 * written, 0, 2, out + 2 * written, 1, 2);
+      tail_ += n;
+      written += n;
+    }
+    return written;
   }
 
+  void SetLooping(bool looping) override { looping_ = looping; }
   bool IsSeekable() const override { return true; }
   int GetLength() const override { return int(int64_t(timing_.LengthMs()) * rate_ / 1000); }
   void SetPosition(int frame) override {
@@ -108,6 +118,7 @@ class MidiSource : public SampleSource {
   int rate_;
   int position_ = 0;
   int tail_ = 0;
+  bool looping_ = false;
 };
 
 }  // namespace

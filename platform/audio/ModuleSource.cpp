@@ -44,7 +44,11 @@ class ModuleSource : public SampleSource {
 
   int Channels() const override { return 2; }
   int Rate() const override { return kModuleRate; }
+  // Ends at the module's stated duration, so the position never passes the
+  // length.
   int Read(int16_t* out, int frames) override {
+    if (length_ > 0) frames = std::min(frames, length_ - position_);
+    if (frames <= 0) return 0;
     int n = int(openmpt_module_read_interleaved_stereo(module_, kModuleRate, size_t(frames), out));
     position_ += n;
     return n;

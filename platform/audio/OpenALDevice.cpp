@@ -34,16 +34,11 @@ class OpenALOutput {
     alcGetIntegerv(device_, ALC_FREQUENCY, 1, &frequency);
     rate = frequency > 0 ? frequency : 44100;
     direct_channels = alIsExtensionPresent("AL_SOFT_direct_channels");
-    thread_ = std::thread([this] { RefillLoop(); });
+    Start();
   }
 
   ~OpenALOutput() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      quit_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
+    Halt();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
@@ -59,6 +54,22 @@ class OpenALOutput {
   void Unregister(AlStream* stream) {
     std::lock_guard<std::mutex> lock(mutex_);
     streams_.erase(std::remove(streams_.begin(), streams_.end(), stream), streams_.end());
+  }
+
+  void Start() {
+    if (thread_.joinable()) return;
+    quit_ = false;
+    thread_ = std::thread([this] { RefillLoop(); });
+  }
+
+  void Halt() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
   }
 
   int rate = 44100;
@@ -129,6 +140,7 @@ class AlStream : public SoundStream {
   void SetRepeat(bool repeat) override {
     std::lock_guard<std::mutex> lock(mutex_);
     repeat_ = repeat;
+    source_->SetLooping(repeat);
     if (repeat_ && at_end_) {  // the tail is still queued: carry on from the start
       source_->Reset();
       at_end_ = false;
@@ -333,7 +345,10 @@ void OpenALOutput::RefillLoop() {
 
 std::shared_ptr<OpenALOutput> OpenOpenALOutput(const std::string& name) {
   std::lock_guard<std::mutex> lock(g_output_mutex);
-  if (auto output = g_output.lock()) return output;
+  if (auto output = g_output.lock()) {
+    output->Start();
+    return output;
+  }
   bool system_default = name.empty() || name == "default" || name == "winmm" ||
                         name == "directsound";
   ALCdevice* device = alcOpenDevice(system_default ? nullptr : name.c_str());
@@ -350,6 +365,11 @@ std::shared_ptr<OpenALOutput> OpenOpenALOutput(const std::string& name) {
 }
 
 int OutputRate(const OpenALOutput& output) { return output.rate; }
+
+void HaltOpenALOutput() {
+  std::lock_guard<std::mutex> lock(g_output_mutex);
+  if (auto output = g_output.lock()) output->Halt();
+}
 
 SoundStreamPtr OpenOpenALStream(const std::shared_ptr<OpenALOutput>& output,
                                 SampleSourcePtr source) {

@@ -25,6 +25,11 @@ std::shared_ptr<OpenALOutput> OpenOpenALOutput(const std::string& name);
 // The output's mixing rate, for sources that render at a chosen rate.
 int OutputRate(const OpenALOutput& output);
 
+// Stops refilling the streams that still hold the output (the process is
+// ending: the library may close the device under them); opening the output
+// again resumes it.
+void HaltOpenALOutput();
+
 // A stream playing source through the output; null when OpenAL refuses.
 SoundStreamPtr OpenOpenALStream(const std::shared_ptr<OpenALOutput>& output,
                                 SampleSourcePtr source);

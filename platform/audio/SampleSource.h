@@ -22,6 +22,9 @@ class SampleSource {
   virtual void SetPosition(int frame) = 0;
   virtual int GetPosition() const = 0;
   void Reset() { SetPosition(0); }
+  // A source that rings on past its end (MIDI) stops at the end instead
+  // while looping, so the next round starts on time.
+  virtual void SetLooping(bool looping) {}
 };
 
 using SampleSourcePtr = std::unique_ptr<SampleSource>;
