@@ -16,7 +16,13 @@
   X(Surfaces)                   \
   X(Fonts)                      \
   X(WindowStyles)               \
-  X(Sound)
+  X(Sound)                      \
+  X(Spritesets)                 \
+  X(Animations)                 \
+  X(ScriptLoading)              \
+  X(File)                       \
+  X(ByteArray)                  \
+  X(Network)
 
 namespace kestal {
 #define KESTAL_DECLARE_GROUP(name) bool Register##name##Functions(JSContext* cx, JS::HandleObject global);
