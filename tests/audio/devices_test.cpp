@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/audio/Audio.h"
@@ -13,6 +14,10 @@ namespace kestal::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// OpenAL's own silent back end stands in for a sound card unless the run
+// chose another one.
+const bool kBackendChosen = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
 
 class Devices : public testing::Test {
  protected:
