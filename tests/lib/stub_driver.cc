@@ -2,8 +2,13 @@
 // version script that hides chosen symbols, to build incomplete drivers.
 #include "platform/DriverInterface.h"
 
+template <typename T>
+T Nothing() {
+  return T();
+}
+
 #define KESTAL_STUB(ret, name, params) \
-  extern "C" __attribute__((visibility("default"))) ret name params { return ret(); }
+  extern "C" __attribute__((visibility("default"))) ret name params { return Nothing<ret>(); }
 KESTAL_DRIVER_OPTIONAL(KESTAL_STUB)
 KESTAL_DRIVER_REQUIRED(KESTAL_STUB)
 KESTAL_DRIVER_3D(KESTAL_STUB)

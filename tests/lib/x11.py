@@ -6,16 +6,19 @@ import subprocess
 import time
 
 
-def find_window(pid, timeout=10.0):
-    """The X window id of the process `pid`, waiting for it to be mapped."""
+def find_window(pid, title, timeout=10.0):
+    """The X window id of the process `pid` once it shows a window whose title
+    matches `title` (the window may be re-created when the driver sets up)."""
     deadline = time.time() + timeout
+    previous = None
     while time.time() < deadline:
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                             capture_output=True, text=True)
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid),
+                              "--name", title], capture_output=True, text=True)
         ids = out.stdout.split()
-        if ids:
-            return int(ids[0])
-        time.sleep(0.1)
+        if ids and ids == previous:
+            return int(ids[-1])
+        previous = ids
+        time.sleep(0.3)
     raise TimeoutError("no window for process %d" % pid)
 
 

@@ -15,11 +15,13 @@ STUB = os.path.join(os.path.dirname(__file__), "..", "lib", "stub_driver.cc")
 
 def build_driver(path, hidden=()):
     """Compiles the do-nothing driver to `path`, hiding the symbols in `hidden`."""
-    script = path + ".map"
-    with open(script, "w") as f:
-        f.write("{ global: *; local: %s };\n" % "".join(s + "; " for s in hidden))
-    subprocess.run(["g++", "-std=c++17", "-shared", "-fPIC", "-I", SOURCE, STUB, "-o", path,
-                    "-Wl,--version-script=" + script], check=True)
+    command = ["g++", "-std=c++17", "-shared", "-fPIC", "-I", SOURCE, STUB, "-o", path]
+    if hidden:
+        script = path + ".map"
+        with open(script, "w") as f:
+            f.write("{ global: *; local: %s };\n" % "".join(s + "; " for s in hidden))
+        command.append("-Wl,--version-script=" + script)
+    subprocess.run(command, check=True)
 
 
 class CommandLine(unittest.TestCase):

@@ -39,6 +39,10 @@ def expected_pixel(x, y):
 
 
 class Window(unittest.TestCase):
+    def finish(self, proc):
+        proc.communicate(timeout=10)
+        return proc.returncode
+
     def start(self, base):
         env = kestal.headless_env(base)
         env["DISPLAY"] = os.environ["DISPLAY"]
@@ -46,10 +50,14 @@ class Window(unittest.TestCase):
         proc = subprocess.Popen([kestal.ENGINE, "-game", "draw"], cwd=base, env=env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.addCleanup(lambda: proc.poll() is None and proc.kill())
-        return proc, x11.find_window(proc.pid)
+        return proc, x11.find_window(proc.pid, "^draw - ")
 
-    def base(self, tmp):
-        return kestal.make_base(tmp, games={"draw": kestal.game(DRAWING)})
+    def base(self, tmp, script=DRAWING, engine_ini=None):
+        return kestal.make_base(tmp, games={"draw": kestal.game(script, name="draw")},
+                                engine_ini=engine_ini)
+
+    def screenshots(self, tmp):
+        return glob.glob(os.path.join(tmp, "screenshots", "screenshot *.png"))
 
     def test_f12_saves_one_screenshot_of_the_presented_frame(self):
         with kestal.TempBase() as tmp:
@@ -58,8 +66,8 @@ class Window(unittest.TestCase):
             x11.key(window, "F12")
             time.sleep(0.5)
             x11.key(window, "alt+F4")
-            self.assertEqual(proc.wait(timeout=10), 0)
-            shots = glob.glob(os.path.join(tmp, "screenshots", "screenshot *.png"))
+            self.assertEqual(self.finish(proc), 0)
+            shots = self.screenshots(tmp)
             self.assertEqual(len(shots), 1, shots)
             self.assertRegex(os.path.basename(shots[0]),
                              r"^screenshot \d{4}\.\d\d\.\d\d \d\d\.\d\d\.\d\d\.\d{4}\.png$")
@@ -72,12 +80,38 @@ class Window(unittest.TestCase):
                      if tuple(raw[(y * 320 + x) * 4:(y * 320 + x) * 4 + 4]) != expected_pixel(x, y)]
             self.assertEqual(wrong[:5], [])
 
+    def test_timed_captures(self):
+        paced = DRAWING.replace("function game() {", "function game() { SetFrameRate(60);")
+        # Mode 1: every fifth frame for one second at 60 frames per second, about 12 files.
+        with kestal.TempBase() as tmp:
+            ini = "[Video]\nDriver=standard32.so\n[VideoCapture]\nMode=1\nTimer=1000\nFrameRate=5\n"
+            proc, window = self.start(self.base(tmp, paced, ini))
+            x11.key(window, "F12")
+            time.sleep(2.0)
+            count = len(self.screenshots(tmp))
+            time.sleep(0.5)
+            self.assertEqual(len(self.screenshots(tmp)), count)  # the capture has ended
+            x11.key(window, "alt+F4")
+            self.assertEqual(self.finish(proc), 0)
+            self.assertTrue(4 <= count <= 14, count)
+        # Mode 2: once requested, captures go on until the end.
+        with kestal.TempBase() as tmp:
+            ini = "[Video]\nDriver=standard32.so\n[VideoCapture]\nMode=2\nFrameRate=10\n"
+            proc, window = self.start(self.base(tmp, paced, ini))
+            x11.key(window, "F12")
+            time.sleep(1.5)
+            first = len(self.screenshots(tmp))
+            time.sleep(1.0)
+            self.assertGreater(len(self.screenshots(tmp)), first)
+            x11.key(window, "alt+F4")
+            self.assertEqual(self.finish(proc), 0)
+
     def test_closing_the_window_ends_with_exit_code_zero(self):
         with kestal.TempBase() as tmp:
             proc, window = self.start(self.base(tmp))
             time.sleep(0.3)
             x11.close(window)
-            self.assertEqual(proc.wait(timeout=10), 0)
+            self.assertEqual(self.finish(proc), 0)
             self.assertFalse(os.path.exists(os.path.join(tmp, "screenshots")))
 
 
