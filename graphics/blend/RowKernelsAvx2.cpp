@@ -1,7 +1,7 @@
 // AVX2 row kernels: eight pixels per register, channels widened to 16 bits
 // within each 128-bit lane (unpack and pack keep the lane order). Source
 // blocks of 32 pixels whose alpha is all 0 or all 255 are skipped or copied
-// whole; registers whose alphas are only 0 and 255 are a byte select.
+// whole, and blocks whose alphas are only 0 and 255 are a byte select.
 #include <immintrin.h>
 
 #include <cstring>
@@ -28,27 +28,35 @@ KESTAL_AVX2 inline void Store(RGBA* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-KESTAL_AVX2 inline __m256i BlendHalf(__m256i d, __m256i s) {
-  const __m256i a = BroadcastAlpha(s);
-  const __m256i na = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-  return Div255(_mm256_add_epi16(_mm256_mullo_epi16(d, na), _mm256_mullo_epi16(s, a)));
-}
-
+// BlendPixel on eight pixels. Offsetting both pixels by -128 makes them
+// signed bytes, so one multiply-add per 16-bit lane forms
+// (255 - a) * (d - 128) + a * (s - 128) = x - 32640, which fits in 16 bits.
 KESTAL_AVX2 inline __m256i Blend8(__m256i d, __m256i s) {
-  const __m256i z = _mm256_setzero_si256();
-  const __m256i lo = BlendHalf(_mm256_unpacklo_epi8(d, z), _mm256_unpacklo_epi8(s, z));
-  const __m256i hi = BlendHalf(_mm256_unpackhi_epi8(d, z), _mm256_unpackhi_epi8(s, z));
-  return _mm256_packus_epi16(lo, hi);
+  const __m256i bias = _mm256_set1_epi8(char(0x80));
+  const __m256i alpha_bytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15,
+                                               15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11,
+                                               15, 15, 15, 15);
+  const __m256i a = _mm256_shuffle_epi8(s, alpha_bytes);
+  const __m256i na = _mm256_xor_si256(a, _mm256_set1_epi8(char(0xFF)));
+  const __m256i ds = _mm256_xor_si256(d, bias), ss = _mm256_xor_si256(s, bias);
+  const __m256i offset = _mm256_set1_epi16(32640);
+  const __m256i lo = _mm256_add_epi16(
+      _mm256_maddubs_epi16(_mm256_unpacklo_epi8(na, a), _mm256_unpacklo_epi8(ds, ss)), offset);
+  const __m256i hi = _mm256_add_epi16(
+      _mm256_maddubs_epi16(_mm256_unpackhi_epi8(na, a), _mm256_unpackhi_epi8(ds, ss)), offset);
+  return _mm256_packus_epi16(Div255(lo), Div255(hi));
 }
 
-KESTAL_AVX2 inline __m256i Blend8Select(__m256i d, __m256i s) {
-  const __m256i am = _mm256_set1_epi32(int(0xFF000000u));
-  const __m256i alpha = _mm256_and_si256(s, am);
-  const __m256i opaque = _mm256_cmpeq_epi32(alpha, am);
-  const __m256i clear = _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256());
-  if (_mm256_movemask_epi8(_mm256_or_si256(opaque, clear)) == -1)
-    return _mm256_blendv_epi8(d, s, opaque);
-  return Blend8(d, s);
+// All-ones in each alpha byte that is 0 or 255 (its sign spread over the byte
+// equals the byte).
+KESTAL_AVX2 inline __m256i AlphaIsSolid(__m256i s) {
+  return _mm256_cmpeq_epi8(_mm256_cmpgt_epi8(_mm256_setzero_si256(), s), s);
+}
+
+// Where every alpha is 0 or 255 the blend is a choice of pixel: its alpha's
+// top bit, spread over the pixel, selects the source.
+KESTAL_AVX2 inline __m256i Select8(__m256i d, __m256i s) {
+  return _mm256_blendv_epi8(d, s, _mm256_srai_epi32(s, 31));
 }
 
 KESTAL_AVX2 void BlendAvx2(RGBA* d, const RGBA* s, int n) {
@@ -67,12 +75,22 @@ KESTAL_AVX2 void BlendAvx2(RGBA* d, const RGBA* s, int n) {
       Store(d + i + 24, s3);
       continue;
     }
-    Store(d + i, Blend8Select(Load(d + i), s0));
-    Store(d + i + 8, Blend8Select(Load(d + i + 8), s1));
-    Store(d + i + 16, Blend8Select(Load(d + i + 16), s2));
-    Store(d + i + 24, Blend8Select(Load(d + i + 24), s3));
+    const __m256i solid =
+        _mm256_and_si256(_mm256_and_si256(AlphaIsSolid(s0), AlphaIsSolid(s1)),
+                         _mm256_and_si256(AlphaIsSolid(s2), AlphaIsSolid(s3)));
+    if (_mm256_testc_si256(solid, am)) {
+      Store(d + i, Select8(Load(d + i), s0));
+      Store(d + i + 8, Select8(Load(d + i + 8), s1));
+      Store(d + i + 16, Select8(Load(d + i + 16), s2));
+      Store(d + i + 24, Select8(Load(d + i + 24), s3));
+      continue;
+    }
+    Store(d + i, Blend8(Load(d + i), s0));
+    Store(d + i + 8, Blend8(Load(d + i + 8), s1));
+    Store(d + i + 16, Blend8(Load(d + i + 16), s2));
+    Store(d + i + 24, Blend8(Load(d + i + 24), s3));
   }
-  for (; i + 8 <= n; i += 8) Store(d + i, Blend8Select(Load(d + i), Load(s + i)));
+  for (; i + 8 <= n; i += 8) Store(d + i, Blend8(Load(d + i), Load(s + i)));
   for (; i < n; ++i) BlendPixel(d[i], s[i]);
 }
 
