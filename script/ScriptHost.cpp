@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 #include <unordered_map>
@@ -42,8 +43,14 @@ constexpr size_t kNativeStackQuota = 1024 * 1024;
 constexpr auto kInterruptInterval = std::chrono::microseconds(200);
 constexpr int kCallbacksPerCollection = 1024;
 
+// The JavaScript engine comes up with the first host and goes down at exit,
+// before the library's own static objects are destroyed.
 bool EngineInitialised() {
-  static const bool ok = JS_Init();
+  static const bool ok = [] {
+    if (!JS_Init()) return false;
+    std::atexit(JS_ShutDown);
+    return true;
+  }();
   return ok;
 }
 
