@@ -36,7 +36,7 @@ class EntryFile : public IFile {
   ~EntryFile() override { inflateEnd(&stream_); }
 
   int Read(void* buffer, int size) override {
-    if (size <= 0) return 0;
+    if (size <= 0 || failed_) return 0;
     uint32_t count = uint32_t(size);
     if (count > entry_.size - position_) count = entry_.size - position_;
     stream_.next_out = static_cast<Bytef*>(buffer);
@@ -46,9 +46,17 @@ class EntryFile : public IFile {
       int result = inflate(&stream_, Z_NO_FLUSH);
       // Z_BUF_ERROR means no progress was possible; treat it like corrupt data
       // so a damaged entry gives a short read instead of a loop.
+      if (result == Z_STREAM_END) ended_ = true;
       if (result != Z_OK) break;
     }
     uint32_t produced = count - stream_.avail_out;
+    // Damage that still inflates shows only in the stream's checksum, which
+    // follows the last byte: the read that reaches the end checks it, and a
+    // damaged entry is never read to its end.
+    if (produced > 0 && position_ + produced == entry_.size && !VerifyEnd()) {
+      failed_ = true;
+      return 0;
+    }
     position_ += produced;
     return int(produced);
   }
@@ -78,6 +86,23 @@ class EntryFile : public IFile {
     inflateInit(&stream_);
     position_ = 0;
     consumed_ = 0;
+    ended_ = false;
+    failed_ = false;
+  }
+
+  // True when the stream ends, with a valid checksum, right at the entry's size.
+  bool VerifyEnd() {
+    unsigned char extra;
+    while (!ended_) {
+      stream_.next_out = &extra;
+      stream_.avail_out = 1;
+      if (stream_.avail_in == 0 && !Refill()) return false;
+      int result = inflate(&stream_, Z_NO_FLUSH);
+      if (stream_.avail_out == 0) return false;  // more data than the entry's size
+      if (result == Z_STREAM_END) ended_ = true;
+      else if (result != Z_OK) return false;
+    }
+    return true;
   }
 
   // Reads the next piece of compressed data; false when none is left.
@@ -100,6 +125,8 @@ class EntryFile : public IFile {
   z_stream stream_;
   uint32_t position_ = 0;
   uint32_t consumed_ = 0;
+  bool ended_ = false;   // zlib reported the stream's end
+  bool failed_ = false;  // the checksum or the length was wrong
   unsigned char input_[kInputBufferSize];
 };
 

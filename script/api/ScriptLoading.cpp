@@ -26,7 +26,7 @@ void LoadScript(Call& c, const char* function, Kind kind, bool once) {
   IEngine& engine = c.engine();
   bool listed = kind == Kind::kGame ? engine.IsScriptEvaluated(name)
                                     : engine.IsSystemScriptEvaluated(name);
-  if (once && listed) return;
+  if (once && listed) return c.args.rval().setUndefined();  // loaded before: no result
   std::string text;
   bool read = kind == Kind::kGame ? engine.GetScriptText(name, text)
                                   : engine.GetSystemScriptText(name, text);

@@ -21,6 +21,7 @@ struct Item {
   std::string name;
   std::string data;
   bool corrupt = false;  // damage the deflate data after its zlib header
+  int level = Z_DEFAULT_COMPRESSION;
 };
 
 void PutLE(std::string& out, uint32_t value, int bytes) {
@@ -32,8 +33,9 @@ std::string BuildPackage(const std::vector<Item>& items, int version = 1) {
   for (const Item& item : items) {
     uLongf size = compressBound(uLong(item.data.size()));
     std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(&packed[0]), &size,
-             reinterpret_cast<const Bytef*>(item.data.data()), uLong(item.data.size()));
+    compress2(reinterpret_cast<Bytef*>(&packed[0]), &size,
+              reinterpret_cast<const Bytef*>(item.data.data()), uLong(item.data.size()),
+              item.level);
     packed.resize(size);
     if (item.corrupt)
       for (size_t i = 2; i < packed.size(); ++i) packed[i] = char(0xff);
@@ -199,6 +201,22 @@ TEST_F(PackageTest, CorruptDataGivesAShortRead) {
   EXPECT_LT(ReadAll(*bad).size(), kBig.size());
   EXPECT_NE(bad->Seek(100000), 0);
   EXPECT_EQ(ReadAll(*package->Open("good", kFileRead)), "fine");
+
+  // Damage that still inflates (stored blocks) shows only in the checksum:
+  // the entry can then never be read to its end.
+  std::string stored = BuildPackage({{"s", kBig, false, 0}});
+  uLongf size = compressBound(uLong(kBig.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(&packed[0]), &size,
+            reinterpret_cast<const Bytef*>(kBig.data()), uLong(kBig.size()), 0);
+  packed.resize(size);
+  std::string flipped = packed;
+  flipped[flipped.size() / 2] ^= 1;
+  ASSERT_NE(stored.find(packed), std::string::npos);
+  stored.replace(stored.find(packed), packed.size(), flipped);
+  auto damaged = OpenPackage(Write(stored, "stored.kpk"), true);
+  ASSERT_TRUE(damaged);
+  EXPECT_LT(ReadAll(*damaged->Open("s", kFileRead), 65536).size(), kBig.size());
 
   // An entry whose data lies past the end of the file reads nothing.
   std::string past = BuildPackage({{"a", kBig}});
