@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace kestal {
 
@@ -109,11 +110,17 @@ void Image32::rescale(int width, int height) {
   auto fresh = Allocate(int64_t(width) * height);
   if (!fresh) return;
   const double sx = double(width) / width_, sy = double(height) / height_;
+  std::vector<int> columns(static_cast<size_t>(width));  // the source column of each output column
+  for (int j = 0; j < width; j++) columns[j] = std::min(int(j / sx), width_ - 1);
   for (int i = 0; i < height; i++) {
     const int oy = std::min(int(i / sy), height_ - 1);
     const RGBA* src = pixels_.get() + size_t(oy) * width_;
     RGBA* dst = fresh.get() + size_t(i) * width;
-    for (int j = 0; j < width; j++) dst[j] = src[std::min(int(j / sx), width_ - 1)];
+    if (i > 0 && oy == std::min(int((i - 1) / sy), height_ - 1)) {
+      std::memcpy(dst, dst - width, size_t(width) * sizeof(RGBA));  // same source row
+      continue;
+    }
+    for (int j = 0; j < width; j++) dst[j] = src[columns[j]];
   }
   pixels_ = std::move(fresh);
   width_ = width;
@@ -139,14 +146,23 @@ void Image32::rotate(double radians, bool resize) {
   if (out_w <= 0 || out_h <= 0) return;
   auto fresh = Allocate(int64_t(out_w) * out_h);
   if (!fresh) return;
+  // The products of the per-column and per-row offsets with cos and sin are
+  // computed once each; the sums below are the same expressions, so every
+  // sample point is bit-identical to the direct formula.
   const int hw = W / 2, hh = H / 2;
+  std::vector<double> col_c(static_cast<size_t>(out_w)), col_s(static_cast<size_t>(out_w));
+  for (int i = 0; i < out_w; i++) {
+    const double rx = (i - hw) - dx;
+    col_c[i] = rx * c;
+    col_s[i] = rx * s;
+  }
   for (int j = 0; j < out_h; j++) {
     RGBA* dst = fresh.get() + size_t(j) * out_w;
     const double ry = (j - hh) - dy;
+    const double ry_s = ry * s, ry_c = ry * c;
     for (int i = 0; i < out_w; i++) {
-      const double rx = (i - hw) - dx;
-      const double sx = rx * c - ry * s + hw;
-      const double sy = rx * s + ry * c + hh;
+      const double sx = col_c[i] - ry_s + hw;
+      const double sy = col_s[i] + ry_c + hh;
       if (sx >= 0 && sx < W && sy >= 0 && sy < H)
         dst[i] = pixels_[size_t(int(sy)) * W + int(sx)];
       else
