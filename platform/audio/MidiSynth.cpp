@@ -47,7 +47,7 @@ void SilenceFluidSynth() {
 }
 
 // Notes still sounding when the song ends ring out for at most this long.
-constexpr int kTailMs = 1000;
+constexpr int kTailMs = 500;
 
 class MidiSource : public SampleSource {
  public:
