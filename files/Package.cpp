@@ -110,7 +110,10 @@ class EntryFile : public IFile {
     uint32_t left = entry_.compressed_size - consumed_;
     if (left == 0) return false;
     uint32_t want = left < uint32_t(kInputBufferSize) ? left : uint32_t(kInputBufferSize);
-    if (std::fseek(package_, long(entry_.data_offset) + long(consumed_), SEEK_SET) != 0)
+    // Other entry files may have moved the shared handle; skip the seek when
+    // it is already in place, which keeps stdio's read-ahead buffer.
+    long wanted = long(entry_.data_offset) + long(consumed_);
+    if (std::ftell(package_) != wanted && std::fseek(package_, wanted, SEEK_SET) != 0)
       return false;
     size_t got = std::fread(input_, 1, want, package_);
     if (got == 0) return false;
