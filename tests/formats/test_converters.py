@@ -1,0 +1,204 @@
+"""The converters on files made by independent tools: sprite and tile sheets
+drawn by ImageMagick, and a Tiled map written here with a CSV layer, a
+base64/zlib layer, an animated tile, a collision shape and three objects. The
+results are parsed straight from the file layouts and compared with
+ImageMagick's own crops of the pictures."""
+import base64
+import os
+import subprocess
+import tempfile
+import unittest
+import zlib
+
+from rmp import Reader, parse_map, parse_tileset
+from rss import parse
+
+TOOLS = os.environ["KESTAL_TOOLS"]
+
+
+def sh(command, cwd):
+    return subprocess.run(command, shell=True, cwd=cwd, check=True, capture_output=True,
+                          text=True).stdout
+
+
+def crop(path, w, h, x, y, cwd):
+    return subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8",
+                           "rgba:-"], cwd=cwd, check=True, capture_output=True).stdout
+
+
+def tool(name, *args, cwd):
+    return subprocess.run([os.path.join(TOOLS, name), *args], cwd=cwd, capture_output=True,
+                          text=True)
+
+
+# Four 8x8 tiles in a row: red, lime, blue, and yellow with a black dot.
+TILES = ("convert -size 8x8 xc:red xc:lime xc:blue \\( xc:yellow -fill black "
+         "-draw 'point 2,3' \\) +append tiles.png")
+
+TMX = """<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="3" height="2"
+     tilewidth="8" tileheight="8" infinite="0">
+ <properties>
+  <property name="music" value="town.ogg"/>
+  <property name="start_x" type="int" value="12"/>
+  <property name="start_y" type="int" value="4"/>
+  <property name="start_layer" type="int" value="1"/>
+  <property name="on_enter" value="Enter();"/>
+ </properties>
+ <tileset firstgid="1" name="tiles" tilewidth="8" tileheight="8" tilecount="4" columns="4">
+  <image source="tiles.png" width="32" height="8"/>
+  <tile id="1">
+   <animation><frame tileid="1" duration="100"/><frame tileid="2" duration="250"/></animation>
+  </tile>
+  <tile id="3">
+   <objectgroup><object id="1" x="0" y="0" width="8" height="4"/></objectgroup>
+  </tile>
+ </tileset>
+ <layer id="1" name="ground" width="3" height="2">
+  <data encoding="csv">1,2,3,
+4,0,2</data>
+ </layer>
+ <layer id="2" name="top" width="3" height="2" visible="0">
+  <data encoding="base64" compression="zlib">%s</data>
+ </layer>
+ <objectgroup id="3" name="things">
+  <object id="1" name="guard" type="person" x="16" y="12">
+   <properties>
+    <property name="spriteset" value="guard.rss"/>
+    <property name="on_talk" value="Talk();"/>
+   </properties>
+   <point/>
+  </object>
+  <object id="2" class="trigger" x="4" y="5">
+   <properties><property name="script" value="Trap();"/></properties>
+   <point/>
+  </object>
+  <object id="3" class="zone" x="2" y="3" width="10" height="6">
+   <properties>
+    <property name="script" value="Zone();"/>
+    <property name="reactivate_steps" type="int" value="3"/>
+   </properties>
+  </object>
+ </objectgroup>
+</map>
+"""
+TOP_GIDS = [0, 0, 3, 2, 0, 0x80000004]  # the last one flipped horizontally
+
+
+class Converters(unittest.TestCase):
+    def test_spriteset_from_sheet(self):
+        with tempfile.TemporaryDirectory() as d:
+            # Two rows of three 8x8 frames; the last frame of row 2 repeats its first.
+            sh("convert -size 8x8 xc:red xc:lime xc:blue +append row1.png && "
+               "convert -size 8x8 xc:yellow xc:'#80808040' xc:yellow +append row2.png && "
+               "convert row1.png row2.png -append sheet.png", d)
+            result = tool("spriteset_from_sheet", "-frame", "8x8", "-delays", "3,5,7",
+                          "-directions", "walk,idle", "-base", "1,2,6,7", "sheet.png", "out.rss",
+                          cwd=d)
+            self.assertEqual(result.returncode, 0, result.stdout)
+            with open(os.path.join(d, "out.rss"), "rb") as f:
+                w, h, base, images, directions = parse(f.read())
+            self.assertEqual((w, h, base), (8, 8, (1, 2, 6, 7)))
+            expected = [crop("sheet.png", 8, 8, x, y, d) for x, y in
+                        ((0, 0), (8, 0), (16, 0), (0, 8), (8, 8))]
+            self.assertEqual(images, expected)
+            self.assertEqual(directions, [("walk", [(0, 3), (1, 5), (2, 7)]),
+                                          ("idle", [(3, 3), (4, 5), (3, 7)])])
+            self.assertNotEqual(tool("spriteset_from_sheet", "sheet.png", "x.rss", cwd=d).returncode,
+                                0, "a frame size is required")
+
+    def test_tileset_from_sheet(self):
+        with tempfile.TemporaryDirectory() as d:
+            # A 1-pixel margin and 2 pixels between 4x4 tiles: 2 columns, 2 rows.
+            sh("convert -size 13x13 xc:white -fill red -draw 'rectangle 1,1 4,4' "
+               "-fill lime -draw 'rectangle 7,1 10,4' -fill blue -draw 'rectangle 1,7 4,10' "
+               "-fill '#12345680' -draw 'color 8,8 point' sheet.png", d)
+            result = tool("tileset_from_sheet", "-tile", "4x4", "-margin", "1", "-spacing", "2",
+                          "sheet.png", "out.rts", cwd=d)
+            self.assertEqual(result.returncode, 0, result.stdout)
+            with open(os.path.join(d, "out.rts"), "rb") as f:
+                data = f.read()
+            r = Reader(data)
+            tileset = parse_tileset(r)
+            self.assertEqual(r.pos, len(data))
+            self.assertEqual((tileset["width"], tileset["height"], len(tileset["tiles"])), (4, 4, 4))
+            for i, (x, y) in enumerate(((1, 1), (7, 1), (1, 7), (7, 7))):
+                self.assertEqual(tileset["tiles"][i]["pixels"], crop("sheet.png", 4, 4, x, y, d), i)
+
+    def test_tiled_map(self):
+        with tempfile.TemporaryDirectory() as d:
+            sh(TILES, d)
+            raw = b"".join(g.to_bytes(4, "little") for g in TOP_GIDS)
+            with open(os.path.join(d, "town.tmx"), "w") as f:
+                f.write(TMX % base64.b64encode(zlib.compress(raw)).decode())
+            result = tool("map_from_tmx", "-fps", "40", "town.tmx", "town.rmp", cwd=d)
+            self.assertEqual(result.returncode, 0, result.stdout)
+            with open(os.path.join(d, "town.rmp"), "rb") as f:
+                m = parse_map(f.read())
+
+            self.assertEqual(m["start"], (12, 4, 1, 0))
+            self.assertEqual(m["music"], "town.ogg")
+            self.assertEqual(m["scripts"][0], "Enter();")
+            ground, top = m["layers"]
+            self.assertEqual((ground["name"], ground["width"], ground["height"]), ("ground", 3, 2))
+            self.assertEqual(ground["tiles"], [0, 1, 2, 3, 0, 1])  # gid - 1, empty cells tile 0
+            self.assertEqual(top["tiles"], [0, 0, 2, 1, 0, 3])  # flip flags dropped
+            self.assertEqual(ground["flags"] & 1, 0)
+            self.assertEqual(top["flags"] & 1, 1, "the hidden layer")
+
+            tiles = m["tileset"]["tiles"]
+            self.assertEqual(len(tiles), 4)
+            for i in range(4):
+                self.assertEqual(tiles[i]["pixels"], crop("tiles.png", 8, 8, 8 * i, 0, d), i)
+            # 100 ms and 250 ms at 40 frames per second.
+            self.assertEqual([(t["animated"], t["next"], t["delay"]) for t in tiles[1:3]],
+                             [(1, 2, 4), (1, 1, 10)])
+            self.assertEqual(tiles[0]["animated"], 0)
+            self.assertEqual(tiles[3]["segments"], [(0, 0, 8, 0), (8, 0, 8, 4), (8, 4, 0, 4),
+                                                    (0, 4, 0, 0)])
+
+            (person,) = m["persons"]
+            self.assertEqual((person["name"], person["x"], person["y"], person["layer"]),
+                             ("guard", 16, 12, 1))
+            self.assertEqual(person["spriteset"], "guard.rss")
+            self.assertEqual(person["scripts"], ["", "", "", "Talk();", ""])
+            (trigger,) = m["triggers"]
+            self.assertEqual((trigger["x"], trigger["y"], trigger["layer"], trigger["script"]),
+                             (4, 5, 1, "Trap();"))
+            (zone,) = m["zones"]
+            self.assertEqual((zone["rect"], zone["layer"], zone["steps"], zone["script"]),
+                             ((2, 3, 12, 9), 1, 3, "Zone();"))
+
+    def test_tiled_map_with_a_separate_tileset(self):
+        with tempfile.TemporaryDirectory() as d:
+            sh(TILES, d)
+            raw = b"".join(g.to_bytes(4, "little") for g in TOP_GIDS)
+            with open(os.path.join(d, "town.tmx"), "w") as f:
+                f.write(TMX % base64.b64encode(zlib.compress(raw)).decode())
+            result = tool("map_from_tmx", "-tileset", "town.rts", "town.tmx", "town.rmp", cwd=d)
+            self.assertEqual(result.returncode, 0, result.stdout)
+            with open(os.path.join(d, "town.rmp"), "rb") as f:
+                m = parse_map(f.read())
+            self.assertEqual(m["tileset_file"], "town.rts")
+            self.assertNotIn("tileset", m)
+            with open(os.path.join(d, "town.rts"), "rb") as f:
+                self.assertEqual(len(parse_tileset(Reader(f.read()))["tiles"]), 4)
+
+    def test_tiled_maps_that_do_not_convert(self):
+        with tempfile.TemporaryDirectory() as d:
+            sh(TILES, d)
+            cases = {
+                "iso.tmx": TMX.replace('orientation="orthogonal"', 'orientation="isometric"'),
+                "cells.tmx": TMX.replace("4,0,2</data>", "4,0</data>"),
+                "nopicture.tmx": TMX.replace("tiles.png", "missing.png"),
+            }
+            for name, text in cases.items():
+                with open(os.path.join(d, name), "w") as f:
+                    f.write(text % base64.b64encode(zlib.compress(bytes(24))).decode())
+                result = tool("map_from_tmx", name, "out.rmp", cwd=d)
+                self.assertEqual(result.returncode, 1, name)
+                self.assertFalse(os.path.exists(os.path.join(d, "out.rmp")), name)
+
+
+if __name__ == "__main__":
+    unittest.main()
