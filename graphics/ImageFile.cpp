@@ -109,14 +109,6 @@ bool Decode(Image32& target, IFile& file, const std::string& type) {
 
 }  // namespace
 
-bool DecodeImageFile(Image32& target, IFile& file) {
-  if (!Decode(target, file, "")) {
-    target.reset(0, 0);
-    return false;
-  }
-  return true;
-}
-
 bool LoadImageFile(Image32& target, const std::string& name, IFileSystem& fs) {
   std::unique_ptr<IFile> file = fs.Open(name, kFileRead);
   if (!file) {

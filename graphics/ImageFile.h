@@ -12,15 +12,12 @@
 
 namespace kestal {
 
-class IFile;
 class IFileSystem;
 
 // Opens name through fs and decodes it into target. A file that cannot be
 // opened prints "Could not open image file: <name>"; undecodable data fails
 // silently. On failure target is left empty.
 bool LoadImageFile(Image32& target, const std::string& name, IFileSystem& fs);
-// Decodes an already open file (the caller keeps and closes it).
-bool DecodeImageFile(Image32& target, IFile& file);
 
 // Writes source as PNG to path on disk, whatever the extension.
 bool SaveImageFile(const Image32& source, const std::string& path);

@@ -33,7 +33,7 @@ function col(r, g, b, a) { return CreateColor(r, g, b, a === undefined ? 255 : a
 function identity() { return CreateColorMatrix(0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255); }
 
 // Draws the same things through the screen functions and through a surface.
-function scene(target) {
+function scene(target, sprite) {
   var half = col(200, 100, 50, 128), blue = col(0, 0, 255, 90), w = col(255, 255, 255);
   var onScreen = target === null;
   function call(name, args) {
@@ -49,6 +49,19 @@ function scene(target) {
   call("GradientTriangle", [1, 20, 25, 46, 2, 47, col(255, 0, 0, 255), col(0, 255, 0, 128), blue]);
   call("GradientRectangle", [40, 25, 20, 20, half, blue, w, col(9, 9, 9, 0)]);
   call("Rectangle", [-10, -10, 5, 100, blue]);
+  if (onScreen) sprite.createImage().blit(8, 22);
+  else target.blitSurface(sprite, 8, 22);
+}
+
+// Two screen drawings give the same pixels in the 40x40 corner.
+function sameOnScreen(first, second) {
+  Rectangle(0, 0, 40, 40, col(0, 0, 0)); first();
+  var a = GrabSurface(0, 0, 40, 40);
+  Rectangle(0, 0, 40, 40, col(0, 0, 0)); second();
+  var b = GrabSurface(0, 0, 40, 40), differ = 0;
+  for (var y = 0; y < 40; y++) for (var x = 0; x < 40; x++)
+    if (rgba(a.getPixel(x, y)) !== rgba(b.getPixel(x, y))) differ++;
+  return differ;
 }
 
 function game() {
@@ -145,11 +158,18 @@ function game() {
 
   // The screen and a surface draw the same pixels.
   SetClippingRectangle(0, 0, GetScreenWidth(), GetScreenHeight());
-  scene(null);
+  // A sprite with random alpha, from a fixed seed.
+  var sprite = CreateSurface(23, 19, col(0, 0, 0, 0)), seed = 12345;
+  sprite.setBlendMode(REPLACE);
+  for (var y = 0; y < 19; y++) for (var x = 0; x < 23; x++) {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    sprite.setPixel(x, y, col(seed & 255, (seed >> 8) & 255, (seed >> 16) & 255, (seed >> 5) & 255));
+  }
+  scene(null, sprite);
   var screen = GrabSurface(0, 0, 64, 48);
   // Screen-sized, so lines are clipped at the same bounds.
   var soft = CreateSurface(GetScreenWidth(), GetScreenHeight(), col(0, 0, 0, 0));
-  scene(soft);
+  scene(soft, sprite);
   var differ = 0;
   for (var y = 0; y < 48; y++) for (var x = 0; x < 64; x++)
     if (rgba(screen.getPixel(x, y)) !== rgba(soft.getPixel(x, y))) differ++;
@@ -161,6 +181,20 @@ function game() {
   same(screen.getPixel(35, 19).red, once, "triangle row above the middle vertex");
   same(screen.getPixel(35, 20).red, Math.floor((once * 127 + 200 * 128) / 255),
        "the middle vertex's row is drawn by both halves");
+
+  // rotateBlit at angle 0 lands on the corners of the rotation rule, one
+  // pixel short on two sides; zoomBlit truncates the zoomed size.
+  var square = sprite.cloneSection(0, 0, 16, 16).createImage();
+  same(sameOnScreen(function() { square.rotateBlit(0, 0, 0); },
+                    function() { square.transformBlit(0, 0, 16, 0, 15, 16, 0, 15); }), 0,
+       "rotateBlit corners at angle 0");
+  var small = sprite.cloneSection(0, 0, 3, 3).createImage();
+  same(sameOnScreen(function() { small.zoomBlit(4, 4, 0.5); },
+                    function() { small.transformBlit(4, 4, 5, 4, 5, 5, 4, 5); }), 0,
+       "zoomBlit by 0.5 of a 3x3 image");
+  same(sameOnScreen(function() { small.zoomBlitMask(4, 4, 2, col(255, 255, 255)); },
+                    function() { small.transformBlitMask(4, 4, 10, 4, 10, 10, 4, 10, col(255, 255, 255)); }),
+       0, "zoomBlitMask by 2");
 
   // Saving: PNG data under the given name in images/.
   var pic = CreateSurface(3, 2, col(0, 0, 0, 0));
@@ -234,7 +268,7 @@ def main():
         root = base.add_game("checks", CHECKS, files)
         code, out = base.run(["-game", "checks"], timeout=120)
         checker.check(code == 0, "checks game exit code %d\n%s" % (code, out[-2000:]))
-        checker.lines(base.result("checks"), 39, "checks game")
+        checker.lines(base.result("checks"), 42, "checks game")
 
         saved = os.path.join(root, "images", "saved.bmp")
         if os.path.exists(saved):
