@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -220,8 +221,14 @@ void BM_PixmanOverRotated(benchmark::State& state) {
   pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
   int x[4], y[4];
   RotatedCorners(t, x, y);
+  // Only the quadrilateral's bounding box, as the transformed blit walks.
+  const int x0 = std::max(0, *std::min_element(x, x + 4));
+  const int y0 = std::max(0, *std::min_element(y, y + 4));
+  const int x1 = std::min(t.w - 1, *std::max_element(x, x + 4));
+  const int y1 = std::min(t.h - 1, *std::max_element(y, y + 4));
   for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, t.w, t.h);
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, x0, y0, 0, 0, x0, y0,
+                             x1 - x0 + 1, y1 - y0 + 1);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * CoveredPixels(t, x, y));

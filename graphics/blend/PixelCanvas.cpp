@@ -2,6 +2,7 @@
 #include "graphics/blend/PixelCanvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "graphics/blend/CanvasMath.h"
@@ -37,6 +38,10 @@ void DrawRectangle(PixelCanvas& c, int x, int y, int w, int h, RGBA color, Blend
   const int64_t y1 = std::min<int64_t>(int64_t(y) + h - 1, k.bottom);
   if (x0 > x1 || y0 > y1) return;
   const int n = int(x1 - x0 + 1);
+  if (n == c.width && (y1 - y0 + 1) * n <= INT32_MAX) {  // whole rows are one run
+    FillRowMode(c.Row(int(y0)), int((y1 - y0 + 1) * n), color, mode);
+    return;
+  }
   for (int64_t row = y0; row <= y1; ++row) FillRowMode(c.Row(int(row)) + x0, n, color, mode);
 }
 
