@@ -67,6 +67,9 @@ function game() {
     LoadWindowStyle("mode" + mode + ".rws").drawWindow(12, 10, 20, 12);
     GrabSurface(0, 0, 64, 48).save("window" + mode + ".png");
   }
+  RequireSystemScript("message_box.js");
+  same(DrawMessageBox("A system script's box", 4, 4, 120),
+       b.getStringHeight("A system script's box", 120), "the system script draws a box");
   check(true, "height " + result_height);
   finish();
 }
@@ -82,6 +85,8 @@ ERRORS = [
      "ksFontDrawText called on invalid object"),
     ('GetSystemFont().drawTextBox(0, 0, 10, 10, 0)',
      "ksFontDrawTextBox called with less than 6 parameters"),
+    ('RequireSystemScript("Message_Box.js")',
+     "RequireSystemScript() failed: Could not load script 'Message_Box.js'"),
     ('GetSystemWindowStyle().setColorMask(3)',
      "ksWindowStyleSetColorMask - Argument 0, invalid Color...\n\"3\""),
 ]
