@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "files/DefaultFileSystem.h"
 #include "graphics/ImageFile.h"
 
@@ -110,10 +112,19 @@ TEST_F(ImageFileTest, BadFilesFailCleanly) {
   const std::string good = Path("base.png");
   std::ifstream in(good, std::ios::binary);
   std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The same PNG with its header claiming 100000x100000 (CRC fixed up), so
+  // only the size is absurd.
+  std::string huge = png;
+  const unsigned char side[4] = {0x00, 0x01, 0x86, 0xA0};
+  huge.replace(16, 4, reinterpret_cast<const char*>(side), 4);
+  huge.replace(20, 4, reinterpret_cast<const char*>(side), 4);
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17);
+  for (int i = 0; i < 4; i++) huge[29 + i] = char((crc >> (24 - 8 * i)) & 0xFF);
   struct Case {
     const char* name;
     std::string bytes;
   } cases[] = {
+      {"huge.png", huge},
       {"empty.png", ""},
       {"header_only.png", png.substr(0, 33)},
       {"truncated.png", png.substr(0, png.size() / 2)},
