@@ -33,8 +33,10 @@ bool ReadLayer(IFile& file, Layer& layer) {
 
   std::vector<uint8_t> raw(size_t(width) * height * 2);
   if (!ReadBytes(file, raw.data(), int(raw.size()))) return false;
-  std::vector<int>& tiles = layer.tiles();
-  for (size_t i = 0; i < tiles.size(); ++i) tiles[i] = Get16(&raw[2 * i]);
+  int* tiles = layer.tiles().data();
+  const uint8_t* bytes = raw.data();
+  const size_t count = layer.tiles().size();
+  for (size_t i = 0; i < count; ++i) tiles[i] = bytes[2 * i] | (bytes[2 * i + 1] << 8);
 
   // A truncated segment list ends the list; what follows then reads short.
   const uint32_t segments = Get32(h + 22);

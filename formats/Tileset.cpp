@@ -55,7 +55,11 @@ bool Tileset::read(IFile& file) {
     return false;
   }
   const bool has_obstruction = header[15] != 0;
-  create(width, height, count);
+  tile_width_ = width;
+  tile_height_ = height;
+  // Every pixel is read below, so the images need no opaque fill first.
+  tiles_.assign(size_t(count), Tile());
+  for (Tile& tile : tiles_) tile.image = Image32(width, height);
 
   const int bytes = width * height * 4;
   for (Tile& tile : tiles_) {
