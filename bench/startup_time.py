@@ -13,8 +13,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "lib"))
 if len(sys.argv) > 1:
-    os.environ["KESTAL_BUILD"] = sys.argv[1]
-    os.environ["KESTAL_BASE"] = os.path.join(sys.argv[1], "base")
+    os.environ["KESTAL_BUILD"] = os.path.abspath(sys.argv[1])
+    os.environ["KESTAL_BASE"] = os.path.join(os.path.abspath(sys.argv[1]), "base")
 import kestal  # noqa: E402
 
 
