@@ -4,7 +4,6 @@
 var games = GetGameList();
 var font = GetSystemFont();
 var black = CreateColor(0, 0, 0);
-var panel = CreateColor(24, 32, 64);
 var highlight = CreateColor(64, 96, 176);
 var white = CreateColor(255, 255, 255);
 var dim = CreateColor(160, 170, 200);
@@ -15,15 +14,15 @@ function drawMenu(selected, top, rows) {
   Rectangle(0, 0, w, h, black);
   font.setColorMask(white);
   font.drawText(8, 6, "Choose a game");
-  Rectangle(0, 22, w, h - 22 - 3 * line, panel);
+  GetSystemWindowStyle().drawWindow(4, 26, w - 8, h - 32 - 3 * line);
   if (games.length == 0) {
     font.setColorMask(dim);
     font.drawText(8, 28, "No games are installed in games/.");
     return;
   }
   for (var i = top; i < games.length && i < top + rows; ++i) {
-    var y = 24 + (i - top) * line;
-    if (i == selected) Rectangle(0, y, w, line, highlight);
+    var y = 26 + (i - top) * line;
+    if (i == selected) Rectangle(4, y, w - 8, line, highlight);
     font.setColorMask(white);
     font.drawText(8, y + 2, games[i].name);
   }
@@ -36,7 +35,7 @@ function drawMenu(selected, top, rows) {
 function game() {
   SetFrameRate(30);
   var selected = 0, top = 0;
-  var rows = Math.max(1, Math.floor((GetScreenHeight() - 22 - 3 * (font.getHeight() + 4)) /
+  var rows = Math.max(1, Math.floor((GetScreenHeight() - 32 - 3 * (font.getHeight() + 4)) /
                                     (font.getHeight() + 4)));
   while (true) {
     drawMenu(selected, top, rows);
