@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "formats/BinaryIO.h"
+#include "graphics/Image32.h"
 
 namespace kestal {
 
@@ -22,6 +23,10 @@ bool FlicAnimation::Open(const std::string& name, IFileSystem& fs) {
   num_frames_ = Get16(header + 6);
   width_ = Get16(header + 8);
   height_ = Get16(header + 10);
+  if (int64_t(width_) * height_ > Image32::kMaxPixels) {
+    file_.reset();
+    return false;
+  }
   delay_ = int(Get32(header + 16));
   oframe1_ = Get32(header + 80);
   oframe2_ = Get32(header + 84);

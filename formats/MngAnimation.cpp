@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "graphics/Image32.h"
+
 namespace kestal {
 
 MngAnimation::~MngAnimation() {
@@ -28,7 +30,9 @@ mng_bool MngAnimation::ReadData(mng_handle handle, mng_ptr buffer, mng_uint32 si
 
 mng_bool MngAnimation::ProcessHeader(mng_handle handle, mng_uint32 width, mng_uint32 height) {
   MngAnimation* self = Self(handle);
-  if (width > 65535 || height > 65535) return MNG_FALSE;
+  // Frames the engine could not hold as an image are refused.
+  if (width > 65535 || height > 65535 || int64_t(width) * height > Image32::kMaxPixels)
+    return MNG_FALSE;
   self->width_ = int(width);
   self->height_ = int(height);
   self->canvas_.assign(size_t(width) * height, kTransparentBlack);

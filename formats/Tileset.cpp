@@ -57,12 +57,12 @@ bool Tileset::read(IFile& file) {
   const bool has_obstruction = header[15] != 0;
   tile_width_ = width;
   tile_height_ = height;
-  // Every pixel is read below, so the images need no opaque fill first.
+  // Each image is made as its pixels arrive, so a short file never makes
+  // more images than it holds; every pixel is read, so no fill is needed.
   tiles_.assign(size_t(count), Tile());
-  for (Tile& tile : tiles_) tile.image = Image32(width, height);
-
   const int bytes = width * height * 4;
   for (Tile& tile : tiles_) {
+    tile.image = Image32(width, height);
     if (tile.image.width() != width || !ReadBytes(file, tile.image.pixels(), bytes))
       return false;
   }

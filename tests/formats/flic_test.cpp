@@ -203,6 +203,9 @@ TEST(Flic, OpeningChecksNameAndDepth) {
   }
   LeaveDirectory();
   EXPECT_EQ(Open(dir, "deep.flc", Flic({}, 1, false, 16)), nullptr);
+  Bytes huge = good;  // 65535 x 65535 would need gigabytes
+  for (int i = 8; i < 12; ++i) huge.data[size_t(i)] = 0xFF;
+  EXPECT_EQ(Open(dir, "huge.flc", huge), nullptr);
   EXPECT_EQ(Open(dir, "short.flc", Bytes().zeros(100)), nullptr);
   test::CaptureOutput();
   EXPECT_EQ(OpenAnimation(dir.path("none.flc"), DiskFileSystem()), nullptr);
