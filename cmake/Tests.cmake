@@ -1,5 +1,6 @@
 # tests/<dir>/*.cpp build one GoogleTest program test_<dir>; tests/<dir>/test_*.py
-# and test_*.sh are CTest cases run against the built base directory.
+# and test_*.sh are CTest cases run against the built base directory. Shared
+# test helpers (C++ headers and Python modules) live in tests/lib/.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 set(KESTAL_TEST_ENV
@@ -20,6 +21,7 @@ foreach(dir ${KESTAL_TEST_DIRS})
   if(sources)
     add_executable(test_${name} ${sources})
     target_link_libraries(test_${name} PRIVATE kestal GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/lib)
     target_compile_definitions(test_${name} PRIVATE
       KESTAL_TEST_DATA="${dir}" KESTAL_BASE_DIR="${KESTAL_BASE}" KESTAL_TOOLS_DIR="${KESTAL_TOOLS}")
     gtest_discover_tests(test_${name} PROPERTIES ENVIRONMENT "${KESTAL_TEST_ENV}"
