@@ -76,9 +76,15 @@ TEST_F(ImageFileTest, DecodesLikeImageMagick) {
       {"grey.jpg", "-alpha off -colorspace Gray JPEG:"},
       {"rgb24.bmp", "-alpha off -type TrueColor BMP3:"},
       {"rgba32.bmp", "-type TrueColorAlpha BMP:"},
+      {"palette.bmp", "-colors 8 BMP3:"},
+      {"rle.bmp", "-colors 4 -compress RLE BMP3:"},
       {"picture.tga", "TGA:"},
+      {"rle.tga", "-alpha off -compress RLE TGA:"},
       {"picture.pcx", "-alpha off PCX:"},
       {"picture.gif", "GIF:"},
+      {"lossless.webp", "-define webp:lossless=true WEBP:"},
+      // TIFF only without alpha: the decoder's RGBA path premultiplies it.
+      {"opaque.tif", "-alpha off TIFF:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
