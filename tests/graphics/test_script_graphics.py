@@ -207,6 +207,21 @@ function game() {
     var px = pic.getPixel(x, y);
     bytes[n++] = px.red; bytes[n++] = px.green; bytes[n++] = px.blue; bytes[n++] = px.alpha;
   }
+  // A frame drawn behind schedule is skipped: screen drawing returns at once
+  // without even converting its arguments, and draws nothing.
+  SetFrameRate(0); FlipScreen();
+  SetFrameRate(1000);
+  var until = GetTime() + 50;
+  while (GetTime() < until) {}
+  FlipScreen();
+  Point(0, 0, 42); Rectangle(0, 0, 10, 10, "not a colour");
+  sprite.createImage().blit("x", {}); sprite.blit(0, 0);
+  Rectangle(0, 0, 10, 10, col(255, 255, 255));
+  same(rgba(GrabSurface(0, 0, 1, 1).getPixel(0, 0)), "0,0,0,255", "nothing drawn while skipping");
+  SetFrameRate(0);
+  Rectangle(0, 0, 10, 10, col(255, 255, 255));
+  same(rgba(GrabSurface(0, 0, 1, 1).getPixel(0, 0)), "255,255,255,255", "drawing again after");
+
   var raw = OpenRawFile("saved.rgba", true);
   raw.write(bytes);
   raw.close();
@@ -268,7 +283,7 @@ def main():
         root = base.add_game("checks", CHECKS, files)
         code, out = base.run(["-game", "checks"], timeout=120)
         checker.check(code == 0, "checks game exit code %d\n%s" % (code, out[-2000:]))
-        checker.lines(base.result("checks"), 42, "checks game")
+        checker.lines(base.result("checks"), 44, "checks game")
 
         saved = os.path.join(root, "images", "saved.bmp")
         if os.path.exists(saved):
