@@ -14,10 +14,10 @@ void WaitUntilMs(uint64_t due_ms) {
   for (;;) {
     uint64_t now = GetTickCountMs();
     if (now >= due_ms) return;
-    if (due_ms - now > 2) {
-      timespec pause{0, long(due_ms - now - 2) * 1000000L};
-      nanosleep(&pause, nullptr);
-    }
+    // The last two milliseconds are polled in 50 us naps: a pure spin there
+    // would cost over a tenth of a core at 60 frames a second.
+    timespec pause{0, due_ms - now > 2 ? long(due_ms - now - 2) * 1000000L : 50000L};
+    nanosleep(&pause, nullptr);
   }
 }
 

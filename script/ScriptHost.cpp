@@ -41,6 +41,7 @@ const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobal
 constexpr uint32_t kAllocationThresholdMB = 1;
 constexpr size_t kNativeStackQuota = 1024 * 1024;
 constexpr auto kInterruptInterval = std::chrono::microseconds(200);
+constexpr auto kNativeInterval = std::chrono::milliseconds(2);
 constexpr int kCallbacksPerCollection = 1024;
 
 // The JavaScript engine comes up with the first host and goes down at exit,
@@ -144,9 +145,13 @@ void ScriptHost::StartTimer() {
   timer_ = std::make_unique<Timer>();
   JSContext* cx = cx_;
   Timer* timer = timer_.get();
-  timer_->thread = std::thread([cx, timer] {
+  std::atomic<bool>* in_script = &callback_enabled_;
+  // While a native runs (FlipScreen waiting, GetKey) the callback would do
+  // nothing, so the timer naps longer.
+  timer_->thread = std::thread([cx, timer, in_script] {
     while (timer->running.load(std::memory_order_relaxed)) {
-      std::this_thread::sleep_for(kInterruptInterval);
+      std::this_thread::sleep_for(in_script->load(std::memory_order_relaxed) ? kInterruptInterval
+                                                                             : kNativeInterval);
       JS_RequestInterruptCallback(cx);
     }
   });
@@ -165,7 +170,7 @@ bool ScriptHost::OnInterrupt(JSContext* cx) {
 }
 
 bool ScriptHost::RunInterrupt() {
-  if (!callback_enabled_) return true;
+  if (!callback_enabled_.load(std::memory_order_relaxed)) return true;
   if (branch_count_++ >= kCallbacksPerCollection) {
     PumpMessages();
     JS_GC(cx_);

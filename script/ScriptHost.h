@@ -13,6 +13,7 @@
 // The callback does nothing while a native runs.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -106,8 +107,8 @@ class ScriptHost {
   void ReportPendingException();
 
   // Native entry and exit: the interrupt callback does nothing in between.
-  void EnterNative() { callback_enabled_ = false; }
-  void LeaveNative() { callback_enabled_ = true; }
+  void EnterNative() { callback_enabled_.store(false, std::memory_order_relaxed); }
+  void LeaveNative() { callback_enabled_.store(true, std::memory_order_relaxed); }
 
   // One shared function object per entry of a method table, so wrapping an
   // object defines properties without allocating new functions.
@@ -129,7 +130,7 @@ class ScriptHost {
   std::unique_ptr<JSAutoRealm> realm_;
   std::string error_;
   bool stop_ = false;
-  bool callback_enabled_ = true;
+  std::atomic<bool> callback_enabled_{true};  // read by the timer thread too
   int branch_count_ = 0;
   FramePacing pacing_;
 

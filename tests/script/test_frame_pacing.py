@@ -1,0 +1,71 @@
+"""Frame pacing: SetFrameRate(60) then 120 FlipScreen calls take two seconds to
+within a frame, and the process uses under a tenth of a core meanwhile. The
+run uses a video driver that shows nothing, so the CPU figure is the engine's
+own and not the cost of presenting through a software GL on a headless box."""
+import os
+import subprocess
+import time
+import unittest
+
+from scriptgames import Base, assert_checks
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.environ.get("KESTAL_SOURCE", os.path.join(HERE, "..", ".."))
+
+
+def install_null_driver(base):
+    path = os.path.join(base.dir, "system", "video", "null.so")
+    subprocess.run(["g++", "-std=c++17", "-O2", "-shared", "-fPIC", "-I", SOURCE,
+                    os.path.join(HERE, "null_driver.cc"), "-o", path], check=True)
+    with open(os.path.join(base.dir, "engine.ini"), "w") as f:
+        f.write("[Video]\nDriver=null.so\n")
+
+SCRIPT = r"""
+function game() {
+  OpenRawFile("pacing_started", true).close();
+  SetFrameRate(60);
+  var start = GetTime();
+  for (var i = 0; i < 120; ++i) FlipScreen();
+  var first = GetTime() - start;
+  for (var i = 0; i < 120; ++i) FlipScreen();
+  var both = GetTime() - start;
+  check(Math.abs(first - 2000) <= 17, "120 frames at 60 per second took " + first + " ms");
+  check(Math.abs(both - 4000) <= 17, "240 frames at 60 per second took " + both + " ms");
+  finish();
+}
+"""
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class FramePacing(unittest.TestCase):
+    def test_sixty_frames_a_second_without_holding_a_core(self):
+        with Base() as base:
+            install_null_driver(base)
+            root = base.add_game("pace", SCRIPT)
+            marker = os.path.join(root, "other", "pacing_started")
+            proc = base.popen(["-game", "pace"])
+            deadline = time.time() + 30
+            while not os.path.exists(marker) and time.time() < deadline:
+                time.sleep(0.005)
+            self.assertTrue(os.path.exists(marker), "the game did not start")
+            cpu_before, wall_before = cpu_seconds(proc.pid), time.time()
+            _, status, usage = os.wait4(proc.pid, 0)
+            wall = time.time() - wall_before
+            proc.returncode = os.waitstatus_to_exitcode(status)
+            cpu = usage.ru_utime + usage.ru_stime - cpu_before
+            out = proc.stdout.read().decode("latin-1")
+            self.assertEqual(proc.returncode, 0, out)
+            print("%s; %.3f s of CPU in %.2f s (%.1f %% of a core)"
+                  % ("; ".join(base.result("pace") or []), cpu, wall, 100 * cpu / wall))
+            assert_checks(self, base.result("pace"), 2)
+            self.assertGreater(wall, 3.9)
+            self.assertLess(cpu / wall, 0.10, "%.3f s of CPU in %.2f s" % (cpu, wall))
+
+
+if __name__ == "__main__":
+    unittest.main()
