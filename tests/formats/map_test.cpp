@@ -14,8 +14,8 @@ struct LayerSpec {
   unsigned width, height, flags = 0;
   float px = 1, py = 1, sx = 0, sy = 0;
   uint8_t reflective = 0;
-  std::string name;
-  std::vector<int> segments;  // x1 y1 x2 y2 ...
+  std::string name = "";
+  std::vector<int> segments = {};  // x1 y1 x2 y2 ...
 };
 
 Bytes LayerBytes(const LayerSpec& l) {
