@@ -8,6 +8,7 @@
 // of those coordinates. A span whose clipped ends meet draws nothing.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "graphics/blend/CanvasMath.h"
 #include "graphics/blend/PixelCanvas.h"
@@ -83,6 +84,22 @@ void TransformBlitMask(PixelCanvas& c, const PixelSource& s, const int x[4], con
   }
   ymin = std::max<int64_t>(ymin, r.top);
   ymax = std::min<int64_t>(ymax, r.bottom);
+  if (ymin > ymax) return;
+
+  // Each span's source pixels are gathered into a row, then drawn by the row
+  // kernels. With an opaque white mask the masked rule gives exactly the plain
+  // rule's result (x * 255 / 255 == x), so the plain kernels serve.
+  const RowKernels& k = Kernels();
+  const bool white = IsOpaqueWhite(mask);
+  auto draw = [&](RGBA* d, const RGBA* src, int n) {
+    if (white)
+      BlitRowMode(d, src, n, mode);
+    else if (mode == BlendMode::REPLACE)
+      k.replaceMask(d, src, n, mask);
+    else
+      k.blendMask(d, src, n, mask);
+  };
+  std::vector<RGBA> gathered(size_t(r.right - r.left + 1));
 
   for (int64_t row = ymin; row <= ymax; ++row) {
     bool found = false;
@@ -110,13 +127,13 @@ void TransformBlitMask(PixelCanvas& c, const PixelSource& s, const int x[4], con
     RatioStepper u(hi.u - lo.u, span), v(hi.v - lo.v, span);
     u.Seek(from - lo.x);
     v.Seek(from - lo.x);
-    RGBA* d = c.Row(int(row));
-    for (int64_t px = from; px <= to; ++px) {
-      const RGBA src = s.pixels[(lo.v + v.value()) * s.width + lo.u + u.value()];
-      MaskPixel(d[px], src, mask, mode);
+    const int n = int(to - from + 1);
+    for (int i = 0; i < n; ++i) {
+      gathered[i] = s.pixels[(lo.v + v.value()) * s.width + lo.u + u.value()];
       u.Next();
       v.Next();
     }
+    draw(c.Row(int(row)) + from, gathered.data(), n);
   }
 }
 

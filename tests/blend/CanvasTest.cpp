@@ -208,6 +208,35 @@ TEST(CanvasTransformBlit, QuadrilateralMapping) {
     for (int u = 0; u < 4; ++u) EXPECT_EQ(s.at(1 + u, 2 + v), px(u, v)) << u << "," << v;
   EXPECT_EQ(s.Changed().size(), 12u);
 
+  // Onto a random background, BLEND and REPLACE through white and coloured
+  // masks, each pixel by the masked rule written out.
+  const RGBA masks[] = {kOpaqueWhite, RGBA{255, 128, 7, 200}};
+  for (RGBA mk : masks)
+    for (BlendMode mode : {BlendMode::BLEND, BlendMode::REPLACE}) {
+      Surface b(6, 6);
+      for (RGBA& p : b.px) p = Rand(rng);
+      const std::vector<RGBA> before = b.px;
+      TransformBlitMask(b.c, ps, ix, iy, mk, mode);
+      for (int v = 0; v < 3; ++v)
+        for (int u = 0; u < 4; ++u) {
+          const RGBA sp = px(u, v), dp = before[(2 + v) * 6 + 1 + u];
+          RGBA want;
+          if (mode == BlendMode::REPLACE) {
+            want = {uint8_t(sp.red * mk.red / 255), uint8_t(sp.green * mk.green / 255),
+                    uint8_t(sp.blue * mk.blue / 255), sp.alpha};
+          } else {
+            const int w = sp.alpha * mk.alpha / 255;
+            auto ch = [&](int dc, int sc, int mc) {
+              return uint8_t(((sc * mc / 255) * w + dc * (255 - w)) / 255);
+            };
+            want = {ch(dp.red, sp.red, mk.red), ch(dp.green, sp.green, mk.green),
+                    ch(dp.blue, sp.blue, mk.blue),
+                    uint8_t((dp.alpha * (255 - w) + sp.alpha * w) / 255)};
+          }
+          EXPECT_EQ(b.at(1 + u, 2 + v), want) << u << "," << v;
+        }
+    }
+
   // Swapping left and right corners mirrors it.
   Surface m(6, 6);
   const int mx[4] = {4, 1, 1, 4};
