@@ -4,6 +4,7 @@ base64/zlib layer, an animated tile, a collision shape and three objects. The
 results are parsed straight from the file layouts and compared with
 ImageMagick's own crops of the pictures."""
 import base64
+import gzip
 import os
 import subprocess
 import tempfile
@@ -169,20 +170,32 @@ class Converters(unittest.TestCase):
             self.assertEqual((zone["rect"], zone["layer"], zone["steps"], zone["script"]),
                              ((2, 3, 12, 9), 1, 3, "Zone();"))
 
-    def test_tiled_map_with_a_separate_tileset(self):
+    def test_tiled_map_with_tsx_gzip_and_a_separate_tileset(self):
         with tempfile.TemporaryDirectory() as d:
-            sh(TILES, d)
+            # The tileset lives in a .tsx in a subdirectory, its picture beside it.
+            os.makedirs(os.path.join(d, "sets"))
+            sh(TILES, os.path.join(d, "sets"))
+            inline = TMX[TMX.index(" <tileset"):TMX.index("</tileset>") + len("</tileset>")]
+            tsx = '<?xml version="1.0"?>\n' + inline.replace(' firstgid="1"', "")
+            with open(os.path.join(d, "sets", "tiles.tsx"), "w") as f:
+                f.write(tsx)
+            text = TMX.replace(inline, ' <tileset firstgid="1" source="sets/tiles.tsx"/>')
+            text = text.replace('compression="zlib"', 'compression="gzip"')
             raw = b"".join(g.to_bytes(4, "little") for g in TOP_GIDS)
             with open(os.path.join(d, "town.tmx"), "w") as f:
-                f.write(TMX % base64.b64encode(zlib.compress(raw)).decode())
+                f.write(text % base64.b64encode(gzip.compress(raw)).decode())
             result = tool("map_from_tmx", "-tileset", "town.rts", "town.tmx", "town.rmp", cwd=d)
             self.assertEqual(result.returncode, 0, result.stdout)
             with open(os.path.join(d, "town.rmp"), "rb") as f:
                 m = parse_map(f.read())
             self.assertEqual(m["tileset_file"], "town.rts")
             self.assertNotIn("tileset", m)
+            self.assertEqual(m["layers"][1]["tiles"], [0, 0, 2, 1, 0, 3])
             with open(os.path.join(d, "town.rts"), "rb") as f:
-                self.assertEqual(len(parse_tileset(Reader(f.read()))["tiles"]), 4)
+                tiles = parse_tileset(Reader(f.read()))["tiles"]
+            self.assertEqual(len(tiles), 4)
+            self.assertEqual(tiles[3]["pixels"], crop("sets/tiles.png", 8, 8, 24, 0, d))
+            self.assertEqual((tiles[1]["animated"], tiles[1]["next"], tiles[1]["delay"]), (1, 2, 6))
 
     def test_tiled_maps_that_do_not_convert(self):
         with tempfile.TemporaryDirectory() as d:
