@@ -31,7 +31,8 @@ const JSClass kImageClass = RecordClass("image");
 void RotationCorners(int x, int y, int w, int h, double angle, int cx_out[4], int cy_out[4]) {
   constexpr double P = 3.1415927;
   const double r = std::sqrt(double(w) * w + double(h) * h) / 2;
-  const double phi = std::atan(double(w) / h);
+  // An empty image has no diagonal; keep its corners finite.
+  const double phi = (w == 0 && h == 0) ? 0 : std::atan(double(w) / h);
   const double cx = x + w / 2.0, cy = y + h / 2.0;
   const double corners[4] = {angle - phi, angle + phi, angle + (P - phi), angle + (phi + P)};
   for (int i = 0; i < 4; i++) {
