@@ -1,15 +1,22 @@
 // Sounds come from the game's sounds/ directory through its file system;
 // MIDI songs are opened by path, so they play only from a game on disk.
+// A sound from a package is copied into memory first, since a streamed sound
+// is read on the refill thread and package entries share one file handle.
 #include "engine/GameEngine.h"
 #include "files/Directory.h"
 #include "files/File.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/MemoryFile.h"
 
 namespace kestal {
 
 std::shared_ptr<SoundStream> GameEngine::LoadSound(const std::string& filename, bool streaming) {
   std::unique_ptr<IFile> file = fs_.Open("sounds/" + filename, kFileRead);
   if (!file) return nullptr;
+  if (streaming && fs_.GetName() != "default") {
+    file = ReadIntoMemory(*file);
+    if (!file) return nullptr;
+  }
   return OpenSound(std::move(file), streaming);
 }
 

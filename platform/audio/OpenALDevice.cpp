@@ -97,22 +97,20 @@ struct Chunk {
   int frames;
 };
 
+// A stream holds an OpenAL source and its buffers (a voice) only while it
+// plays or is paused: OpenAL has a few hundred sources, and games load more
+// sounds than that.
 class AlStream : public SoundStream {
  public:
-  AlStream(std::shared_ptr<OpenALOutput> output, SampleSourcePtr source, ALuint id,
-           const ALuint* buffers)
-      : output_(std::move(output)), source_(std::move(source)), id_(id),
-        buffers_(buffers, buffers + kBufferCount), free_(buffers_) {
+  AlStream(std::shared_ptr<OpenALOutput> output, SampleSourcePtr source)
+      : output_(std::move(output)), source_(std::move(source)) {
     read_.resize(size_t(kBufferFrames) * source_->Channels());
     mixed_.resize(size_t(kBufferFrames) * 2);
   }
 
   ~AlStream() override {
     output_->Unregister(this);
-    alSourceStop(id_);
-    alSourcei(id_, AL_BUFFER, 0);
-    alDeleteSources(1, &id_);
-    alDeleteBuffers(kBufferCount, buffers_.data());
+    ReleaseVoice();
   }
 
   void Play() override {
@@ -154,7 +152,7 @@ class AlStream : public SoundStream {
   void SetVolume(float volume) override {
     std::lock_guard<std::mutex> lock(mutex_);
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    alSourcef(id_, AL_GAIN, volume_);
+    if (id_) alSourcef(id_, AL_GAIN, volume_);
   }
   float GetVolume() override {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -174,7 +172,7 @@ class AlStream : public SoundStream {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!(shift == shift)) return;  // NaN
     pitch_ = std::clamp(shift, kMinPitch, kMaxPitch);
-    alSourcef(id_, AL_PITCH, pitch_);
+    if (id_) alSourcef(id_, AL_PITCH, pitch_);
   }
   float GetPitchShift() override {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -224,20 +222,64 @@ class AlStream : public SoundStream {
       // Finished: the stream is ready to play again from the start.
       playing_ = false;
       at_end_ = false;
+      ReleaseVoice();
       source_->Reset();
       position_ = source_->GetPosition();
     }
   }
 
  private:
+  bool AcquireVoice() {
+    if (id_) return true;
+    alGetError();
+    alGenSources(1, &id_);
+    if (alGetError() != AL_NO_ERROR) {
+      id_ = 0;
+      return false;
+    }
+    buffers_.assign(kBufferCount, 0);
+    alGenBuffers(kBufferCount, buffers_.data());
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteSources(1, &id_);
+      id_ = 0;
+      buffers_.clear();
+      return false;
+    }
+    free_ = buffers_;
+    // Buffers arrive already panned: no distance model, no spatial mixing.
+    alSourcei(id_, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcef(id_, AL_ROLLOFF_FACTOR, 0.0f);
+    alSource3f(id_, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    if (output_->direct_channels) alSourcei(id_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    alSourcef(id_, AL_GAIN, volume_);
+    alSourcef(id_, AL_PITCH, pitch_);
+    return true;
+  }
+
+  void ReleaseVoice() {
+    if (!id_) return;
+    alSourceStop(id_);
+    alSourcei(id_, AL_BUFFER, 0);
+    alDeleteSources(1, &id_);
+    alDeleteBuffers(ALsizei(buffers_.size()), buffers_.data());
+    id_ = 0;
+    buffers_.clear();
+    free_.clear();
+    queued_.clear();
+  }
+
+  // Plays nothing when OpenAL has no source left.
   void PlayLocked() {
-    if (playing_) return;
+    if (playing_ || !AcquireVoice()) return;
     ALint state = AL_INITIAL;
     alGetSourcei(id_, AL_SOURCE_STATE, &state);
     if (state != AL_PAUSED) {
       Recycle();
       Fill();
-      if (queued_.empty()) return;
+      if (queued_.empty()) {
+        ReleaseVoice();
+        return;
+      }
     }
     alSourcePlay(id_);
     playing_ = true;
@@ -247,10 +289,7 @@ class AlStream : public SoundStream {
   // keeps playing from there.
   void Seek(int frame) {
     bool was_playing = playing_;
-    alSourceStop(id_);
-    alSourcei(id_, AL_BUFFER, 0);
-    free_ = buffers_;
-    queued_.clear();
+    ReleaseVoice();
     playing_ = false;
     at_end_ = false;
     source_->SetPosition(frame);
@@ -320,7 +359,7 @@ class AlStream : public SoundStream {
 
   std::shared_ptr<OpenALOutput> output_;
   SampleSourcePtr source_;
-  ALuint id_;
+  ALuint id_ = 0;  // the voice's source, 0 when the stream has no voice
   std::vector<ALuint> buffers_;
   std::vector<ALuint> free_;
   std::deque<Chunk> queued_;
@@ -374,22 +413,7 @@ void HaltOpenALOutput() {
 SoundStreamPtr OpenOpenALStream(const std::shared_ptr<OpenALOutput>& output,
                                 SampleSourcePtr source) {
   if (!output || !source) return nullptr;
-  alGetError();
-  ALuint id = 0;
-  alGenSources(1, &id);
-  if (alGetError() != AL_NO_ERROR) return nullptr;
-  ALuint buffers[kBufferCount] = {};
-  alGenBuffers(kBufferCount, buffers);
-  if (alGetError() != AL_NO_ERROR) {
-    alDeleteSources(1, &id);
-    return nullptr;
-  }
-  // Buffers arrive already panned: no distance model, no spatial mixing.
-  alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSourcef(id, AL_ROLLOFF_FACTOR, 0.0f);
-  alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
-  if (output->direct_channels) alSourcei(id, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-  auto stream = std::make_shared<AlStream>(output, std::move(source), id, buffers);
+  auto stream = std::make_shared<AlStream>(output, std::move(source));
   output->Register(stream.get());
   return stream;
 }

@@ -30,7 +30,7 @@ int OutputRate(const OpenALOutput& output);
 // again resumes it.
 void HaltOpenALOutput();
 
-// A stream playing source through the output; null when OpenAL refuses.
+// A stream playing source through the output.
 SoundStreamPtr OpenOpenALStream(const std::shared_ptr<OpenALOutput>& output,
                                 SampleSourcePtr source);
 

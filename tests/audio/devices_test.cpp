@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/Audio.h"
 #include "tests/audio/AudioFixtures.h"
@@ -170,6 +171,21 @@ TEST_P(Streams, StreamsOutliveTheDevices) {
   ASSERT_NE(sound, nullptr);
   sound->Play();
   EXPECT_TRUE(WaitUntilStopped(*sound, 1s));
+}
+
+TEST_P(Streams, MoreSoundsThanTheDeviceHasVoices) {
+  ScratchDir dir;
+  std::string wav = MakeTone(dir, "blip.wav", 0.05);
+  std::vector<SoundStreamPtr> sounds;
+  for (int i = 0; i < 600; ++i) {
+    sounds.push_back(OpenSound(OpenForReading(wav), i % 2 == 0));
+    ASSERT_NE(sounds.back(), nullptr) << i;
+  }
+  sounds.back()->Play();
+  EXPECT_TRUE(sounds.back()->IsPlaying());
+  EXPECT_TRUE(WaitUntilStopped(*sounds.back(), 1s));
+  sounds.front()->Play();
+  EXPECT_TRUE(sounds.front()->IsPlaying());
 }
 
 TEST_P(Streams, UnknownFilesGiveNothing) {

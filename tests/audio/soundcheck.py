@@ -67,17 +67,25 @@ class Base:
                    ALSOFT_DRIVERS=drivers, ALSOFT_CONF=conf)
         return env
 
-    def run(self, drivers="wave", timeout=60):
+    def pack(self):
+        """Packs the game into sound.kpk; returns the arguments that run it."""
+        subprocess.run([os.path.join(os.environ["KESTAL_TOOLS"], "packer"), "create", self.game,
+                        os.path.join(self.dir, "sound.kpk")], check=True, capture_output=True)
+        shutil.rmtree(self.game)
+        self.game = os.path.join(self.dir, "packages", "sound.kpk")
+        return ["-package", "sound.kpk"]
+
+    def run(self, drivers="wave", timeout=60, args=("-game", "sound")):
         """Runs the game to its end; returns the engine's output text."""
-        proc = subprocess.run([os.path.join(self.dir, "engine"), "-game", "sound"], cwd=self.dir,
+        proc = subprocess.run([os.path.join(self.dir, "engine"), *args], cwd=self.dir,
                               env=self.env(drivers), stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, timeout=timeout)
         return proc.stdout.decode("latin-1")
 
-    def run_until(self, text, drivers="wave", timeout=20):
+    def run_until(self, text, drivers="wave", timeout=20, args=("-game", "sound")):
         """Runs until the output shows text (a script error waits on its error
         screen). Returns (output, still running when text appeared)."""
-        proc = subprocess.Popen([os.path.join(self.dir, "engine"), "-game", "sound"],
+        proc = subprocess.Popen([os.path.join(self.dir, "engine"), *args],
                                 cwd=self.dir, env=self.env(drivers), stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT)
         out = b""

@@ -121,6 +121,32 @@ class Formats(unittest.TestCase):
             self.assertAlmostEqual(mix.pitch(start + 0.05, start + 0.15, low=300), 440, delta=5)
 
 
+class Packages(unittest.TestCase):
+    def test_package_game_streams_sounds_but_has_no_midi(self):
+        with soundcheck.Base() as base:
+            soundcheck.sox_tone(base.sound("tone.wav"), 1.0)
+            with open(base.sound("note.mid"), "wb") as f:
+                f.write(ONE_NOTE_MIDI)
+            base.script("""
+              var s = LoadSound("tone.wav");
+              s.play(false);
+              // The game goes on reading the package while the sound streams.
+              var t = GetTime();
+              while (GetTime() - t < 1200) LoadSound("tone.wav", false);
+              put("length", s.getLength());
+              var f = OpenRawFile("result.txt", true);
+              f.write(CreateByteArrayFromString(__lines.join("\\n") + "\\n"));
+              f.close();
+              LoadSound("note.mid");""")
+            out, alive = base.run_until("Could not load sound 'note.mid'", args=base.pack())
+            self.assertIn("Could not load sound 'note.mid'", out)
+            self.assertEqual(base.results(), {"length": "44100"})
+            mix = base.mix()
+            (start, end), = mix.segments()
+            self.assertAlmostEqual(end - start, 1.0, delta=0.03)
+            self.assertAlmostEqual(mix.frequency(start + 0.05, end - 0.05), 440, delta=3)
+
+
 class Devices(unittest.TestCase):
     def test_no_sound_card_gives_the_silent_device(self):
         with soundcheck.Base() as base:
