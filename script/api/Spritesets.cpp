@@ -376,9 +376,9 @@ bool SpritesetFromObject(Call& c, JS::HandleValue value, Spriteset& out) {
 
   const char* names[4] = {"spriteset.base.x1 is invalid", "spriteset.base.y1 is invalid",
                           "spriteset.base.x2 is invalid", "spriteset.base.y2 is invalid"};
-  const JS::Value corners[4] = {x1, y1, x2, y2};
+  const JS::RootedValue* corners[4] = {&x1, &y1, &x2, &y2};
   for (int i = 0; i < 4; ++i) {
-    if (!IsInteger(corners[i])) {
+    if (!IsInteger(*corners[i])) {
       c.Error(names[i]);
       return false;
     }
@@ -403,8 +403,7 @@ bool SpritesetFromObject(Call& c, JS::HandleValue value, Spriteset& out) {
     return false;
   }
   for (int i = 0; i < count; ++i) out.image(i) = std::move(pictures[size_t(i)]);
-  out.setBase(int(corners[0].toNumber()), int(corners[1].toNumber()), int(corners[2].toNumber()),
-              int(corners[3].toNumber()));
+  out.setBase(int(x1.toNumber()), int(y1.toNumber()), int(x2.toNumber()), int(y2.toNumber()));
 
   JS::RootedObject direction(cx);
   for (int d = 0; d < num_directions; ++d) {
