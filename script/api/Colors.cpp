@@ -80,7 +80,7 @@ void ksBlendColorsWeighted(Call& c) {
   }
   auto mix = [&](int x, int y) {
     const double v = std::trunc((x * wa + y * wb) / total);
-    return uint8_t(int64_t(v) & 0xFF);
+    return uint8_t(std::isfinite(v) ? int64_t(v) & 0xFF : 0);  // infinite weights give NaN
   };
   c.ReturnObject(WrapColor(c.cx, {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue),
                                   mix(a.alpha, b.alpha)}));
