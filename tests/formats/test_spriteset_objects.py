@@ -34,6 +34,10 @@ function game() {
 
   var again = LoadSpriteset("guard.rss");
   same(again.directions[0].frames.length, 2, "a second load of the same file");
+  var shared = LoadSpriteset("/common/shared.rss");
+  same(shared.filename + " " + shared.directions[0].name, "common/shared.rss only",
+       "a spriteset below the base directory");
+  same(LoadSpriteset("guard.rss").images.length, 2, "the game's directory again afterwards");
 
   var c = CreateSpriteset(4, 3, 2, 2, 3);
   same(c.filename, "", "created spritesets have no file name");
@@ -123,6 +127,9 @@ class SpritesetObjects(unittest.TestCase):
     def test_trees_edits_and_kept_images(self):
         with Base() as base:
             root = base.add_game("sprites", MAIN, files())
+            os.makedirs(os.path.join(base.dir, "common"))
+            with open(os.path.join(base.dir, "common", "shared.rss"), "wb") as f:
+                f.write(OTHER)
             code, out = base.run(["-game", "sprites"])
             lines = base.result("sprites")
             self.assertIsNotNone(lines, out)
