@@ -154,6 +154,9 @@ function game() {
   var tall = LoadSurface("tall.png");
   same(tall.width + "x" + tall.height, "1x100000", "a 1x100000 picture loads");
   same(rgba(tall.getPixel(0, 99999)), "159,134,7,255", "its last row");
+  var tallImage = LoadImage("tall.png");
+  tallImage.blit(0, -99990); tallImage.rotateBlit(100, 0, 1.5); tallImage.zoomBlit(0, 0, 0.001);
+  same(tallImage.createSurface().height, 100000, "a 1x100000 driver image draws and reads back");
   same(LoadSurface("/common/shared.png").width, 8, "/common/ names load from the base directory");
 
   // The screen and a surface draw the same pixels.
@@ -283,7 +286,7 @@ def main():
         root = base.add_game("checks", CHECKS, files)
         code, out = base.run(["-game", "checks"], timeout=120)
         checker.check(code == 0, "checks game exit code %d\n%s" % (code, out[-2000:]))
-        checker.lines(base.result("checks"), 44, "checks game")
+        checker.lines(base.result("checks"), 45, "checks game")
 
         saved = os.path.join(root, "images", "saved.bmp")
         if os.path.exists(saved):
