@@ -108,11 +108,16 @@ KESTAL_AVX2 inline __m256i MaskBlendHalf(__m256i d, __m256i s, __m256i m) {
   return Div255(_mm256_add_epi16(_mm256_mullo_epi16(t, w), _mm256_mullo_epi16(d, nw)));
 }
 
+// Registers of fully transparent source pixels are skipped (text and sprites
+// are mostly that).
 KESTAL_AVX2 void BlendMaskAvx2(RGBA* d, const RGBA* s, int n, RGBA mask) {
   const __m256i m = Widen(mask), z = _mm256_setzero_si256();
   int i = 0;
+  const __m256i am = _mm256_set1_epi32(int(0xFF000000u));
   for (; i + 8 <= n; i += 8) {
-    const __m256i sv = Load(s + i), dv = Load(d + i);
+    const __m256i sv = Load(s + i);
+    if (_mm256_testz_si256(sv, am)) continue;  // weight 0 everywhere: d stays
+    const __m256i dv = Load(d + i);
     const __m256i lo = MaskBlendHalf(_mm256_unpacklo_epi8(dv, z), _mm256_unpacklo_epi8(sv, z), m);
     const __m256i hi = MaskBlendHalf(_mm256_unpackhi_epi8(dv, z), _mm256_unpackhi_epi8(sv, z), m);
     Store(d + i, _mm256_packus_epi16(lo, hi));

@@ -81,7 +81,7 @@ TEST_P(LevelKernels, BlendMatchesRuleForEveryAlphaSourceAndDestination) {
 
 // Rows made of 32-pixel runs that are all clear, all opaque, only clear and
 // opaque, or anything, at every length and start offset: the block fast paths,
-// the select path and the tails.
+// the select path and the tails, plain and masked.
 TEST_P(LevelKernels, BlendRunsAndTails) {
   std::mt19937 rng(7);
   for (int trial = 0; trial < 2000; ++trial) {
@@ -96,10 +96,18 @@ TEST_P(LevelKernels, BlendRunsAndTails) {
       const uint32_t q = rng();
       d[i] = {uint8_t(q), uint8_t(q >> 8), uint8_t(q >> 16), uint8_t(q >> 24)};
     }
+    const uint32_t q = rng();
+    const RGBA m{uint8_t(q), uint8_t(q >> 8), uint8_t(q >> 16), uint8_t(q >> 24)};
+    std::vector<RGBA> masked = d, want_masked = d;
     want = d;
-    for (int i = offset; i < n + offset; ++i) want[i] = RefBlend(d[i], s[i]);
+    for (int i = offset; i < n + offset; ++i) {
+      want[i] = RefBlend(d[i], s[i]);
+      want_masked[i] = RefMaskBlend(d[i], s[i], m);
+    }
     k_->blend(d.data() + offset, s.data() + offset, n);
     ASSERT_TRUE(SameRow(d, want)) << "length " << n << " offset " << offset;
+    k_->blendMask(masked.data() + offset, s.data() + offset, n, m);
+    ASSERT_TRUE(SameRow(masked, want_masked)) << "masked, length " << n << " offset " << offset;
   }
 }
 
