@@ -1,6 +1,9 @@
 #include "graphics/KFont.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "files/DefaultFileSystem.h"
@@ -9,6 +12,13 @@
 
 namespace kestal {
 namespace {
+
+// Positions are summed in 64 bits and cut to the int range, so huge texts,
+// boxes or scales cannot overflow; nothing that far away is visible anyway.
+int ClampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+int ClampToInt(double v) {
+  return v != v ? 0 : int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
+}
 
 // Text ends at its first zero byte.
 template <typename Each>
@@ -98,21 +108,23 @@ bool KFONT::drawCharacter(int x, int y, int code, RGBA mask, Image32* surface) c
 }
 
 void KFONT::drawText(int x, int y, const std::string& text, RGBA mask, Image32* surface) const {
+  int64_t pen = x;
   ForEachByte(text, [&](unsigned char c) {
-    if (!drawable(c)) return;
-    drawCharacter(x, y, c, mask, surface);
-    x += characters_[c].width();
+    if (!drawable(c) || pen > INT_MAX) return;
+    drawCharacter(int(pen), y, c, mask, surface);
+    pen += characters_[c].width();
   });
 }
 
 void KFONT::drawZoomedText(int x, int y, double scale, const std::string& text, RGBA mask,
                            Image32* surface) const {
+  if (!std::isfinite(scale)) return;
   double pen = x;
   ForEachByte(text, [&](unsigned char c) {
     if (!drawable(c)) return;
     const int cw = characters_[c].width(), ch = characters_[c].height();
-    const int left = int(pen), right = left + int(cw * scale);
-    const int top = y, bottom = y + int(scale * ch);
+    const int left = ClampToInt(pen), right = ClampToInt(int64_t(left) + ClampToInt(cw * scale));
+    const int top = y, bottom = ClampToInt(int64_t(y) + ClampToInt(scale * ch));
     int xs[4] = {left, right, right, left};
     int ys[4] = {top, top, bottom, bottom};
     if (surface)
@@ -130,8 +142,12 @@ template <typename Draw>
 int KFONT::layoutTextBox(const std::string& text, int w, Draw draw) const {
   const int space = getStringWidth(" "), tab = getStringWidth("   ");
   std::string word;
-  int ww = 0, lx = 0, line = 0;
-  auto flush = [&](int at) {
+  int64_t ww = 0, lx = 0;
+  int line = 0;
+  auto new_line = [&] {
+    if (line < INT_MAX) ++line;
+  };
+  auto flush = [&](int64_t at) {
     draw(word, at, line);
     word.clear();
     ww = 0;
@@ -139,30 +155,32 @@ int KFONT::layoutTextBox(const std::string& text, int w, Draw draw) const {
   ForEachByte(text, [&](unsigned char c) {
     if (!drawable(c)) return;
     if (c == ' ' || c == '\t') {
-      const int gap = c == ' ' ? space : tab;
+      const int64_t gap = c == ' ' ? space : tab;
       // A word that does not fit with its gap moves to a new line, unless it
       // already starts one: moving it again would only leave a blank line.
       if (lx > 0 && lx + ww + gap > w) {
-        ++line;
+        new_line();
         flush(0);
         lx = ww + gap;
       } else {
-        const int at = lx;
+        const int64_t at = lx;
         lx = lx + ww + gap;
         flush(at);
       }
     } else if (c == '\n') {
       flush(lx);
       lx = 0;
-      ++line;
+      new_line();
     } else {
-      const int cw = characters_[c].width();
-      if (ww + cw > w && lx == 0) {
-        flush(0);  // wider than the box: break the word at the edge
-        ++line;
-      } else if (lx + ww + cw > w) {
+      const int64_t cw = characters_[c].width();
+      // A word wider than the box breaks at the edge; a character alone
+      // wider than the box stays where the line starts.
+      if (ww > 0 && ww + cw > w && lx == 0) {
+        flush(0);
+        new_line();
+      } else if (lx > 0 && lx + ww + cw > w) {
         lx = 0;
-        ++line;
+        new_line();
       }
       word.push_back(char(c));
       ww += cw;
@@ -174,9 +192,11 @@ int KFONT::layoutTextBox(const std::string& text, int w, Draw draw) const {
 
 void KFONT::drawTextBox(int x, int y, int w, int h, int offset, const std::string& text, RGBA mask,
                         Image32* surface) const {
-  const int top = y + offset;
-  auto draw = [&](const std::string& word, int lx, int line) {
-    if (!word.empty()) drawText(x + lx, top + line * height_, word, mask, surface);
+  const int64_t top = int64_t(y) + offset;
+  auto draw = [&](const std::string& word, int64_t lx, int line) {
+    const int64_t wy = top + int64_t(line) * height_;
+    if (!word.empty() && lx <= INT_MAX && wy >= INT_MIN && wy <= INT_MAX)
+      drawText(ClampToInt(int64_t(x) + lx), int(wy), word, mask, surface);
   };
   if (surface) {
     layoutTextBox(text, w, draw);
@@ -185,25 +205,25 @@ void KFONT::drawTextBox(int x, int y, int w, int h, int offset, const std::strin
   // Clip to the box within the current clip rectangle; restored afterwards.
   int cx, cy, cw, ch;
   Video().GetClippingRectangle(&cx, &cy, &cw, &ch);
-  const int left = std::max(x, cx), right = std::min(x + w, cx + cw);
-  const int upper = std::max(y, cy), lower = std::min(y + h, cy + ch);
+  const int left = std::max(x, cx), right = ClampToInt(std::min<int64_t>(int64_t(x) + w, cx + cw));
+  const int upper = std::max(y, cy), lower = ClampToInt(std::min<int64_t>(int64_t(y) + h, cy + ch));
   Video().SetClippingRectangle(left, upper, std::max(0, right - left), std::max(0, lower - upper));
   layoutTextBox(text, w, draw);
   Video().SetClippingRectangle(cx, cy, cw, ch);
 }
 
 int KFONT::getStringWidth(const std::string& text) const {
-  int width = 0;
+  int64_t width = 0;
   ForEachByte(text, [&](unsigned char c) {
     if (drawable(c)) width += characters_[c].width();
   });
-  return width;
+  return ClampToInt(width);
 }
 
 int KFONT::getStringHeight(const std::string& text, int width) const {
   if (width == 0) return height_;
-  const int lines = layoutTextBox(text, width, [](const std::string&, int, int) {});
-  return height_ + lines * height_;
+  const int lines = layoutTextBox(text, width, [](const std::string&, int64_t, int) {});
+  return ClampToInt(int64_t(height_) + int64_t(lines) * height_);
 }
 
 IMAGE KFONT::getCharacterImage(int code) const {

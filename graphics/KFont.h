@@ -4,9 +4,11 @@
 // Text is a byte string; each byte is a character code. A code the font has
 // no character for is skipped everywhere: not drawn, no advance, no width.
 // Word-wrapped boxes break at spaces, tabs (three spaces wide) and line
-// feeds; a word wider than the box is broken where it reaches the edge. The
-// same line breaking drives getStringHeight, so it always equals the height
-// drawTextBox fills.
+// feeds; a word needs room for the gap after it, and a word wider than the
+// box is broken where it reaches the edge. Something already at the start of
+// a line never moves down, so no blank lines appear. The same line breaking
+// drives getStringHeight, so it always equals the height drawTextBox fills.
+// A box clips to itself within the current clip rectangle.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <tuple>
 
 #include "Screen.h"
@@ -126,6 +128,7 @@ TEST_F(FontDrawing, TextBoxBreaksLinesAndItsHeightIsWhatItFills) {
        20,
        {{'a', 0, 0}, {'a', 4, 0}, {'a', 8, 0}, {'a', 12, 0}, {'a', 16, 0}, {'b', 0, 5}},
        10},
+      {"characters wider than the box", "ab", 2, {{'a', 0, 0}, {'b', 0, 5}}, 10},
       {"empty", "", 20, {}, 5},
       {"ends at a zero byte", std::string("a\0b", 3), 20, {{'a', 0, 0}}, 5},
   };
@@ -185,6 +188,27 @@ TEST_F(FontDrawing, ZoomedTextAdvancesByTheScaledWidth) {
   EXPECT_EQ(surface.getPixel(9, 3), (RGBA{255, 0, 0, 255}));
   EXPECT_EQ(surface.getPixel(0, 2).alpha, 0) << "nothing above the pen";
   EXPECT_EQ(surface.getPixel(20, 3).alpha, 0) << "nothing beyond three glyphs";
+}
+
+TEST_F(FontDrawing, AbsurdPositionsSizesAndScalesAreHarmless) {
+  KFONT font;
+  ASSERT_TRUE(font.create(MarkerFont()));
+  const std::string long_word(100000, 'a');
+  const double nan = std::nan("");
+  for (double scale : {nan, 1e300, -1e300, -2.0, 0.0})
+    font.drawZoomedText(5, 5, scale, "ab", kOpaqueWhite);
+  font.drawText(INT_MAX - 3, INT_MAX - 3, long_word, kOpaqueWhite);
+  font.drawTextBox(INT_MIN, INT_MAX - 1, INT_MAX, INT_MAX, INT_MAX, long_word + " b", kOpaqueWhite);
+  FontModel wide;
+  wide.characters.assign(2, RgbaBitmap(4096, 1));
+  KFONT wide_font;
+  ASSERT_TRUE(wide_font.create(wide));
+  EXPECT_EQ(wide_font.getStringWidth(std::string(600000, '\x01')), INT_MAX) << "saturates";
+  EXPECT_EQ(font.getStringHeight(long_word, INT_MAX), 5);
+  EXPECT_EQ(font.getStringHeight(long_word, 1), 100000 * 5) << "one character per line";
+  int x, y, w, h;
+  Video().GetClippingRectangle(&x, &y, &w, &h);
+  EXPECT_EQ(std::make_tuple(x, y, w, h), std::make_tuple(0, 0, kScreenW, kScreenH));
 }
 
 TEST_F(FontDrawing, CharacterImagesGetSetAndClone) {
