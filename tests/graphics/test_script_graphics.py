@@ -239,6 +239,7 @@ ERRORS = [
     ("missing", 'LoadImage("missing.png");', "Could not open image file: images/missing.png\n"),
     ("negative_surface", "CreateSurface(-1, 5, CreateColor(0, 0, 0));",
      "CreateSurface() failed\nSurfaces cannot have negative sizes...\n'-1 by 5'"),
+    ("huge_surface", "CreateSurface(100000, 100000, CreateColor(0, 0, 0));", "CreateSurface() failed!!"),
     ("negative_resize", "CreateSurface(2, 2, CreateColor(0, 0, 0)).resize(-1, 5);",
      "surface_object.resize() failed\nSurfaces cannot have negative sizes...\n'-1 by 5'"),
     ("negative_rescale", "CreateSurface(2, 2, CreateColor(0, 0, 0)).rescale(3, -2);",
