@@ -1,4 +1,10 @@
 // Image32 lifecycle and whole-image transforms: resize, rescale, rotate, flips.
+//
+// rotate samples the nearest source pixel for each output pixel, turning about
+// (W div 2, H div 2) of the old size. With resize the size grows by the
+// truncated extra extent of the rotated corners, so a quarter turn of 4x2
+// gives 3x4 (cos(pi/2) is not exactly 0). Pixels from outside the source are
+// transparent black; rescale has no filtering either.
 #include "graphics/Image32.h"
 
 #include <algorithm>
