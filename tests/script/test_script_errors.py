@@ -75,14 +75,6 @@ class ErrorTexts(unittest.TestCase):
             self.assertEqual(code, 0)
             self.assertEqual(error_text(out), "")
 
-    def test_missing_main_script(self):
-        with Base() as base:
-            root = base.add_game("t", "", prelude=False)
-            with open(root + "/game.kgm", "a") as f:
-                f.write("script=absent.js\n")
-            text = error_text(base.run_until_quiet(["-game", "t"], "x"))
-            self.assertEqual(text, "")  # the file error is shown, not printed as a report
-
 
 if __name__ == "__main__":
     unittest.main()

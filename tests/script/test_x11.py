@@ -1,0 +1,126 @@
+"""Runs with real X events under Xvfb: a window close ends an endless script
+loop, the error screen ignores keys in its first second, and the start-up
+game's menu starts the chosen game with the keys. Re-runs itself under
+xvfb-run when there is no display."""
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+if not os.environ.get("KESTAL_UNDER_XVFB"):
+    os.environ["KESTAL_UNDER_XVFB"] = "1"
+    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable,
+                           os.path.abspath(__file__), *sys.argv[1:]])
+
+from scriptgames import Base, PRELUDE  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+import x11  # noqa: E402
+
+
+class XBase(Base):
+    def env(self, **extra):
+        env = super().env(**extra)
+        env["DISPLAY"] = os.environ["DISPLAY"]
+        env["SDL_VIDEODRIVER"] = "x11"
+        return env
+
+
+class Output:
+    """Everything the process wrote to standard output so far."""
+
+    def __init__(self, proc):
+        self.proc, self.text = proc, ""
+        os.set_blocking(proc.stdout.fileno(), False)
+
+    def until(self, pattern, timeout=10.0):
+        """Reads until the output matches the regular expression `pattern`."""
+        deadline = time.time() + timeout
+        while not re.search(pattern, self.text) and time.time() < deadline:
+            self.text += (self.proc.stdout.read() or b"").decode("latin-1")
+            if self.proc.poll() is not None:
+                self.text += (self.proc.stdout.read() or b"").decode("latin-1")
+                break
+            time.sleep(0.01)
+        return re.search(pattern, self.text) is not None
+
+
+def ended_within(proc, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if proc.poll() is not None:
+            return True
+        time.sleep(0.005)
+    return False
+
+
+class WindowEvents(unittest.TestCase):
+    def setUp(self):
+        self.base = XBase()
+
+    def tearDown(self):
+        self.base.__exit__()
+
+    def start(self, args):
+        proc = self.base.popen(args, env=self.base.env())
+        self.addCleanup(lambda: proc.poll() is None and proc.kill())
+        self.addCleanup(proc.stdout.close)
+        return proc
+
+    def test_endless_loop_ends_soon_after_a_window_close(self):
+        self.base.add_game("loop", "function game() { OpenRawFile('looping', true).close();"
+                           " while (true) {} }\n")
+        proc = self.start(["-game", "loop"])
+        window = x11.find_window(proc.pid, "Kestal v1.11")
+        marker = os.path.join(self.base.dir, "games", "loop", "other", "looping")
+        deadline = time.time() + 10
+        while not os.path.exists(marker) and time.time() < deadline:
+            time.sleep(0.01)
+        time.sleep(0.5)  # well into the loop
+        closed = time.time()
+        x11.close(window)
+        self.assertTrue(ended_within(proc, 0.5), "still running 0.5 s after the close")
+        print("ended %.0f ms after the close" % (1000 * (time.time() - closed)))
+        self.assertEqual(proc.returncode, 0)
+
+    def test_error_screen_ignores_keys_in_its_first_second(self):
+        self.base.add_game("err", "function game() { Abort('broken\\n'); }\n")
+        proc = self.start(["-game", "err"])
+        window = x11.find_window(proc.pid, "Kestal v1.11")
+        self.assertTrue(Output(proc).until("broken"))
+        shown = time.time()
+        x11.key(window, "Return")
+        self.assertFalse(ended_within(proc, 0.9 - (time.time() - shown)),
+                         "a key in the first second ended the error screen")
+        time.sleep(max(0.0, 1.2 - (time.time() - shown)))
+        x11.key(window, "Return")
+        self.assertTrue(ended_within(proc, 2.0), "a key after the first second was ignored")
+        self.assertEqual(proc.returncode, 0)
+
+    def test_start_up_menu_starts_the_chosen_game_and_comes_back(self):
+        chosen = PRELUDE + "function game() { same(GetKeyString(KEY_B, true), 'B', 'ran'); finish(); }\n"
+        self.base.add_game("a", "function game() { Exit(); }\n", prelude=False, name="Alpha")
+        self.base.add_game("b", chosen, prelude=False, name="Beta")
+        proc = self.start([])
+        out = Output(proc)
+        window = x11.find_window(proc.pid, "Game Menu - Kestal v1.11")
+        time.sleep(0.3)
+        x11.key(window, "Down")
+        x11.key(window, "Return")
+        b = re.escape(self.base.dir + "/games/b")
+        self.assertTrue(out.until('Game: "%s"\n(.|\n)*Game: "startup"' % b),
+                        "Beta did not run, or the menu did not come back:\n" + out.text)
+        self.assertTrue(os.path.exists(os.path.join(self.base.dir, "games", "b", "other",
+                                                    "result.txt")))
+        window = x11.find_window(proc.pid, "Game Menu - Kestal v1.11")
+        time.sleep(0.3)
+        x11.key(window, "Escape")
+        self.assertTrue(ended_within(proc, 5.0))
+        self.assertEqual(proc.returncode, 0)
+        self.assertEqual(re.findall(r'^Game: "(.*)"$', out.text, re.M),
+                         ["startup", self.base.dir + "/games/b", "startup"])
+
+if __name__ == "__main__":
+    unittest.main()
