@@ -1,5 +1,9 @@
 #include "graphics/WindowStyle.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "platform/VideoDriver.h"
 
 namespace kestal {
@@ -48,26 +52,57 @@ bool WindowStyle::complete() const {
   return true;
 }
 
-void WindowStyle::blit(int piece, int x, int y, bool masked, RGBA mask) const {
-  IMAGE image = images_[piece];
-  if (!image) return;
-  if (masked)
-    Video().BlitImageMask(image, x, y, mask);
-  else
-    Video().BlitImage(image, x, y);
+namespace {
+
+// Only the part of a tiled area on the screen is drawn, so a window of any
+// size costs what its visible part costs, and the geometry is worked out in
+// 64 bits so that no size overflows.
+struct Span {
+  int64_t first, last;  // tile indices, inclusive; empty when first > last
+};
+
+// Tiles at start + i * step for i in 0..count-1 that touch [lo, hi).
+Span VisibleTiles(int64_t start, int64_t step, int64_t count, int64_t lo, int64_t hi) {
+  if (hi <= lo || count <= 0) return {0, -1};
+  const int64_t first = std::max<int64_t>(0, lo > start ? (lo - start) / step : 0);
+  const int64_t last = hi - 1 < start ? -1 : std::min(count - 1, (hi - 1 - start) / step);
+  return {first, last};
 }
 
-void WindowStyle::tile(int piece, int x, int y, int w, int h, bool horizontal, bool vertical,
-                       bool masked, RGBA mask) const {
-  const int pw = model_.pieces[piece].width, ph = model_.pieces[piece].height;
+int ToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
+// Corners of a stretched picture are kept within a range the driver's
+// interpolation handles; only windows millions of pixels wide are affected.
+int ToCorner(int64_t v) { return int(std::clamp<int64_t>(v, -(1 << 20), 1 << 20)); }
+
+}  // namespace
+
+void WindowStyle::blit(int piece, int64_t x, int64_t y, bool masked, RGBA mask) const {
+  IMAGE image = images_[piece];
+  if (!image || x < INT_MIN || x > INT_MAX || y < INT_MIN || y > INT_MAX) return;
+  if (masked)
+    Video().BlitImageMask(image, int(x), int(y), mask);
+  else
+    Video().BlitImage(image, int(x), int(y));
+}
+
+void WindowStyle::tile(int piece, int64_t x, int64_t y, int64_t w, int64_t h, bool horizontal,
+                       bool vertical, bool masked, RGBA mask) const {
+  const int64_t pw = model_.pieces[piece].width, ph = model_.pieces[piece].height;
   if (w < 0 || h < 0 || pw <= 0 || ph <= 0 || !images_[piece]) return;
+  // The area itself, cut to the screen, is the clip rectangle while it tiles.
+  const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+  const int64_t right = std::min<int64_t>(x + w, GetScreenWidth());
+  const int64_t bottom = std::min<int64_t>(y + h, GetScreenHeight());
   int cx, cy, cw, ch;
   Video().GetClippingRectangle(&cx, &cy, &cw, &ch);
-  Video().SetClippingRectangle(x, y, w, h);
-  const int columns = horizontal ? w / pw + 1 : 1;
-  const int rows = vertical ? h / ph + 1 : 1;
-  for (int i = 0; i < columns; ++i)
-    for (int j = 0; j < rows; ++j) blit(piece, x + i * pw, y + j * ph, masked, mask);
+  Video().SetClippingRectangle(ToInt(left), ToInt(top), ToInt(std::max<int64_t>(0, right - left)),
+                               ToInt(std::max<int64_t>(0, bottom - top)));
+  const Span columns = VisibleTiles(x, pw, horizontal ? w / pw + 1 : 1, left, right);
+  const Span rows = VisibleTiles(y, ph, vertical ? h / ph + 1 : 1, top, bottom);
+  for (int64_t i = columns.first; i <= columns.last; ++i)
+    for (int64_t j = rows.first; j <= rows.last; ++j)
+      blit(piece, x + i * pw, y + j * ph, masked, mask);
   Video().SetClippingRectangle(cx, cy, cw, ch);
 }
 
@@ -75,17 +110,18 @@ void WindowStyle::drawWindow(int x, int y, int w, int h, RGBA mask) const {
   const bool masked = mask != kOpaqueWhite;
   const WindowStyleModel& m = model_;
   const auto& piece = m.pieces;
+  const int64_t X = x, Y = y, W = w, H = h;
 
-  const int bx = x - m.extensions[0], by = y - m.extensions[1];
-  const int bw = w + m.extensions[0] + m.extensions[2];
-  const int bh = h + m.extensions[1] + m.extensions[3];
+  const int64_t bx = X - m.extensions[0], by = Y - m.extensions[1];
+  const int64_t bw = W + m.extensions[0] + m.extensions[2];
+  const int64_t bh = H + m.extensions[1] + m.extensions[3];
   const int mode = m.background_mode;
   if (mode == kBackgroundTiled || mode == kBackgroundTiledGradient) {
     tile(kBackground, bx, by, bw, bh, true, true, masked, mask);
   } else if ((mode == kBackgroundStretched || mode == kBackgroundStretchedGradient) &&
              images_[kBackground]) {
-    int xs[4] = {bx, bx + bw, bx + bw, bx};
-    int ys[4] = {by, by, by + bh, by + bh};
+    int xs[4] = {ToCorner(bx), ToCorner(bx + bw), ToCorner(bx + bw), ToCorner(bx)};
+    int ys[4] = {ToCorner(by), ToCorner(by), ToCorner(by + bh), ToCorner(by + bh)};
     if (masked)
       Video().TransformBlitImageMask(images_[kBackground], xs, ys, mask);
     else
@@ -105,18 +141,18 @@ void WindowStyle::drawWindow(int x, int y, int w, int h, RGBA mask) const {
         c.alpha = uint8_t((c.alpha * na + a * a) / 255);
       }
     }
-    Video().DrawGradientRectangle(bx, by, bw, bh, colors);
+    Video().DrawGradientRectangle(ToInt(bx), ToInt(by), ToInt(bw), ToInt(bh), colors);
   }
 
-  tile(kTop, x, y - piece[kTop].height, w, piece[kTop].height, true, false, masked, mask);
-  tile(kBottom, x, y + h, w, piece[kBottom].height, true, false, masked, mask);
-  tile(kLeft, x - piece[kLeft].width, y, piece[kLeft].width, h, false, true, masked, mask);
-  tile(kRight, x + w, y, piece[kRight].width, h, false, true, masked, mask);
+  tile(kTop, X, Y - piece[kTop].height, W, piece[kTop].height, true, false, masked, mask);
+  tile(kBottom, X, Y + H, W, piece[kBottom].height, true, false, masked, mask);
+  tile(kLeft, X - piece[kLeft].width, Y, piece[kLeft].width, H, false, true, masked, mask);
+  tile(kRight, X + W, Y, piece[kRight].width, H, false, true, masked, mask);
 
-  blit(kUpperLeft, x - piece[kUpperLeft].width, y - piece[kUpperLeft].height, masked, mask);
-  blit(kUpperRight, x + w, y - piece[kUpperRight].height, masked, mask);
-  blit(kLowerRight, x + w, y + h, masked, mask);
-  blit(kLowerLeft, x - piece[kLowerLeft].width, y + h, masked, mask);
+  blit(kUpperLeft, X - piece[kUpperLeft].width, Y - piece[kUpperLeft].height, masked, mask);
+  blit(kUpperRight, X + W, Y - piece[kUpperRight].height, masked, mask);
+  blit(kLowerRight, X + W, Y + H, masked, mask);
+  blit(kLowerLeft, X - piece[kLowerLeft].width, Y + H, masked, mask);
 }
 
 }  // namespace kestal

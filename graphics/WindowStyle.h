@@ -4,12 +4,13 @@
 // Drawing order: background (over the inner rectangle grown by the four
 // extensions), top, bottom, left and right edges, then the four corners.
 // Tiled pieces are drawn under a clip rectangle of exactly the area they
-// cover, which replaces the current clip rectangle while they draw; it is
-// restored after each piece. An opaque white mask draws with the plain
+// cover (cut to the screen), which replaces the current clip rectangle while
+// they draw; it is restored after each piece. An opaque white mask draws with the plain
 // driver blits, any other mask with the masked ones.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,9 +41,9 @@ class WindowStyle {
  private:
   void createImages();
   void destroyImages();
-  void blit(int piece, int x, int y, bool masked, RGBA mask) const;
-  void tile(int piece, int x, int y, int w, int h, bool horizontal, bool vertical, bool masked,
-            RGBA mask) const;
+  void blit(int piece, int64_t x, int64_t y, bool masked, RGBA mask) const;
+  void tile(int piece, int64_t x, int64_t y, int64_t w, int64_t h, bool horizontal, bool vertical,
+            bool masked, RGBA mask) const;
 
   WindowStyleModel model_;
   std::array<IMAGE, kWindowPieceCount> images_{};

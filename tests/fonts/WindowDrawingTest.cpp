@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "Screen.h"
@@ -180,6 +181,27 @@ TEST_F(WindowDrawing, EmptyInnerWidthDrawsNoTopOrBottomEdge) {
   int x, y, w, h;
   Video().GetClippingRectangle(&x, &y, &w, &h);
   EXPECT_EQ(w, kScreenW) << "the clip rectangle is restored";
+}
+
+// One-pixel pieces over a window two billion pixels wide: only the visible
+// tiles are drawn, and they fill the screen.
+TEST_F(WindowDrawing, HugeWindowsDrawTheirVisiblePart) {
+  for (int mode : {kBackgroundTiled, kBackgroundStretched, kBackgroundTiledGradient}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    WindowStyleModel model;
+    for (RgbaBitmap& p : model.pieces) p = RgbaBitmap(1, 1, kTopColor);
+    model.pieces[kBackground] = RgbaBitmap(1, 1, kP);
+    model.background_mode = mode;
+    model.corner_colors.fill({0, 0, 0, 0});
+    WindowStyle style;
+    style.create(model);
+    Clear();
+    style.drawWindow(-1000000000, -1000000000, 2000000000, 2000000000, kOpaqueWhite);
+    for (RGBA p : Grab()) ASSERT_EQ(p, kP);
+    style.drawWindow(INT_MIN, INT_MIN, INT_MAX, INT_MAX, {255, 0, 0, 128});
+    style.drawWindow(INT_MAX, INT_MAX, INT_MAX, INT_MAX, kOpaqueWhite);
+    style.drawWindow(0, 0, -5, INT_MIN, kOpaqueWhite);
+  }
 }
 
 }  // namespace
