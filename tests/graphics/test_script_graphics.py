@@ -154,6 +154,14 @@ function game() {
   var tall = LoadSurface("tall.png");
   same(tall.width + "x" + tall.height, "1x100000", "a 1x100000 picture loads");
   same(rgba(tall.getPixel(0, 99999)), "159,134,7,255", "its last row");
+  // System arrows are borrowed: collecting their objects keeps the image.
+  var arrow = rgba(GetSystemArrow().createSurface().getPixel(0, 0));
+  for (var i = 0; i < 100; i++) { GetSystemArrow(); GetSystemUpArrow(); LoadImage("good.png"); }
+  GarbageCollect();
+  var reuse = [];  // new images would take the memory of a wrongly freed one
+  for (var i = 0; i < 100; i++) reuse.push(CreateSurface(16, 16, col(1, 2, 3, 4)).createImage());
+  same(rgba(GetSystemArrow().createSurface().getPixel(0, 0)), arrow,
+       "a system arrow outlives its collected objects");
   var tallImage = LoadImage("tall.png");
   tallImage.blit(0, -99990); tallImage.rotateBlit(100, 0, 1.5); tallImage.zoomBlit(0, 0, 0.001);
   same(tallImage.createSurface().height, 100000, "a 1x100000 driver image draws and reads back");
@@ -287,7 +295,7 @@ def main():
         root = base.add_game("checks", CHECKS, files)
         code, out = base.run(["-game", "checks"], timeout=120)
         checker.check(code == 0, "checks game exit code %d\n%s" % (code, out[-2000:]))
-        checker.lines(base.result("checks"), 45, "checks game")
+        checker.lines(base.result("checks"), 46, "checks game")
 
         saved = os.path.join(root, "images", "saved.bmp")
         if os.path.exists(saved):
