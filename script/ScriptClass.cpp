@@ -43,6 +43,18 @@ JSObject* NewRecordObject(JSContext* cx, const JSClass& cls, std::unique_ptr<Scr
   return object;
 }
 
+bool DefineAccessors(JSContext* cx, JS::HandleObject object, NativeTable pairs, unsigned attrs) {
+  ScriptHost& host = ScriptHost::From(cx);
+  for (unsigned i = 0; i + 1 < pairs.size; i += 2) {
+    JS::RootedObject getter(cx, host.MethodFunction(pairs.specs, i));
+    JS::RootedObject setter(cx, host.MethodFunction(pairs.specs, i + 1));
+    if (!getter || !setter ||
+        !JS_DefineProperty(cx, object, pairs.specs[i].name, getter, setter, attrs))
+      return false;
+  }
+  return true;
+}
+
 JSObject* NewPlainObject(JSContext* cx, const JSClass& cls) { return JS_NewObject(cx, &cls); }
 
 }  // namespace kestal

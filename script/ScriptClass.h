@@ -66,6 +66,12 @@ R* GetRecord(JSObject* object) {
 JSObject* NewRecordObject(JSContext* cx, const JSClass& cls,
                           std::unique_ptr<ScriptRecord> record, NativeTable methods = {});
 
+// Defines accessor properties from a table of (getter, setter) pairs: entry
+// 2k is property k's getter, entry 2k + 1 its setter, both named after it.
+// The function objects are shared by every object of the host, so this
+// allocates no functions per object.
+bool DefineAccessors(JSContext* cx, JS::HandleObject object, NativeTable pairs, unsigned attrs);
+
 // An object of a class without a record.
 JSObject* NewPlainObject(JSContext* cx, const JSClass& cls);
 

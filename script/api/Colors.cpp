@@ -33,16 +33,12 @@ void ksColorSet(Call& c) {
   if (c.ok()) record->color.*Channel = uint8_t(value & 0xFF);
 }
 
-const JSPropertySpec kColorProperties[] = {
-    JS_PSGS("red", (Native<ksColorGet<&RGBA::red>>), (Native<ksColorSet<&RGBA::red>>),
-            JSPROP_PERMANENT),
-    JS_PSGS("green", (Native<ksColorGet<&RGBA::green>>), (Native<ksColorSet<&RGBA::green>>),
-            JSPROP_PERMANENT),
-    JS_PSGS("blue", (Native<ksColorGet<&RGBA::blue>>), (Native<ksColorSet<&RGBA::blue>>),
-            JSPROP_PERMANENT),
-    JS_PSGS("alpha", (Native<ksColorGet<&RGBA::alpha>>), (Native<ksColorSet<&RGBA::alpha>>),
-            JSPROP_PERMANENT),
-    JS_PS_END,
+// Getter and setter of each channel.
+const NativeSpec kColorAccessors[] = {
+    {"red", Native<ksColorGet<&RGBA::red>>, 0},     {"red", Native<ksColorSet<&RGBA::red>>, 1},
+    {"green", Native<ksColorGet<&RGBA::green>>, 0}, {"green", Native<ksColorSet<&RGBA::green>>, 1},
+    {"blue", Native<ksColorGet<&RGBA::blue>>, 0},   {"blue", Native<ksColorSet<&RGBA::blue>>, 1},
+    {"alpha", Native<ksColorGet<&RGBA::alpha>>, 0}, {"alpha", Native<ksColorSet<&RGBA::alpha>>, 1},
 };
 
 uint8_t Clamp255(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
@@ -107,7 +103,7 @@ JSObject* WrapColor(JSContext* cx, RGBA color) {
   auto record = std::make_unique<ColorRecord>();
   record->color = color;
   JS::RootedObject object(cx, NewRecordObject(cx, kColorClass, std::move(record)));
-  if (!object || !JS_DefineProperties(cx, object, kColorProperties)) return nullptr;
+  if (!object || !DefineAccessors(cx, object, kColorAccessors, JSPROP_PERMANENT)) return nullptr;
   return object;
 }
 
