@@ -1,0 +1,108 @@
+"""The frame counter under a real X server: F11 shows "FPS: <n>" at the top
+left in the game's system font, and F12's screenshot holds it. Runs itself
+under xvfb-run."""
+import glob
+import os
+import struct
+import subprocess
+import sys
+import time
+import unittest
+
+if "DISPLAY" not in os.environ:
+    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable,
+                           *sys.argv])
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+import kestal  # noqa: E402
+import x11  # noqa: E402
+from resource_files import blend_masked, png_pixels  # noqa: E402
+
+BLACK_FRAMES = """
+function game() {
+  var black = CreateColor(0, 0, 0, 255);
+  while (true) {
+    Rectangle(0, 0, 320, 240, black);
+    FlipScreen();
+  }
+}
+"""
+
+
+def system_font():
+    with open(os.path.join(kestal.BASE, "system", "system.rfn"), "rb") as f:
+        data = f.read()
+    count, chars, offset = struct.unpack_from("<H", data, 6)[0], [], 256
+    for _ in range(count):
+        w, h = struct.unpack_from("<HH", data, offset)
+        offset += 32
+        chars.append((w, h, [tuple(data[offset + 4 * i:offset + 4 * i + 4]) for i in range(w * h)]))
+        offset += 4 * w * h
+    return chars
+
+
+def text_over_black(chars, text):
+    """Pixels of text drawn at (0, 0) with an opaque white mask over black."""
+    pixels = {}
+    x = 0
+    for c in text.encode("latin-1"):
+        w, h, glyph = chars[c]
+        for j in range(h):
+            for i in range(w):
+                pixels[(x + i, j)] = blend_masked((0, 0, 0, 255), glyph[j * w + i],
+                                                  (255, 255, 255, 255))
+        x += w
+    return pixels
+
+
+class FrameCounter(unittest.TestCase):
+    def screenshot(self, keys):
+        with kestal.TempBase() as tmp:
+            kestal.make_base(tmp, games={"count": kestal.game(BLACK_FRAMES, name="count")})
+            env = kestal.headless_env(tmp)
+            env["DISPLAY"] = os.environ["DISPLAY"]
+            env.pop("SDL_VIDEODRIVER")
+            proc = subprocess.Popen([kestal.ENGINE, "-game", "count"], cwd=tmp, env=env,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            self.addCleanup(lambda: proc.poll() is None and proc.kill())
+            window = x11.find_window(proc.pid, "^count - ")
+            time.sleep(0.3)
+            for key in keys:
+                x11.key(window, key)
+                time.sleep(1.5)
+            x11.key(window, "F12")
+            time.sleep(0.5)
+            x11.key(window, "alt+F4")
+            proc.communicate(timeout=10)
+            shots = glob.glob(os.path.join(tmp, "screenshots", "screenshot *.png"))
+            self.assertEqual(len(shots), 1)
+            return png_pixels(shots[0])
+
+    def test_f11_draws_the_rate_with_the_system_font(self):
+        w, h, px = self.screenshot(["F11"])
+        chars = system_font()
+        label = text_over_black(chars, "FPS: ")
+        wrong = [p for p, c in label.items() if px[p[1] * w + p[0]] != c]
+        self.assertEqual(wrong[:5], [])
+        # Read the number back glyph by glyph.
+        x, number = sum(chars[c][0] for c in b"FPS: "), ""
+        while True:
+            for digit in "0123456789":
+                drawn = text_over_black(chars, digit)
+                if all(px[j * w + x + i] == c for (i, j), c in drawn.items()):
+                    number += digit
+                    x += chars[ord(digit)][0]
+                    break
+            else:
+                break
+        self.assertRegex(number, r"^[1-9]\d*$", "a frame rate follows the label")
+        self.assertTrue(all(px[i] == (0, 0, 0, 255) for i in range(20 * w, w * h)),
+                        "nothing below the counter")
+
+    def test_counter_is_off_until_f11(self):
+        w, h, px = self.screenshot([])
+        self.assertEqual(set(px), {(0, 0, 0, 255)})
+
+
+if __name__ == "__main__":
+    unittest.main()
