@@ -269,6 +269,7 @@ ERRORS = [
     ("bad_color", "Line(0, 0, 10, 10, 5);", "Invalid color object"),
     ("bad_matrix", "CreateSurface(4, 3, CreateColor(0, 0, 0)).applyColorFX(0, 0, 1, 1, CreateColor(0, 0, 0));",
      "Invalid colormatrix object"),
+    ("load_name", 'LoadSurface("/x.png");', "Invalid filename: '/x.png'"),
     ("save_name", 'CreateSurface(1, 1, CreateColor(0, 0, 0)).save("../../x.png");',
      "Invalid filename: '../../x.png'"),
     ("receiver", "var s = CreateSurface(1, 1, CreateColor(0, 0, 0));"
