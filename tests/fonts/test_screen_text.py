@@ -1,6 +1,7 @@
-"""The frame counter under a real X server: F11 shows "FPS: <n>" at the top
-left in the game's system font, and F12's screenshot holds it. Runs itself
-under xvfb-run."""
+"""Text the engine itself draws, under a real X server: the frame counter
+(F11 shows "FPS: <n>" at the top left) and the error screen (the message in a
+text box 16 pixels down), both in the game's system font and read back from
+F12 screenshots. Runs itself under xvfb-run."""
 import glob
 import os
 import struct
@@ -55,10 +56,10 @@ def text_over_black(chars, text):
     return pixels
 
 
-class FrameCounter(unittest.TestCase):
-    def screenshot(self, keys):
+class ScreenText(unittest.TestCase):
+    def screenshot(self, keys, script=BLACK_FRAMES):
         with kestal.TempBase() as tmp:
-            kestal.make_base(tmp, games={"count": kestal.game(BLACK_FRAMES, name="count")})
+            kestal.make_base(tmp, games={"count": kestal.game(script, name="count")})
             env = kestal.headless_env(tmp)
             env["DISPLAY"] = os.environ["DISPLAY"]
             env.pop("SDL_VIDEODRIVER")
@@ -74,6 +75,7 @@ class FrameCounter(unittest.TestCase):
             time.sleep(0.5)
             x11.key(window, "alt+F4")
             proc.communicate(timeout=10)
+            self.assertEqual(proc.returncode, 0)
             shots = glob.glob(os.path.join(tmp, "screenshots", "screenshot *.png"))
             self.assertEqual(len(shots), 1)
             return png_pixels(shots[0])
@@ -102,6 +104,22 @@ class FrameCounter(unittest.TestCase):
     def test_counter_is_off_until_f11(self):
         w, h, px = self.screenshot([])
         self.assertEqual(set(px), {(0, 0, 0, 255)})
+
+    def test_error_screen_shows_the_message_in_the_system_font(self):
+        message = "Broken on purpose: the error screen wraps this message"
+        w, h, px = self.screenshot([], 'function game() { Abort("%s\\n"); }' % message)
+        chars = system_font()
+        # The text box is as wide as the screen; the first line holds the
+        # words that fit, with the space after each.
+        words, line = message.split(" "), ""
+        for word in words:
+            if sum(chars[ord(c)][0] for c in line + word + " ") > w:
+                break
+            line += word + " "
+        expected = {(x, y + 16): c for (x, y), c in text_over_black(chars, line.strip()).items()}
+        wrong = [p for p, c in expected.items() if px[p[1] * w + p[0]] != c]
+        self.assertEqual(wrong[:5], [])
+        self.assertTrue(all(p == (0, 0, 0, 255) for p in px[:16 * w]), "nothing above y 16")
 
 
 if __name__ == "__main__":
