@@ -1,0 +1,92 @@
+// Compiled scripts as the map engine runs them through GameEngine: repeated
+// execution, should-exit, error texts, and the stop flag that Execute keeps.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/GameEngine.h"
+#include "files/DefaultFileSystem.h"
+#include "script/ScriptHost.h"
+
+namespace kestal {
+namespace {
+
+class CompiledScripts : public ::testing::Test {
+ protected:
+  GamesList games;
+  GameEngine engine{DiskFileSystem(), nullptr, games, "", ""};
+  ScriptHost host{engine};
+
+  void SetUp() override { ASSERT_TRUE(host.Evaluate("var runs = 0;", "setup")) << host.GetError(); }
+
+  bool Run(const char* text, bool& should_exit, std::string& error) {
+    CompiledScript* script = host.Compile(text);
+    EXPECT_NE(script, nullptr) << host.GetError();
+    if (!script) return false;
+    bool ok = script->Execute(should_exit);
+    error = host.GetError();
+    script->Release();
+    return ok;
+  }
+};
+
+TEST_F(CompiledScripts, RunAgainAndAgainInTheGlobalObject) {
+  CompiledScript* script = host.Compile("++runs;");
+  ASSERT_NE(script, nullptr);
+  bool should_exit = true;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(script->Execute(should_exit));
+    EXPECT_FALSE(should_exit);
+    EXPECT_FALSE(script->IsRunning());
+  }
+  script->Release();
+  ASSERT_TRUE(host.Evaluate("if (runs != 3) Abort('runs: ' + runs + '\\n');", nullptr))
+      << host.GetError();
+}
+
+TEST_F(CompiledScripts, ExitAsksToLeaveWithoutAnError) {
+  bool should_exit = false;
+  std::string error = "unset";
+  EXPECT_TRUE(Run("Exit();", should_exit, error));
+  EXPECT_TRUE(should_exit);
+  EXPECT_EQ(error, "");
+}
+
+TEST_F(CompiledScripts, AnUncaughtThrowReportsWithoutAFileName) {
+  bool should_exit = false;
+  std::string error;
+  EXPECT_FALSE(Run("\nthrow new Error('boom');", should_exit, error));
+  EXPECT_TRUE(should_exit);
+  EXPECT_EQ(error, "Script error in '(no filename)', line: 2\n\nError: boom\n");
+}
+
+// Execute does not clear the stop flag: after one script stopped, the next
+// fails at its first native, and having reported nothing it gets the
+// placeholder text. A new top-level evaluation starts clean again.
+TEST_F(CompiledScripts, AStoppedRunFailsTheNextScriptUntilTheNextEvaluation) {
+  bool should_exit = false;
+  std::string error;
+  ASSERT_TRUE(Run("Exit();", should_exit, error));
+  CompiledScript* next = host.Compile("GetTime(); ++runs;");
+  ASSERT_NE(next, nullptr);
+  // Compile clears the stop flag, so stop again after compiling.
+  CompiledScript* stop = host.Compile("Exit();");
+  ASSERT_TRUE(stop->Execute(should_exit));
+  EXPECT_FALSE(next->Execute(should_exit));
+  EXPECT_EQ(host.GetError(), "Unspecified Error");
+  stop->Release();
+  next->Release();
+  EXPECT_TRUE(host.Evaluate("if (runs != 0) Abort('ran after the stop\\n');", nullptr))
+      << host.GetError();
+}
+
+TEST_F(CompiledScripts, ACompileErrorShowsTheSourceLine) {
+  EXPECT_EQ(host.Compile("var = 3;"), nullptr);
+  const std::string text = host.GetError();
+  EXPECT_EQ(text.rfind("Script error in '(no filename)', line: 1\n\nSyntaxError: ", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("\nvar = 3;\n"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace kestal
