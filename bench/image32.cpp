@@ -31,7 +31,8 @@ const Image32& Source() {
 
 void SetRate(benchmark::State& state, int64_t pixels_per_iteration) {
   state.SetItemsProcessed(state.iterations() * pixels_per_iteration);
-  state.counters["MP/s"] = benchmark::Counter(double(state.iterations()) * pixels_per_iteration / 1e6,
+  state.counters["MP/s"] =
+      benchmark::Counter(double(state.iterations()) * pixels_per_iteration / 1e6,
                                               benchmark::Counter::kIsRate);
 }
 

@@ -49,7 +49,8 @@ void ksCreateColor(Call& c) {
   // The optional alpha reports only the converter's own message.
   const int alpha = c.ok() && c.Has(3) ? ArgInt(c.cx, c.Value(3)) : 255;
   if (!c.ok()) return;
-  c.ReturnObject(WrapColor(c.cx, {Clamp255(red), Clamp255(green), Clamp255(blue), Clamp255(alpha)}));
+  c.ReturnObject(
+      WrapColor(c.cx, {Clamp255(red), Clamp255(green), Clamp255(blue), Clamp255(alpha)}));
 }
 
 void ksBlendColors(Call& c) {

@@ -33,7 +33,9 @@ RGBA Draw(RGBA d, RGBA c) {
 // Rule 3 under BLEND.
 RGBA Masked(RGBA d, RGBA s, RGBA m) {
   const int w = s.alpha * m.alpha / 255;
-  auto ch = [&](int dv, int sv, int mv) { return uint8_t(((sv * mv / 255) * w + dv * (255 - w)) / 255); };
+  auto ch = [&](int dv, int sv, int mv) {
+    return uint8_t(((sv * mv / 255) * w + dv * (255 - w)) / 255);
+  };
   return {ch(d.red, s.red, m.red), ch(d.green, s.green, m.green), ch(d.blue, s.blue, m.blue),
           uint8_t((d.alpha * (255 - w) + s.alpha * w) / 255)};
 }
