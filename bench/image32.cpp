@@ -33,7 +33,7 @@ void SetRate(benchmark::State& state, int64_t pixels_per_iteration) {
   state.SetItemsProcessed(state.iterations() * pixels_per_iteration);
   state.counters["MP/s"] =
       benchmark::Counter(double(state.iterations()) * pixels_per_iteration / 1e6,
-                                              benchmark::Counter::kIsRate);
+                         benchmark::Counter::kIsRate);
 }
 
 // The destination sits one cache line past a page boundary relative to the
