@@ -9,8 +9,11 @@ import os
 import subprocess
 import tempfile
 import unittest
+import sys
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scriptfiles"))
+from harness import Base  # noqa: E402
 from rmp import Reader, parse_map, parse_tileset
 from rss import parse
 
@@ -31,6 +34,18 @@ def tool(name, *args, cwd):
     return subprocess.run([os.path.join(TOOLS, name), *args], cwd=cwd, capture_output=True,
                           text=True)
 
+
+SHEET_GAME = r"""
+function game() {
+  var s = LoadSpriteset("out.rss");
+  same(s.directions[1].name + " " + s.directions[1].frames[2].index + " " +
+       s.directions[1].frames[2].delay, "idle 3 7", "the converted spriteset opens");
+  s.images[1].blit(0, 0);
+  var c = GrabSurface(3, 3, 1, 1).getPixel(0, 0);
+  same([c.red, c.green, c.blue].join(), "0,255,0", "frame 1 is the lime one");
+  finish();
+}
+"""
 
 # Four 8x8 tiles in a row: red, lime, blue, and yellow with a black dot.
 TILES = ("convert -size 8x8 xc:red xc:lime xc:blue \\( xc:yellow -fill black "
@@ -107,6 +122,16 @@ class Converters(unittest.TestCase):
                                           ("idle", [(3, 3), (4, 5), (3, 7)])])
             self.assertNotEqual(tool("spriteset_from_sheet", "sheet.png", "x.rss", cwd=d).returncode,
                                 0, "a frame size is required")
+
+            # The engine opens it: names, frames and the picture of a frame.
+            with open(os.path.join(d, "out.rss"), "rb") as f:
+                converted = f.read()
+            with Base() as base:
+                base.add_game("sheet", SHEET_GAME, {"spritesets/out.rss": converted})
+                code, out = base.run(["-game", "sheet"])
+                lines = base.result("sheet")
+                self.assertIsNotNone(lines, out)
+                self.assertEqual([l for l in lines if not l.startswith("ok")], [], out)
 
     def test_tileset_from_sheet(self):
         with tempfile.TemporaryDirectory() as d:
