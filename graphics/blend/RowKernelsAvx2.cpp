@@ -75,10 +75,12 @@ KESTAL_AVX2 void BlendAvx2(RGBA* d, const RGBA* s, int n) {
       Store(d + i + 24, s3);
       continue;
     }
-    const __m256i solid =
-        _mm256_and_si256(_mm256_and_si256(AlphaIsSolid(s0), AlphaIsSolid(s1)),
-                         _mm256_and_si256(AlphaIsSolid(s2), AlphaIsSolid(s3)));
-    if (_mm256_testc_si256(solid, am)) {
+    // Mixed blocks of sprites are often only clear and opaque pixels; the
+    // first register decides whether the others are worth checking.
+    if (_mm256_testc_si256(AlphaIsSolid(s0), am) &&
+        _mm256_testc_si256(_mm256_and_si256(AlphaIsSolid(s1), _mm256_and_si256(AlphaIsSolid(s2),
+                                                                                AlphaIsSolid(s3))),
+                           am)) {
       Store(d + i, Select8(Load(d + i), s0));
       Store(d + i + 8, Select8(Load(d + i + 8), s1));
       Store(d + i + 16, Select8(Load(d + i + 16), s2));
