@@ -27,6 +27,10 @@
 //   }
 // and add X(Drawing) to script/api/Groups.h.
 //
+// Object results (c.Object, c.Array, new objects) are raw pointers that the
+// garbage collector may move or free at the next allocation: keep them in a
+// JS::RootedObject while the native runs. Records never move.
+//
 // Messages name the native by its binding name: a global function by its
 // script name, a method by the record's kBinding ("ksSound") and its method
 // name with the first letter raised ("ksSoundPlay"); c.SetName overrides it.
