@@ -74,7 +74,7 @@ std::vector<RGBA> NextFrame(IAnimation& a) {
 
 const Indices kBase = {1, 2, 3, 0, 3, 2, 1, 0, 200, 1, 1, 2};
 
-TEST(Flic, EachChunkTypeDecodesToItsPixels) {
+TEST(FlicDecoding, EachChunkTypeDecodesToItsPixels) {
   struct Case {
     const char* label;
     Bytes chunk;  // applied in a second frame on top of kBase
@@ -112,7 +112,7 @@ TEST(Flic, EachChunkTypeDecodesToItsPixels) {
   }
 }
 
-TEST(Flic, PalettePacketsAndSixtyFourLevels) {
+TEST(FlicDecoding, PalettePacketsAndSixtyFourLevels) {
   ScratchDir dir;
   // 64 levels: 63 becomes 252; a count of 0 sets all 256 entries.
   Bytes all = Bytes().u16(1).u8(0).u8(0);
@@ -140,7 +140,7 @@ Bytes Looping(bool fli) {
               3, fli);
 }
 
-TEST(Flic, LoopsThroughTheRingFrame) {
+TEST(FlicDecoding, LoopsThroughTheRingFrame) {
   ScratchDir dir;
   auto flic = Open(dir, "loop.flic", Looping(false));
   ASSERT_NE(flic, nullptr);
@@ -156,7 +156,7 @@ TEST(Flic, LoopsThroughTheRingFrame) {
   }
 }
 
-TEST(Flic, OldFilesWithoutFrameOffsetsStartAfterTheHeader) {
+TEST(FlicDecoding, OldFilesWithoutFrameOffsetsStartAfterTheHeader) {
   ScratchDir dir;
   auto flic = Open(dir, "old.fli", Looping(true));
   ASSERT_NE(flic, nullptr);
@@ -166,7 +166,7 @@ TEST(Flic, OldFilesWithoutFrameOffsetsStartAfterTheHeader) {
   for (int red : reds) EXPECT_EQ(NextFrame(*flic)[0].red, red);
 }
 
-TEST(Flic, TruncatedFrameKeepsThePreviousPicture) {
+TEST(FlicDecoding, TruncatedFrameKeepsThePreviousPicture) {
   ScratchDir dir;
   Bytes file = Looping(false);
   file.data.resize(file.size() - 3 * (16 + 6 + 12) + 20);  // inside frame 2's chunk
@@ -178,7 +178,7 @@ TEST(Flic, TruncatedFrameKeepsThePreviousPicture) {
   EXPECT_EQ(static_cast<FlicAnimation*>(flic.get())->GetFrameCounter(), 2);
 }
 
-TEST(Flic, BlueGreenRedOrder) {
+TEST(FlicDecoding, BlueGreenRedOrder) {
   ScratchDir dir;
   auto flic = Open(dir, "b.flc", Flic({Frame({Palette256(), Copy(kBase)})}, 1));
   ASSERT_NE(flic, nullptr);
@@ -188,7 +188,7 @@ TEST(Flic, BlueGreenRedOrder) {
             (std::vector<uint8_t>{0, 0, 255, 255, 0, 255, 0, 255}));
 }
 
-TEST(Flic, OpeningChecksNameAndDepth) {
+TEST(FlicDecoding, OpeningChecksNameAndDepth) {
   ScratchDir dir;
   const Bytes good = Looping(false);
   struct Case {

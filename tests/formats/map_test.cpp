@@ -122,7 +122,7 @@ void ExpectSameMaps(const Map& a, const Map& b) {
   EXPECT_EQ(a.tileset.numTiles(), b.tileset.numTiles());
 }
 
-TEST(Map, ReadsTheWholeModel) {
+TEST(MapFile, ReadsTheWholeModel) {
   ScratchDir dir;
   Map map;
   ASSERT_TRUE(map.read(dir.write("full.rmp", FullMap()), DiskFileSystem()));
@@ -171,7 +171,7 @@ TEST(Map, ReadsTheWholeModel) {
   EXPECT_EQ(map.tileset.tile(0).image.getPixel(1, 1), (RGBA{10, 20, 30, 255}));
 }
 
-TEST(Map, SaveClearsStartLayerParallaxAndRoundTrips) {
+TEST(MapFile, SaveClearsStartLayerParallaxAndRoundTrips) {
   ScratchDir dir;
   Map map;
   ASSERT_TRUE(map.read(dir.write("full.rmp", FullMap()), DiskFileSystem()));
@@ -197,7 +197,7 @@ TEST(Map, SaveClearsStartLayerParallaxAndRoundTrips) {
   EXPECT_EQ(dir.read("a.rmp"), dir.read("b.rmp"));
 }
 
-TEST(Map, SaveClearsParallaxEvenWhenTheFileDoesNotOpen) {
+TEST(MapFile, SaveClearsParallaxEvenWhenTheFileDoesNotOpen) {
   Map map;
   map.layers.resize(2);
   map.layers[1].parallax = true;
@@ -206,7 +206,7 @@ TEST(Map, SaveClearsParallaxEvenWhenTheFileDoesNotOpen) {
   EXPECT_FALSE(map.layers[1].parallax);
 }
 
-TEST(Map, ThreeFiveOrNineStrings) {
+TEST(MapFile, ThreeFiveOrNineStrings) {
   struct Case {
     unsigned strings;
     std::vector<std::string> scripts;  // the six map scripts expected
@@ -227,7 +227,7 @@ TEST(Map, ThreeFiveOrNineStrings) {
   }
 }
 
-TEST(Map, RejectsBadHeadersWithTheirMessages) {
+TEST(MapFile, RejectsBadHeadersWithTheirMessages) {
   struct Case {
     Bytes file;
     const char* message;
@@ -250,7 +250,7 @@ TEST(Map, RejectsBadHeadersWithTheirMessages) {
   EXPECT_EQ(test::CapturedOutput(), "Could not open map file: " + dir.path("missing.rmp") + "\n");
 }
 
-TEST(Map, TruncatedOrOversizedPartsFailSilently) {
+TEST(MapFile, TruncatedOrOversizedPartsFailSilently) {
   ScratchDir dir;
   const Bytes full = FullMap();
   std::vector<std::string> files;
@@ -278,7 +278,7 @@ TEST(Map, TruncatedOrOversizedPartsFailSilently) {
   }
 }
 
-TEST(Map, ExternalTilesetNextToTheMap) {
+TEST(MapFile, ExternalTilesetNextToTheMap) {
   ScratchDir dir;
   ASSERT_EQ(std::system(("mkdir -p " + dir.path("maps")).c_str()), 0);
   const std::string path = dir.write("maps/town.rmp", FullMap("town.rts"));
@@ -309,7 +309,7 @@ TEST(Map, ExternalTilesetNextToTheMap) {
   EXPECT_EQ(test::CapturedOutput(), "Invalid version in tileset header... [7]\n");
 }
 
-TEST(Map, LayerResizeAndReplace) {
+TEST(MapFile, LayerResizeAndReplace) {
   Layer layer;
   ASSERT_TRUE(layer.resize(3, 2));
   layer.tiles() = {1, 2, 3, 4, 5, 6};

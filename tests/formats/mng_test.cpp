@@ -13,7 +13,7 @@ int Shell(const std::string& command) { return std::system((command + " 2>/dev/n
 
 // Three different 8x6 pictures made into an MNG by ImageMagick, and
 // ImageMagick's own decoding of each frame as raw RGBA.
-class MngTest : public testing::Test {
+class MngDecoding : public testing::Test {
  protected:
   void SetUp() override {
     const std::string d = "'" + dir.path("") + "'";
@@ -27,7 +27,7 @@ class MngTest : public testing::Test {
   ScratchDir dir;
 };
 
-TEST_F(MngTest, DecodesFrameByFrameLikeImageMagick) {
+TEST_F(MngDecoding, DecodesFrameByFrameLikeImageMagick) {
   auto mng = OpenAnimation(dir.path("anim.mng"), DiskFileSystem());
   ASSERT_NE(mng, nullptr);
   EXPECT_EQ(mng->GetWidth(), 8);
@@ -52,7 +52,7 @@ TEST_F(MngTest, DecodesFrameByFrameLikeImageMagick) {
   EXPECT_FALSE(mng->IsEndOfAnimation());
 }
 
-TEST_F(MngTest, AnAnimationPlayedOnceEnds) {
+TEST_F(MngDecoding, AnAnimationPlayedOnceEnds) {
   ASSERT_EQ(Shell("cd '" + dir.path("") + "' && convert -delay 5 -loop 1 a.png b.png c.png once.mng"),
             0);
   auto mng = OpenAnimation(dir.path("once.mng"), DiskFileSystem());
@@ -68,7 +68,7 @@ TEST_F(MngTest, AnAnimationPlayedOnceEnds) {
   EXPECT_EQ(pixels[8 * 6 - 1], (RGBA{0x99, 0x99, 0x99, 255}));  // the last picture stays
 }
 
-TEST_F(MngTest, BrokenStreamsDoNotOpen) {
+TEST_F(MngDecoding, BrokenStreamsDoNotOpen) {
   std::vector<uint8_t> bytes = dir.read("anim.mng");
   test::Bytes cut;
   cut.data.assign(bytes.begin(), bytes.begin() + 40);

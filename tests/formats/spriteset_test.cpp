@@ -93,7 +93,7 @@ std::vector<VersionCase> VersionCases() {
   return cases;
 }
 
-TEST(Spriteset, EveryVersionReadsAndSavesAsVersion3) {
+TEST(SpritesetFile, EveryVersionReadsAndSavesAsVersion3) {
   ScratchDir dir;
   for (const VersionCase& c : VersionCases()) {
     Spriteset s;
@@ -109,7 +109,7 @@ TEST(Spriteset, EveryVersionReadsAndSavesAsVersion3) {
   }
 }
 
-TEST(Spriteset, Version1AndVersion2Models) {
+TEST(SpritesetFile, Version1AndVersion2Models) {
   ScratchDir dir;
   std::vector<VersionCase> cases = VersionCases();
   EXPECT_EQ(cases[0].file.size(), 128u + 64 * 3 * 2 * 4);
@@ -139,7 +139,7 @@ TEST(Spriteset, Version1AndVersion2Models) {
   for (int d = 0; d < 8; ++d) EXPECT_EQ(one.frameIndex(d, 0), 0);
 }
 
-TEST(Spriteset, BaseIsCutToTheFrameAndWrittenInOrder) {
+TEST(SpritesetFile, BaseIsCutToTheFrameAndWrittenInOrder) {
   ScratchDir dir;
   Spriteset s;
   const Bytes file = Version3(32, 32, 1, {{"a", {{0, 1}}}}, {40, 5, 2, 60});
@@ -151,7 +151,7 @@ TEST(Spriteset, BaseIsCutToTheFrameAndWrittenInOrder) {
   EXPECT_EQ(dir.read("c.rss"), Version3(32, 32, 1, {{"a", {{0, 1}}}}, {2, 5, 31, 31}).data);
 }
 
-TEST(Spriteset, RejectsBadFilesWithTheirMessagesOrSilently) {
+TEST(SpritesetFile, RejectsBadFilesWithTheirMessagesOrSilently) {
   struct Case {
     const char* label;
     Bytes file;
@@ -190,7 +190,7 @@ TEST(Spriteset, RejectsBadFilesWithTheirMessagesOrSilently) {
   EXPECT_EQ(test::CapturedOutput(), "Could not open spriteset file: " + dir.path("none.rss") + "\n");
 }
 
-TEST(Spriteset, CreateAndLookupsByName) {
+TEST(SpritesetFile, CreateAndLookupsByName) {
   Spriteset s;
   EXPECT_FALSE(s.create(0, 4, 1, 1, 1));
   ASSERT_TRUE(s.create(4, 3, 2, 3, 2));

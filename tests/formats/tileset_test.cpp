@@ -81,7 +81,7 @@ const std::vector<TileSpec> kThreeTiles = {
     {0, 0, 0, 0, 0, "", {}},
 };
 
-TEST(Tileset, ReadsEveryObstructionTypeAndWritesSegmentsOnly) {
+TEST(TilesetFile, ReadsEveryObstructionTypeAndWritesSegmentsOnly) {
   ScratchDir dir;
   Tileset tileset;
   ASSERT_TRUE(ReadTileset(dir.write("a.rts", TilesetFile(kThreeTiles, 16, 16)), tileset));
@@ -112,7 +112,7 @@ TEST(Tileset, ReadsEveryObstructionTypeAndWritesSegmentsOnly) {
   EXPECT_EQ(dir.read("b.rts"), dir.read("c.rts"));
 }
 
-TEST(Tileset, WithoutObstructionDataIgnoresTheBlockTypes) {
+TEST(TilesetFile, WithoutObstructionDataIgnoresTheBlockTypes) {
   ScratchDir dir;
   std::vector<TileSpec> tiles = {{0, 0, 2, 0, 0, "a", {}}, {0, 0, 1, 0, 3, "b", {}}};
   Bytes file = TilesetFile(tiles, 4, 4, false);
@@ -125,7 +125,7 @@ TEST(Tileset, WithoutObstructionDataIgnoresTheBlockTypes) {
   EXPECT_EQ(tileset.tile(1).delay, 3);
 }
 
-TEST(Tileset, RejectsBadHeadersWithTheirMessages) {
+TEST(TilesetFile, RejectsBadHeadersWithTheirMessages) {
   struct Case {
     Bytes header;
     const char* message;
@@ -148,7 +148,7 @@ TEST(Tileset, RejectsBadHeadersWithTheirMessages) {
   }
 }
 
-TEST(Tileset, TruncatedFilesFailSilently) {
+TEST(TilesetFile, TruncatedFilesFailSilently) {
   ScratchDir dir;
   const Bytes file = TilesetFile(kThreeTiles, 16, 16);
   // Inside the header, the pixels, a block and a name.
@@ -161,7 +161,7 @@ TEST(Tileset, TruncatedFilesFailSilently) {
   }
 }
 
-TEST(Tileset, AppendedTilesAreOpaqueBlack) {
+TEST(TilesetFile, AppendedTilesAreOpaqueBlack) {
   Tileset tileset;
   tileset.create(8, 6, 10);
   tileset.tile(9).delay = 5;
