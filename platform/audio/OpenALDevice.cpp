@@ -211,13 +211,17 @@ class AlStream : public SoundStream {
   void Service() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!playing_) return;
+    Recycle();
+    const size_t pending = queued_.size();
+    Fill();
     ALint state = AL_PLAYING;
     alGetSourcei(id_, AL_SOURCE_STATE, &state);
-    Recycle();
-    Fill();
     if (state != AL_STOPPED) return;
+    // The source ran dry before the new buffers arrived: what it held before
+    // them has been heard, and playing again would start it over.
+    Unqueue(pending);
     if (!queued_.empty()) {
-      alSourcePlay(id_);  // ran dry before we refilled: carry on
+      alSourcePlay(id_);
     } else {
       // Finished: the stream is ready to play again from the start.
       playing_ = false;
@@ -306,7 +310,12 @@ class AlStream : public SoundStream {
   void Recycle() {
     ALint processed = 0;
     alGetSourcei(id_, AL_BUFFERS_PROCESSED, &processed);
-    while (processed-- > 0 && !queued_.empty()) {
+    Unqueue(size_t(std::max(processed, 0)));
+  }
+
+  // Takes count played buffers off the front of the queue.
+  void Unqueue(size_t count) {
+    while (count-- > 0 && !queued_.empty()) {
       ALuint buffer = 0;
       alSourceUnqueueBuffers(id_, 1, &buffer);
       free_.push_back(buffer);
