@@ -57,6 +57,7 @@ function game() {
   a.drawFrame(80, 0);
   same(px(80, 0), "252,0,0", "the ring frame turns back to the first picture");
 
+  same(LoadAnimation("/common/shared.flc").getNumFrames(), 2, "an animation below the base directory");
   var m = LoadAnimation("anim.mng");
   same(m.width + "x" + m.height, "8x6", "MNG size");
   same(m.getNumFrames(), 0, "MNG frame count");
@@ -99,6 +100,9 @@ class AnimationObjects(unittest.TestCase):
     def test_frames_draw_plain_and_zoomed(self):
         with Base() as base:
             base.add_game("anim", MAIN, files())
+            os.makedirs(os.path.join(base.dir, "common"))
+            with open(os.path.join(base.dir, "common", "shared.flc"), "wb") as f:
+                f.write(LOOP)
             code, out = base.run(["-game", "anim"])
             lines = base.result("anim")
             self.assertIsNotNone(lines, out)
