@@ -36,6 +36,8 @@ function game() {
   same(mask(b.getColorMask()), "255,255,255,255", "system font objects keep their own masks");
   same(mask(GetSystemWindowStyle().getColorMask()), "255,255,255,255", "window style mask");
 
+  same(LoadFont("/common/shared.rfn").getStringWidth("A"), 2, "a font below /common/");
+  same(LoadWindowStyle("/common/shared.rws") != null, true, "a window style below /common/");
   var f = LoadFont("test.rfn");
   Rectangle(0, 0, GetScreenWidth(), GetScreenHeight(), CreateColor(40, 60, 80, 255));
   f.setColorMask(CreateColor(255, 128, 0, 160));
@@ -99,10 +101,21 @@ def files():
     return tree
 
 
+def add_game(base):
+    """The test game, with a font and a window style below /common/."""
+    root = base.add_game("fonts", MAIN, files())
+    os.makedirs(os.path.join(base.dir, "common"))
+    with open(os.path.join(base.dir, "common", "shared.rfn"), "wb") as f:
+        f.write(font_file({ord("A"): A}, version=1))
+    with open(os.path.join(base.dir, "common", "shared.rws"), "wb") as f:
+        f.write(style_file(2))
+    return root
+
+
 class FontObjects(unittest.TestCase):
     def test_objects_draw_measure_and_save(self):
         with Base() as base:
-            root = base.add_game("fonts", MAIN, files())
+            root = add_game(base)
             code, out = base.run(["-game", "fonts"])
             lines = base.result("fonts")
             self.assertIsNotNone(lines, out)
@@ -136,7 +149,7 @@ class FontObjects(unittest.TestCase):
 
     def test_window_frames_for_each_background_mode(self):
         with Base() as base:
-            root = base.add_game("fonts", MAIN, files())
+            root = add_game(base)
             base.run(["-game", "fonts"])
             for mode in range(6):
                 with self.subTest(mode=mode):
