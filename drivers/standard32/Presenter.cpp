@@ -58,9 +58,10 @@ void Presenter::Present(const RGBA* pixels) {
 }
 
 // A display that refuses the switch keeps the current mode; the screen stays
-// usable, so that is not a failure that should end the game.
+// usable, so that is not a failure that should end the game. Without a screen
+// there is nothing to switch.
 bool Presenter::ToggleFullScreen() {
-  if (!window_) return false;
+  if (!window_) return true;
   const Uint32 flags = fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (SDL_SetWindowFullscreen(window_, flags) == 0)
     fullscreen_ = !fullscreen_;

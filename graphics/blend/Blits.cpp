@@ -99,7 +99,8 @@ void TransformBlitMask(PixelCanvas& c, const PixelSource& s, const int x[4], con
     else
       k.blendMask(d, src, n, mask);
   };
-  std::vector<RGBA> gathered(size_t(r.right - r.left + 1));
+  static thread_local std::vector<RGBA> gathered;
+  gathered.resize(std::max(gathered.size(), size_t(r.right - r.left + 1)));
 
   for (int64_t row = ymin; row <= ymax; ++row) {
     bool found = false;
