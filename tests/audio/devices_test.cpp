@@ -181,11 +181,15 @@ TEST_P(Streams, MoreSoundsThanTheDeviceHasVoices) {
     sounds.push_back(OpenSound(OpenForReading(wav), i % 2 == 0));
     ASSERT_NE(sounds.back(), nullptr) << i;
   }
-  sounds.back()->Play();
-  EXPECT_TRUE(sounds.back()->IsPlaying());
-  EXPECT_TRUE(WaitUntilStopped(*sounds.back(), 1s));
-  sounds.front()->Play();
-  EXPECT_TRUE(sounds.front()->IsPlaying());
+  // Batches of 100 at once: a stream that finished must have given its voice
+  // back, or the later batches find none left.
+  for (size_t batch = 0; batch < sounds.size(); batch += 100) {
+    for (size_t i = batch; i < batch + 100; ++i) {
+      sounds[i]->Play();
+      ASSERT_TRUE(sounds[i]->IsPlaying()) << i;
+    }
+    for (size_t i = batch; i < batch + 100; ++i) ASSERT_TRUE(WaitUntilStopped(*sounds[i], 2s)) << i;
+  }
 }
 
 TEST_P(Streams, UnknownFilesGiveNothing) {
