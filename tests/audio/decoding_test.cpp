@@ -2,6 +2,7 @@
 // every encoder decodes to the same number of frames; tracker modules render;
 // files no decoder knows give nothing.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 #include <vector>
@@ -56,6 +57,30 @@ TEST(Decoding, EveryEncoderGivesTheSameFrameCount) {
     EXPECT_EQ(Drain(*source, &peak), 44100);
     EXPECT_GT(peak, 0.5);
   }
+}
+
+// No Opus encoder is installed, so libsndfile itself writes the Opus file.
+TEST(Decoding, OggOpusKeepsItsLength) {
+  ScratchDir dir;
+  std::string path = dir / "tone.opus";
+  SF_INFO info = {};
+  info.samplerate = 48000;
+  info.channels = 1;
+  info.format = SF_FORMAT_OGG | SF_FORMAT_OPUS;
+  SNDFILE* out = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+  std::vector<short> tone(48000);
+  for (size_t i = 0; i < tone.size(); ++i)
+    tone[i] = short(16000 * std::sin(2 * M_PI * 440 * double(i) / 48000));
+  ASSERT_EQ(sf_writef_short(out, tone.data(), sf_count_t(tone.size())), sf_count_t(tone.size()));
+  sf_close(out);
+  auto source = Open(path);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->Rate(), 48000);
+  EXPECT_EQ(source->GetLength(), 48000);
+  double peak = 0;
+  EXPECT_EQ(Drain(*source, &peak), 48000);
+  EXPECT_GT(peak, 0.3);
 }
 
 TEST(Decoding, SeekingRestartsWhereAsked) {
