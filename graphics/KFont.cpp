@@ -20,6 +20,10 @@ int ClampToInt(double v) {
   return v != v ? 0 : int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
 }
 
+// Corners of a zoomed character are kept within a range the transformed
+// blits interpolate without overflow; only absurd scales are affected.
+int ToCorner(int64_t v) { return int(std::clamp<int64_t>(v, -(1 << 20), 1 << 20)); }
+
 // Text ends at its first zero byte.
 template <typename Each>
 void ForEachByte(const std::string& text, Each each) {
@@ -123,10 +127,10 @@ void KFONT::drawZoomedText(int x, int y, double scale, const std::string& text, 
   ForEachByte(text, [&](unsigned char c) {
     if (!drawable(c)) return;
     const int cw = characters_[c].width(), ch = characters_[c].height();
-    const int left = ClampToInt(pen), right = ClampToInt(int64_t(left) + ClampToInt(cw * scale));
-    const int top = y, bottom = ClampToInt(int64_t(y) + ClampToInt(scale * ch));
-    int xs[4] = {left, right, right, left};
-    int ys[4] = {top, top, bottom, bottom};
+    const int64_t left = ClampToInt(pen), right = left + ClampToInt(cw * scale);
+    const int64_t top = y, bottom = top + ClampToInt(scale * ch);
+    int xs[4] = {ToCorner(left), ToCorner(right), ToCorner(right), ToCorner(left)};
+    int ys[4] = {ToCorner(top), ToCorner(top), ToCorner(bottom), ToCorner(bottom)};
     if (surface)
       surface->transformBlitMask(characters_[c], xs, ys, mask);
     else if (c < images_.size())
