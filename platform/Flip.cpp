@@ -4,15 +4,13 @@
 // then the driver's present. Screenshots hold the frame as presented.
 #include "platform/Flip.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <vector>
 
 #include "files/Directory.h"
+#include "graphics/Image32.h"
+#include "graphics/ImageFile.h"
 #include "graphics/KFont.h"
 #include "platform/Clock.h"
 #include "platform/EngineConfig.h"
@@ -52,15 +50,6 @@ std::string ScreenshotName() {
                 local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                 local.tm_sec, int(now.tv_nsec / 1000000));
   return name;
-}
-
-bool SavePng(const std::string& name, int width, int height, std::vector<RGBA>& pixels) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (!surface) return false;
-  bool saved = IMG_SavePNG(surface, name.c_str()) == 0;
-  SDL_FreeSurface(surface);
-  return saved;
 }
 
 void DrawCounter(FlipState& s, uint64_t now) {
@@ -122,16 +111,12 @@ void ToggleFPSDisplay() { State().counter_shown = !State().counter_shown; }
 void RequestScreenshot() { State().screenshot_requested = true; }
 
 void TakeScreenshot() {
-  const int width = GetScreenWidth(), height = GetScreenHeight();
-  if (width <= 0 || height <= 0 || !Video().DirectGrab) return;
-  std::vector<RGBA> pixels(size_t(width) * size_t(height));
-  Video().DirectGrab(0, 0, width, height, pixels.data());
+  Image32 screen(GetScreenWidth(), GetScreenHeight());
+  if (screen.empty()) return;
+  Video().DirectGrab(0, 0, screen.width(), screen.height(), screen.pixels());
   const std::string& directory = State().screenshot_directory;
   MakeDirectory(directory);
-  std::string here = GetCurrentDirectoryPath();
-  if (chdir(directory.c_str()) != 0) return;
-  SavePng(ScreenshotName(), width, height, pixels);
-  if (chdir(here.c_str()) != 0) std::perror("chdir");
+  SaveImageFile(screen, directory + "/" + ScreenshotName());
 }
 
 }  // namespace kestal
