@@ -88,6 +88,8 @@ class GameEngine : public IEngine {
   std::unique_ptr<IFile> OpenRawFile(const std::string& filename, bool writeable) override;
 
  private:
+  bool TopLevelStopped(const ScriptHost& host) const;
+
   IFileSystem& fs_;
   const SystemObjects* system_objects_;
   const GamesList& games_;

@@ -69,10 +69,17 @@ void SwitchOffProjection() {
 
 }  // namespace
 
+// Top-level code that called Exit, ExecuteGame or RestartGame has asked for
+// the run to end, so game() is not started.
+bool GameEngine::TopLevelStopped(const ScriptHost& host) const {
+  return restart_ || !next_game_.empty() || host.Stopped();
+}
+
 std::string GameEngine::Run() {
   ScriptHost host(*this);
   host_ = &host;
   restart_ = false;
+  next_game_.clear();
 
   ConfigFile kgm;
   if (!kgm.Load("game.kgm", &fs_)) {
@@ -100,7 +107,7 @@ std::string GameEngine::Run() {
     ShowErrorScreen("No game script set.  Choose one from the editor.", system_copies.font.get());
   } else if (!host.EvaluateFile("scripts/" + script, fs_)) {
     ShowErrorScreen(host.GetError(), system_copies.font.get());
-  } else if (!restart_ && !host.Evaluate(EntryCall(host, parameters_), nullptr)) {
+  } else if (!TopLevelStopped(host) && !host.Evaluate(EntryCall(host, parameters_), nullptr)) {
     ShowErrorScreen(host.GetError(), system_copies.font.get());
   }
 

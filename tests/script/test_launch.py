@@ -62,6 +62,24 @@ function game() {
             with open(os.path.join(root, "save", "calls")) as f:
                 self.assertIn("game=1", f.read())
 
+    def test_top_level_code_that_stops_the_script_does_not_start_game(self):
+        game = ('function game() { var f = OpenFile("calls"); f.write("game", f.read("game", 0) + 1);'
+                ' f.close(); }\n')
+        with Base() as base:
+            base.add_game("y", "function game() {}\n", prelude=False)
+            y = base.dir + "/games/y"
+            # (top-level code of the first run, games launched, game() calls)
+            for stop, games, calls in (("Exit();", ["s"], None),
+                                       ('ExecuteGame("y");', ["s", y, "s"], "game=1")):
+                with self.subTest(stop=stop):
+                    root = base.add_game("s", COUNT_RUNS + "if (n == 1) " + stop + "\n" + game,
+                                         prelude=False)
+                    code, out = base.run(["-game", "s"], timeout=30)
+                    self.assertEqual(code, 0, out)
+                    self.assertEqual(launched(out), games)
+                    path = os.path.join(root, "save", "calls")
+                    self.assertEqual(open(path).read().strip() if os.path.exists(path) else None,
+                                     calls)
 
 class GameDescription(unittest.TestCase):
     def test_screen_sizes(self):
