@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "files/DefaultFileSystem.h"
@@ -155,6 +156,12 @@ bool PackageFileSystem::ReadDirectory() {
   if (std::memcmp(header, ".kpk", 4) != 0 || ReadLE(header + 4, 2) != 1) return false;
   uint32_t count = ReadLE(header + 6, 4);
   uint32_t directory = ReadLE(header + 10, 4);
+  // Every entry takes at least its 16-byte head, so a count the rest of the
+  // file cannot hold is refused before any entry is read.
+  if (std::fseek(file_, 0, SEEK_END) != 0) return false;
+  const long length = std::ftell(file_);
+  if (length < 0 || directory > uint64_t(length) || uint64_t(count) * 16 > uint64_t(length) - directory)
+    return false;
   if (std::fseek(file_, long(directory), SEEK_SET) != 0) return false;
   for (uint32_t i = 0; i < count; ++i) {
     unsigned char head[16];
@@ -168,6 +175,8 @@ bool PackageFileSystem::ReadDirectory() {
     entry.data_offset = ReadLE(head + 4, 4);
     entry.size = ReadLE(head + 8, 4);
     entry.compressed_size = ReadLE(head + 12, 4);
+    // Entry files report their size as an int; a larger entry cannot be read.
+    if (entry.size > uint32_t(INT32_MAX)) return false;
     entries_.push_back(std::move(entry));
   }
   return true;

@@ -16,7 +16,13 @@ MngAnimation* MngAnimation::Self(mng_handle handle) {
   return static_cast<MngAnimation*>(mng_get_userdata(handle));
 }
 
-mng_ptr MngAnimation::Allocate(mng_size_t size) { return std::calloc(1, size); }
+// libmng sizes its buffers from the stream's own fields; a request beyond the
+// largest image the engine holds is refused, which libmng reports as out of
+// memory and the open (or the frame) fails.
+mng_ptr MngAnimation::Allocate(mng_size_t size) {
+  if (size > mng_size_t(Image32::kMaxPixels) * 8) return nullptr;
+  return std::calloc(1, size);
+}
 void MngAnimation::Free(mng_ptr pointer, mng_size_t) { std::free(pointer); }
 mng_bool MngAnimation::OpenStream(mng_handle) { return MNG_TRUE; }
 mng_bool MngAnimation::CloseStream(mng_handle) { return MNG_TRUE; }
@@ -50,7 +56,9 @@ mng_ptr MngAnimation::GetCanvasLine(mng_handle handle, mng_uint32 line) {
   return self->canvas_.data() + size_t(line) * self->width_;
 }
 
-mng_bool MngAnimation::Refresh(mng_handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32) {
+mng_bool MngAnimation::Refresh(mng_handle handle, mng_uint32, mng_uint32, mng_uint32,
+                               mng_uint32) {
+  Self(handle)->passes_without_picture_ = 0;
   return MNG_TRUE;
 }
 
@@ -66,6 +74,17 @@ mng_bool MngAnimation::ProcessTerm(mng_handle handle, mng_uint8, mng_uint8, mng_
   return MNG_TRUE;
 }
 
+// A looping stream with nothing to show never asks for a timer wait, so
+// libmng would repeat it inside one display call for as many iterations as
+// its TERM chunk asks. Coming round to the stream's end twice without a
+// picture in between ends the animation instead.
+mng_bool MngAnimation::ProcessMend(mng_handle handle, mng_uint32, mng_uint32) {
+  MngAnimation* self = Self(handle);
+  if (++self->passes_without_picture_ < 2) return MNG_TRUE;
+  self->end_ = true;
+  return MNG_FALSE;
+}
+
 bool MngAnimation::Open(const std::string& name, IFileSystem& fs) {
   file_ = fs.Open(name, kFileRead);
   if (!file_) {
@@ -79,7 +98,8 @@ bool MngAnimation::Open(const std::string& name, IFileSystem& fs) {
       mng_setcb_processheader(handle_, ProcessHeader) ||
       mng_setcb_gettickcount(handle_, GetTickCount) ||
       mng_setcb_getcanvasline(handle_, GetCanvasLine) || mng_setcb_refresh(handle_, Refresh) ||
-      mng_setcb_settimer(handle_, SetTimer) || mng_setcb_processterm(handle_, ProcessTerm))
+      mng_setcb_settimer(handle_, SetTimer) || mng_setcb_processterm(handle_, ProcessTerm) ||
+      mng_setcb_processmend(handle_, ProcessMend))
     return false;
   return mng_read(handle_) == MNG_NOERROR;
 }

@@ -45,6 +45,7 @@ class MngAnimation : public IAnimation {
   static mng_bool MNG_DECL SetTimer(mng_handle handle, mng_uint32 msecs);
   static mng_bool MNG_DECL ProcessTerm(mng_handle handle, mng_uint8 action, mng_uint8 after,
                                        mng_uint32 delay, mng_uint32 iterations);
+  static mng_bool MNG_DECL ProcessMend(mng_handle handle, mng_uint32 done, mng_uint32 left);
   void Advance();
 
   std::unique_ptr<IFile> file_;
@@ -53,6 +54,7 @@ class MngAnimation : public IAnimation {
   std::vector<RGBA> canvas_;
   bool first_pending_ = false;
   int terminators_ = 0;
+  int passes_without_picture_ = 0;  // stream ends reached since the last refresh
   bool end_ = false;
 };
 
