@@ -34,6 +34,14 @@ inline void PutFloat(uint8_t* p, float f) {
   Put32(p, bits);
 }
 
+// True when the rest of the file still holds at least bytes bytes. Readers
+// ask before sizing anything from a header field, so a short or forged file
+// is refused without allocating for data it does not have.
+inline bool HasBytes(IFile& file, uint64_t bytes) {
+  const int size = file.Size(), at = file.Tell();
+  return at >= 0 && at <= size && uint64_t(size - at) >= bytes;
+}
+
 inline bool ReadBytes(IFile& file, void* buffer, int size) {
   return size <= 0 || file.Read(buffer, size) == size;
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/BinaryIO.h"
+
 namespace kestal {
 namespace {
 
@@ -24,6 +26,8 @@ bool ReadCharacter(IFile& file, int index, int version, RgbaBitmap& c) {
     printf("Character %d is too big.... [%d x %d]\n", index, w, h);
     return false;
   }
+  // No character is sized for pixels the file does not hold.
+  if (!HasBytes(file, uint64_t(w) * h * (version == 1 ? 1 : 4))) return false;
   c.Resize(w, h);
   // A side of 0 with the other non-zero cannot be represented.
   if (c.width != w || c.height != h) return false;

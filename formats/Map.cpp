@@ -22,7 +22,8 @@ bool ReadLayer(IFile& file, Layer& layer) {
   const int width = Get16(h), height = Get16(h + 2), flags = Get16(h + 4);
   if (width < 1 || width > 4096 || height < 1 || height > 4096) return false;
   if (!ReadString16(file, layer.name)) return false;
-  if (!layer.resize(width, height)) return false;
+  // The tile indices must be in the file before the layer is sized for them.
+  if (!HasBytes(file, uint64_t(width) * height * 2) || !layer.resize(width, height)) return false;
   layer.parallax_x = GetFloat(h + 6);
   layer.parallax_y = GetFloat(h + 10);
   layer.scrolling_x = GetFloat(h + 14);

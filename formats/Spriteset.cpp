@@ -42,6 +42,8 @@ void Spriteset::insertFrame(int d, int position) {
 }
 
 bool Spriteset::ReadImage(IFile& file, Image32& image) const {
+  // No image is made for pixels the file does not hold.
+  if (!HasBytes(file, uint64_t(frame_width_) * frame_height_ * 4)) return false;
   image.resize(frame_width_, frame_height_);
   if (image.width() != frame_width_ || image.height() != frame_height_) return false;
   return ReadBytes(file, image.pixels(), frame_width_ * frame_height_ * 4);

@@ -55,6 +55,9 @@ bool Tileset::read(IFile& file) {
     return false;
   }
   const bool has_obstruction = header[15] != 0;
+  // The pixels and blocks of every tile must be there before any is made.
+  if (!HasBytes(file, uint64_t(count) * (uint64_t(width) * height * 4 + kBlockSize)))
+    return false;
   tile_width_ = width;
   tile_height_ = height;
   // Each image is made as its pixels arrive, so a short file never makes
