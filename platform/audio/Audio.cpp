@@ -19,7 +19,8 @@ struct SoundDevice {
 struct MidiDevice {
   std::string name;
   std::shared_ptr<OpenALOutput> output;
-  std::string soundfont;
+  std::string soundfont_path;
+  SoundfontPtr soundfont;  // loaded by the first song
 };
 
 std::shared_ptr<SoundDevice> g_sound;
@@ -35,13 +36,13 @@ std::shared_ptr<SoundDevice> OpenSoundDevice(const std::string& name) {
 // "" is the default MIDI device: FluidSynth on the default output, which
 // needs a soundfont.
 std::shared_ptr<MidiDevice> OpenMidiDevice(const std::string& name) {
-  if (name == "null") return std::make_shared<MidiDevice>(MidiDevice{name, nullptr, ""});
+  if (name == "null") return std::make_shared<MidiDevice>(MidiDevice{name, nullptr, "", nullptr});
   if (!name.empty()) return nullptr;
   std::string soundfont = FindSoundfont();
   if (soundfont.empty()) return nullptr;
   auto output = OpenOpenALOutput("");
   if (!output) return nullptr;
-  return std::make_shared<MidiDevice>(MidiDevice{name, output, soundfont});
+  return std::make_shared<MidiDevice>(MidiDevice{name, output, soundfont, nullptr});
 }
 
 // MIDI music on the synthesiser, in milliseconds over a stream in frames.
@@ -126,6 +127,7 @@ MidiStreamPtr OpenMIDI(const std::string& path) {
   MidiTiming timing;
   if (!ReadMidiFile(path, smf) || !timing.Parse(smf)) return nullptr;
   if (!device->output) return OpenNullMidiStream(timing.LengthMs());
+  if (!device->soundfont) device->soundfont = LoadSoundfont(device->soundfont_path);
   int rate = OutputRate(*device->output);
   SampleSourcePtr source = OpenMidiSource(device->soundfont, std::move(smf), timing, rate);
   SoundStreamPtr stream = OpenOpenALStream(device->output, std::move(source));

@@ -46,17 +46,54 @@ void SilenceFluidSynth() {
   });
 }
 
+fluid_settings_t* NewSettings(int rate) {
+  fluid_settings_t* settings = new_fluid_settings();
+  if (!settings) return nullptr;
+  fluid_settings_setnum(settings, "synth.sample-rate", rate);
+  fluid_settings_setnum(settings, "synth.gain", 0.5);
+  fluid_settings_setint(settings, "synth.lock-memory", 0);
+  // The player advances with the frames we render, not with the wall clock.
+  fluid_settings_setstr(settings, "player.timing-source", "sample");
+  return settings;
+}
+
+}  // namespace
+
+// The soundfont belongs to a synthesiser that never plays; the songs'
+// synthesisers borrow it and give it back before they go.
+class LoadedSoundfont {
+ public:
+  LoadedSoundfont(fluid_settings_t* settings, fluid_synth_t* owner, fluid_sfont_t* sfont)
+      : settings_(settings), owner_(owner), sfont(sfont) {}
+  ~LoadedSoundfont() {
+    delete_fluid_synth(owner_);
+    delete_fluid_settings(settings_);
+  }
+
+ private:
+  fluid_settings_t* settings_;
+  fluid_synth_t* owner_;
+
+ public:
+  fluid_sfont_t* const sfont;
+};
+
+namespace {
+
 // Notes still sounding when the song ends ring out for at most this long.
 constexpr int kTailMs = 500;
 
 class MidiSource : public SampleSource {
  public:
-  MidiSource(fluid_settings_t* settings, fluid_synth_t* synth, std::vector<uint8_t> smf,
-             const MidiTiming& timing, int rate)
-      : settings_(settings), synth_(synth), smf_(std::move(smf)), timing_(timing), rate_(rate) {}
+  MidiSource(fluid_settings_t* settings, fluid_synth_t* synth, SoundfontPtr soundfont,
+             std::vector<uint8_t> smf, const MidiTiming& timing, int rate)
+      : settings_(settings), synth_(synth), soundfont_(std::move(soundfont)),
+        smf_(std::move(smf)), timing_(timing), rate_(rate) {}
 
   ~MidiSource() override {
     if (player_) delete_fluid_player(player_);
+    fluid_synth_all_sounds_off(synth_, -1);
+    fluid_synth_remove_sfont(synth_, soundfont_->sfont);
     delete_fluid_synth(synth_);
     delete_fluid_settings(settings_);
   }
@@ -112,6 +149,7 @@ class MidiSource : public SampleSource {
  private:
   fluid_settings_t* settings_;
   fluid_synth_t* synth_;
+  SoundfontPtr soundfont_;
   fluid_player_t* player_ = nullptr;
   std::vector<uint8_t> smf_;
   MidiTiming timing_;
@@ -134,23 +172,34 @@ std::string FindSoundfont() {
   return any.empty() ? FirstSoundfontIn("/usr/share/sounds/sf3") : any;
 }
 
-SampleSourcePtr OpenMidiSource(const std::string& soundfont, std::vector<uint8_t> smf,
-                               const MidiTiming& timing, int rate) {
+SoundfontPtr LoadSoundfont(const std::string& path) {
   SilenceFluidSynth();
-  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_t* settings = NewSettings(44100);
   if (!settings) return nullptr;
-  fluid_settings_setnum(settings, "synth.sample-rate", rate);
-  fluid_settings_setnum(settings, "synth.gain", 0.5);
-  fluid_settings_setint(settings, "synth.lock-memory", 0);
-  // The player advances with the frames we render, not with the wall clock.
-  fluid_settings_setstr(settings, "player.timing-source", "sample");
+  fluid_synth_t* owner = new_fluid_synth(settings);
+  int id = owner ? fluid_synth_sfload(owner, path.c_str(), 1) : FLUID_FAILED;
+  fluid_sfont_t* sfont = id == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(owner, id);
+  if (!sfont) {
+    if (owner) delete_fluid_synth(owner);
+    delete_fluid_settings(settings);
+    return nullptr;
+  }
+  return std::make_shared<LoadedSoundfont>(settings, owner, sfont);
+}
+
+SampleSourcePtr OpenMidiSource(const SoundfontPtr& soundfont, std::vector<uint8_t> smf,
+                               const MidiTiming& timing, int rate) {
+  if (!soundfont) return nullptr;
+  fluid_settings_t* settings = NewSettings(rate);
+  if (!settings) return nullptr;
   fluid_synth_t* synth = new_fluid_synth(settings);
-  if (!synth || fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+  if (!synth || fluid_synth_add_sfont(synth, soundfont->sfont) == FLUID_FAILED) {
     if (synth) delete_fluid_synth(synth);
     delete_fluid_settings(settings);
     return nullptr;
   }
-  auto source = std::make_unique<MidiSource>(settings, synth, std::move(smf), timing, rate);
+  auto source =
+      std::make_unique<MidiSource>(settings, synth, soundfont, std::move(smf), timing, rate);
   if (!source->Start(0)) return nullptr;
   return source;
 }

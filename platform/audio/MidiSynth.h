@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,15 @@ namespace kestal {
 // The soundfont to use, or "" when there is none.
 std::string FindSoundfont();
 
-// A source rendering the song in smf at rate; null when FluidSynth cannot
-// load the soundfont or the song.
-SampleSourcePtr OpenMidiSource(const std::string& soundfont, std::vector<uint8_t> smf,
+// A soundfont loaded once and lent to the synthesiser of every song, so a
+// song opens without reading the soundfont again.
+class LoadedSoundfont;
+using SoundfontPtr = std::shared_ptr<LoadedSoundfont>;
+SoundfontPtr LoadSoundfont(const std::string& path);  // null when FluidSynth refuses it
+
+// A source rendering the song in smf at rate; null when FluidSynth refuses
+// the song.
+SampleSourcePtr OpenMidiSource(const SoundfontPtr& soundfont, std::vector<uint8_t> smf,
                                const MidiTiming& timing, int rate);
 
 }  // namespace kestal
