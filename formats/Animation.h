@@ -12,6 +12,10 @@ namespace kestal {
 
 class IFileSystem;
 
+// The largest frame side either decoder opens, as for every other picture
+// format of the engine: a header cannot make a player hold gigabytes of frame.
+constexpr int kMaxAnimationSide = 4096;
+
 class IAnimation {
  public:
   virtual ~IAnimation() = default;

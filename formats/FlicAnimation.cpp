@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "formats/BinaryIO.h"
-#include "graphics/Image32.h"
 
 namespace kestal {
 
@@ -23,7 +22,7 @@ bool FlicAnimation::Open(const std::string& name, IFileSystem& fs) {
   num_frames_ = Get16(header + 6);
   width_ = Get16(header + 8);
   height_ = Get16(header + 10);
-  if (int64_t(width_) * height_ > Image32::kMaxPixels) {
+  if (width_ > kMaxAnimationSide || height_ > kMaxAnimationSide) {
     file_.reset();
     return false;
   }

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
-#include "graphics/Image32.h"
 
 namespace kestal {
 
@@ -16,14 +16,34 @@ MngAnimation* MngAnimation::Self(mng_handle handle) {
   return static_cast<MngAnimation*>(mng_get_userdata(handle));
 }
 
-// libmng sizes its buffers from the stream's own fields; a request beyond the
-// largest image the engine holds is refused, which libmng reports as out of
-// memory and the open (or the frame) fails.
+namespace {
+// libmng sizes its buffers from the stream's own fields (image objects,
+// clones, row buffers), which a small file can make absurd. Everything it
+// holds at once, over all open animations, stays within this budget; a
+// request beyond it is refused, which libmng reports as out of memory, and
+// the open or the frame fails. Each block carries its size in front.
+constexpr size_t kLibraryBudget = size_t(512) << 20;
+constexpr size_t kBlockHead = 16;
+size_t library_bytes = 0;  // the engine runs one thread
+}  // namespace
+
 mng_ptr MngAnimation::Allocate(mng_size_t size) {
-  if (size > mng_size_t(Image32::kMaxPixels) * 8) return nullptr;
-  return std::calloc(1, size);
+  if (size > kLibraryBudget - library_bytes) return nullptr;
+  auto* block = static_cast<uint8_t*>(std::calloc(1, kBlockHead + size));
+  if (!block) return nullptr;
+  std::memcpy(block, &size, sizeof size);
+  library_bytes += size;
+  return block + kBlockHead;
 }
-void MngAnimation::Free(mng_ptr pointer, mng_size_t) { std::free(pointer); }
+
+void MngAnimation::Free(mng_ptr pointer, mng_size_t) {
+  if (!pointer) return;
+  uint8_t* block = static_cast<uint8_t*>(pointer) - kBlockHead;
+  size_t size;
+  std::memcpy(&size, block, sizeof size);
+  library_bytes -= size;
+  std::free(block);
+}
 mng_bool MngAnimation::OpenStream(mng_handle) { return MNG_TRUE; }
 mng_bool MngAnimation::CloseStream(mng_handle) { return MNG_TRUE; }
 
@@ -36,8 +56,7 @@ mng_bool MngAnimation::ReadData(mng_handle handle, mng_ptr buffer, mng_uint32 si
 
 mng_bool MngAnimation::ProcessHeader(mng_handle handle, mng_uint32 width, mng_uint32 height) {
   MngAnimation* self = Self(handle);
-  // Frames the engine could not hold as an image are refused.
-  if (width > 65535 || height > 65535 || int64_t(width) * height > Image32::kMaxPixels)
+  if (width > mng_uint32(kMaxAnimationSide) || height > mng_uint32(kMaxAnimationSide))
     return MNG_FALSE;
   self->width_ = int(width);
   self->height_ = int(height);
