@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Runs bench_blend and bench_driver and prints each blend figure with its
-ratio to memcpy/memset and to pixman OVER measured in the same run.
+ratio to memcpy/memset and to pixman OVER measured in the same run. Each
+figure is the best of several repetitions, the one least disturbed by other
+load on the machine.
 
 usage: blend_ratios.py [build directory] (default: ./build)
 """
@@ -9,10 +11,9 @@ import os
 import subprocess
 import sys
 from collections import defaultdict
-from statistics import median
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
-REPS = "5"
+REPS = "9"
 
 
 def run(program):
@@ -25,7 +26,7 @@ def run(program):
     for b in json.loads(out)["benchmarks"]:
         if b.get("run_type") == "iteration" and "items_per_second" in b:
             runs[b["run_name"]].append(b["items_per_second"])
-    return {name: median(v) for name, v in runs.items()}
+    return {name: max(v) for name, v in runs.items()}
 
 
 blend = run("bench_blend")
@@ -64,4 +65,4 @@ print(f"{'target':8} {'operation':34} {'Mpx/s':>8} {'x memcpy/memset':>16} {'x p
 for size, name, value, ref, pix in rows:
     p = f"{value / pix:9.2f}" if pix else f"{'':9}"
     print(f"{size:8} {name:34} {value / 1e6:8.0f} {value / ref:16.2f} {p}")
-print(f"(kernel level {best}; memcpy/memset and pixman medians of {REPS} runs in the same process)")
+print(f"(kernel level {best}; best of {REPS} repetitions, references in the same process)")
