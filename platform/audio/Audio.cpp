@@ -56,7 +56,6 @@ class SynthMidiStream : public MidiStream {
     stream_->Stop();
     stream_->Reset();
   }
-  void Pause() override { stream_->Stop(); }
   bool IsPlaying() override { return stream_->IsPlaying(); }
   void SetRepeat(bool repeat) override { stream_->SetRepeat(repeat); }
   bool GetRepeat() override { return stream_->GetRepeat(); }

@@ -103,10 +103,11 @@ class MidiSource : public SampleSource {
     if (player_) delete_fluid_player(player_);
     fluid_synth_all_sounds_off(synth_, -1);
     player_ = new_fluid_player(synth_);
-    if (!player_ || fluid_player_add_mem(player_, smf_.data(), smf_.size()) != FLUID_OK ||
-        fluid_player_play(player_) != FLUID_OK)
+    if (!player_ || fluid_player_add_mem(player_, smf_.data(), smf_.size()) != FLUID_OK)
       return false;
+    // The player takes a seek only before it starts.
     if (tick > 0) fluid_player_seek(player_, int(std::min<int64_t>(tick, INT32_MAX)));
+    if (fluid_player_play(player_) != FLUID_OK) return false;
     tail_ = 0;
     return true;
   }

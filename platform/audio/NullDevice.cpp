@@ -99,7 +99,6 @@ class NullMidiStream : public MidiStream {
     clock_.Stop();
     clock_.SetPosition(0);
   }
-  void Pause() override { clock_.Stop(); }
   bool IsPlaying() override { return clock_.IsPlaying(); }
   void SetRepeat(bool repeat) override { clock_.repeat = repeat; }
   bool GetRepeat() override { return clock_.repeat; }

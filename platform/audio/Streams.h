@@ -36,7 +36,6 @@ class MidiStream {
   virtual ~MidiStream() = default;
   virtual void Play() = 0;
   virtual void Stop() = 0;  // stops and rewinds
-  virtual void Pause() = 0;
   virtual bool IsPlaying() = 0;
   virtual void SetRepeat(bool repeat) = 0;
   virtual bool GetRepeat() = 0;

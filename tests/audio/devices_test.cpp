@@ -227,16 +227,22 @@ TEST_P(Midi, PlaysFromStartToEnd) {
   song->Play();
   EXPECT_TRUE(song->IsPlaying());
   std::this_thread::sleep_for(200ms);
-  song->Pause();
-  int paused = song->GetPosition();
-  EXPECT_GT(paused, 100);
-  EXPECT_LT(paused, 450);
+  int position = song->GetPosition();
+  EXPECT_GT(position, 100);
+  EXPECT_LT(position, 450);
   song->Stop();
-  EXPECT_EQ(song->GetPosition(), 0);
-  song->Play();
-  auto end = std::chrono::steady_clock::now() + 3s;
-  while (song->IsPlaying() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
   EXPECT_FALSE(song->IsPlaying());
+  EXPECT_EQ(song->GetPosition(), 0);
+  song->SetPosition(300);
+  EXPECT_EQ(song->GetPosition(), 300);
+  song->Play();
+  auto start = std::chrono::steady_clock::now();
+  while (song->IsPlaying() && std::chrono::steady_clock::now() < start + 3s)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(song->IsPlaying());
+  // From 300 ms the rest of the song is silent (its one note began before),
+  // so it ends after about 200 ms, not after the whole song and its ring.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 450ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, Midi, testing::Values(0, 2),
