@@ -5,8 +5,9 @@
 //   preference 1: the configured driver and the default MIDI device, no fallback
 //   preference 2: both silent
 //   other values: none, and opening fails
-// Streams keep what they play through alive, so a sound held by a script
-// still works after CloseAudio.
+// Streams keep what they play through alive, so a sound a script still holds
+// stays valid after CloseAudio; it no longer plays on, since the process is
+// ending then.
 #pragma once
 
 #include <memory>
