@@ -1,9 +1,6 @@
 // Scalar row kernels and the run-time choice of the kernel level.
 #include "graphics/blend/RowKernels.h"
 
-#include <emmintrin.h>
-
-#include <cstdint>
 #include <cstring>
 
 namespace kestal {
@@ -25,7 +22,12 @@ void FillBlendScalar(RGBA* d, int n, RGBA c) {
   for (int i = 0; i < n; ++i) DrawColor(d[i], c, BlendMode::BLEND);
 }
 
-const RowKernels kScalar = {BlendScalar, BlendMaskScalar, ReplaceMaskScalar, FillBlendScalar};
+void FillScalar(RGBA* d, int n, RGBA c) {
+  for (int i = 0; i < n; ++i) d[i] = c;
+}
+
+const RowKernels kScalar = {BlendScalar, BlendMaskScalar, ReplaceMaskScalar, FillBlendScalar,
+                            FillScalar};
 
 bool Supports(KernelLevel level) {
   switch (level) {
@@ -83,23 +85,6 @@ const char* KernelLevelName(KernelLevel level) {
     case KernelLevel::AVX2: return "avx2";
     default: return "scalar";
   }
-}
-
-// A word fill; SSE2 is part of every x86-64 CPU.
-void FillRow(RGBA* d, int n, RGBA color) {
-  uint32_t word;
-  std::memcpy(&word, &color, sizeof word);
-  const __m128i v = _mm_set1_epi32(int(word));
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    __m128i* p = reinterpret_cast<__m128i*>(d + i);
-    _mm_storeu_si128(p, v);
-    _mm_storeu_si128(p + 1, v);
-    _mm_storeu_si128(p + 2, v);
-    _mm_storeu_si128(p + 3, v);
-  }
-  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
-  for (; i < n; ++i) d[i] = color;
 }
 
 void CopyRow(RGBA* d, const RGBA* s, int n) {

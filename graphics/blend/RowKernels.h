@@ -23,6 +23,8 @@ struct RowKernels {
   void (*replaceMask)(RGBA* d, const RGBA* s, int n, RGBA mask);
   // d = DrawColor(d, color, BLEND) for n pixels.
   void (*fillBlend)(RGBA* d, int n, RGBA color);
+  // d = color for n pixels (REPLACE).
+  void (*fill)(RGBA* d, int n, RGBA color);
 };
 
 // The kernels of the current level.
@@ -40,7 +42,7 @@ const RowKernels& Sse2Kernels();
 const RowKernels& Avx2Kernels();
 
 // Plain fills and copies used alongside the kernels.
-void FillRow(RGBA* d, int n, RGBA color);
+inline void FillRow(RGBA* d, int n, RGBA color) { Kernels().fill(d, n, color); }
 void CopyRow(RGBA* d, const RGBA* s, int n);
 
 // Applies the colour rule or the blit rule to a row under a mode.

@@ -4,6 +4,7 @@
 // whole, and blocks whose alphas are only 0 and 255 are a byte select.
 #include <immintrin.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "graphics/blend/RowKernels.h"
@@ -140,8 +141,23 @@ KESTAL_AVX2 void ReplaceMaskAvx2(RGBA* d, const RGBA* s, int n, RGBA mask) {
   for (; i < n; ++i) MaskPixel(d[i], s[i], mask, BlendMode::REPLACE);
 }
 
+KESTAL_AVX2 void FillAvx2(RGBA* d, int n, RGBA c) {
+  uint32_t word;
+  std::memcpy(&word, &c, sizeof word);
+  const __m256i v = _mm256_set1_epi32(int(word));
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    Store(d + i, v);
+    Store(d + i + 8, v);
+    Store(d + i + 16, v);
+    Store(d + i + 24, v);
+  }
+  for (; i + 8 <= n; i += 8) Store(d + i, v);
+  for (; i < n; ++i) d[i] = c;
+}
+
 KESTAL_AVX2 void FillBlendAvx2(RGBA* d, int n, RGBA c) {
-  if (c.alpha == 255) return FillRow(d, n, c);
+  if (c.alpha == 255) return FillAvx2(d, n, c);
   const int a = c.alpha, na = 255 - a;
   const __m256i am = _mm256_set1_epi32(int(0xFF000000u));
   int i = 0;
@@ -165,7 +181,7 @@ KESTAL_AVX2 void FillBlendAvx2(RGBA* d, int n, RGBA c) {
   for (; i < n; ++i) DrawColor(d[i], c, BlendMode::BLEND);
 }
 
-const RowKernels kAvx2 = {BlendAvx2, BlendMaskAvx2, ReplaceMaskAvx2, FillBlendAvx2};
+const RowKernels kAvx2 = {BlendAvx2, BlendMaskAvx2, ReplaceMaskAvx2, FillBlendAvx2, FillAvx2};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // copied whole; registers whose alphas are only 0 and 255 are a select.
 #include <emmintrin.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "graphics/blend/RowKernels.h"
@@ -120,9 +121,25 @@ KESTAL_SSE2 void ReplaceMaskSse2(RGBA* d, const RGBA* s, int n, RGBA mask) {
   for (; i < n; ++i) MaskPixel(d[i], s[i], mask, BlendMode::REPLACE);
 }
 
+KESTAL_SSE2 void FillSse2(RGBA* d, int n, RGBA c) {
+  uint32_t word;
+  std::memcpy(&word, &c, sizeof word);
+  const __m128i v = _mm_set1_epi32(int(word));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m128i* p = reinterpret_cast<__m128i*>(d + i);
+    _mm_storeu_si128(p, v);
+    _mm_storeu_si128(p + 1, v);
+    _mm_storeu_si128(p + 2, v);
+    _mm_storeu_si128(p + 3, v);
+  }
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+  for (; i < n; ++i) d[i] = c;
+}
+
 // DrawColor under BLEND: the alpha lane gets 0 * d + 65025, which is 255.
 KESTAL_SSE2 void FillBlendSse2(RGBA* d, int n, RGBA c) {
-  if (c.alpha == 255) return FillRow(d, n, c);
+  if (c.alpha == 255) return FillSse2(d, n, c);
   const int a = c.alpha, na = 255 - a;
   const __m128i am = AlphaMask();
   int i = 0;
@@ -147,7 +164,7 @@ KESTAL_SSE2 void FillBlendSse2(RGBA* d, int n, RGBA c) {
   for (; i < n; ++i) DrawColor(d[i], c, BlendMode::BLEND);
 }
 
-const RowKernels kSse2 = {BlendSse2, BlendMaskSse2, ReplaceMaskSse2, FillBlendSse2};
+const RowKernels kSse2 = {BlendSse2, BlendMaskSse2, ReplaceMaskSse2, FillBlendSse2, FillSse2};
 
 }  // namespace
 

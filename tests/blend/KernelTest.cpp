@@ -111,6 +111,23 @@ TEST_P(LevelKernels, BlendRunsAndTails) {
   }
 }
 
+// Plain and opaque fills write exactly the n pixels they are given.
+TEST_P(LevelKernels, FillsCoverExactlyTheirRun) {
+  std::mt19937 rng(13);
+  for (int n = 0; n < 140; ++n) {
+    const int offset = int(rng() % 9);
+    const uint32_t r = rng();
+    const RGBA c{uint8_t(r), uint8_t(r >> 8), uint8_t(r >> 16), 255};
+    const RGBA guard{1, 2, 3, 4};
+    std::vector<RGBA> plain(n + offset + 9, guard), opaque = plain, want = plain;
+    for (int i = offset; i < offset + n; ++i) want[i] = c;
+    k_->fill(plain.data() + offset, n, c);
+    k_->fillBlend(opaque.data() + offset, n, c);
+    ASSERT_TRUE(SameRow(plain, want)) << "fill, length " << n;
+    ASSERT_TRUE(SameRow(opaque, want)) << "opaque blend fill, length " << n;
+  }
+}
+
 TEST_P(LevelKernels, FillBlendMatchesRuleForEveryColourAlphaAndDestination) {
   std::vector<RGBA> d(256 + 7), want(d.size());
   for (int a = 0; a < 256; ++a) {
