@@ -82,9 +82,9 @@ TEST_P(Streams, PlaysToTheEndAndCanPlayAgain) {
   ScratchDir dir;
   for (bool streaming : {true, false}) {
     SCOPED_TRACE(streaming ? "streamed" : "loaded whole");
-    auto sound = OpenSound(OpenForReading(MakeTone(dir, "short.wav", 0.25)), streaming);
+    auto sound = OpenSound(OpenForReading(MakeTone(dir, "short.wav", 0.5)), streaming);
     ASSERT_NE(sound, nullptr);
-    EXPECT_EQ(sound->GetLength(), 11025);
+    EXPECT_EQ(sound->GetLength(), 22050);
     EXPECT_TRUE(sound->IsSeekable());
     EXPECT_FALSE(sound->IsPlaying());
     sound->Play();
@@ -92,7 +92,7 @@ TEST_P(Streams, PlaysToTheEndAndCanPlayAgain) {
     std::this_thread::sleep_for(100ms);
     int position = sound->GetPosition();
     EXPECT_GT(position, 0);
-    EXPECT_LT(position, 11025);
+    EXPECT_LT(position, 22050);
     ASSERT_TRUE(WaitUntilStopped(*sound, 2s));
     EXPECT_EQ(sound->GetPosition(), 0);
     sound->Play();

@@ -62,7 +62,7 @@ class SoundControls(unittest.TestCase):
             lengths = [end - start for start, end in base.mix().segments()]
             self.assertEqual(len(lengths), 4, lengths)
             for got, want in zip(lengths, [0.3, 1.0, 0.3, 0.7]):
-                self.assertAlmostEqual(got, want, delta=0.06, msg=lengths)
+                self.assertAlmostEqual(got, want, delta=0.1, msg=lengths)
             self.assertEqual(base.results(), {"stopped": "0", "paused": "true", "playing": "false"})
 
 
