@@ -66,8 +66,11 @@ void FlicAnimation::DecodeFrame() {
   data_.resize(rest);
   if (!ReadBytes(*file_, data_.data(), int(rest))) return;
 
+  // Sub-chunks end where the frame data ends: past it every byte reads as 0,
+  // which decodes to nothing. A sub-chunk of size 0 would be decoded again,
+  // to the same effect, for every remaining count, so it is the last one.
   size_t start = 0;
-  for (int i = 0; i < chunks; ++i) {
+  for (int i = 0; i < chunks && start < data_.size(); ++i) {
     cursor_ = start;
     const uint32_t chunk_size = Word() | (uint32_t(Word()) << 16);
     const int type = Word();
@@ -81,6 +84,7 @@ void FlicAnimation::DecodeFrame() {
       case 16: Copy(); break;
       default: break;
     }
+    if (chunk_size == 0) break;
     start += chunk_size;
   }
 }
@@ -88,7 +92,8 @@ void FlicAnimation::DecodeFrame() {
 void FlicAnimation::Palette(int shift) {
   const int packets = Word();
   int index = 0;
-  for (int p = 0; p < packets; ++p) {
+  // Entries only move forward, so once past the last one nothing changes.
+  for (int p = 0; p < packets && index < 256; ++p) {
     index += Byte();
     int count = Byte();
     if (count == 0) count = 256;

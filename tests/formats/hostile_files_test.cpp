@@ -79,6 +79,23 @@ TEST(HostileFiles, HeadersAskingForMoreThanTheFileHoldsAreRefused) {
   for (const Case& c : cases) EXPECT_FALSE(c.read(dir.write("file", c.file))) << c.what;
 }
 
+// Found by fuzzing: a frame announcing 65535 sub-chunks whose first has size
+// 0 and is a palette of 65535 packets decoded that palette 65535 times, each
+// pass running on through the zeros past the data: hours for one frame.
+TEST(HostileFiles, FlicFrameOfRepeatedEmptyPalettesDecodesOnce) {
+  ScratchDir dir;
+  Bytes frame;
+  frame.u32(16 + 8).u16(0xF1FA).u16(65535).zeros(8).u32(0).u16(4).u16(65535);
+  Bytes flic;
+  flic.u32(0).u16(0xAF12).u16(1).u16(2).u16(2).u16(8).padTo(128).append(frame);
+  auto animation = OpenAnimation(dir.write("palettes.flc", flic), DiskFileSystem());
+  ASSERT_NE(animation, nullptr);
+  std::vector<RGBA> pixels(4, RGBA{1, 2, 3, 4});
+  animation->ReadNextFrameRGBA(pixels.data());
+  // Index 0 of a palette that is black wherever it was set.
+  for (const RGBA& p : pixels) EXPECT_EQ(p, (RGBA{0, 0, 0, 255}));
+}
+
 // MNG chunks with their CRCs, so libmng reads them as a real stream.
 void Chunk(Bytes& b, const char* type, const Bytes& body) {
   const uint32_t n = uint32_t(body.size());
