@@ -195,9 +195,10 @@ bool IsValidPath(const std::string& name) {
 // --- Call ---
 
 Call::Call(JSContext* context, unsigned argc, JS::Value* vp)
-    : cx(context), args(JS::CallArgsFromVp(argc, vp)), host(ScriptHost::From(context)) {
-  host.EnterNative();
-}
+    : cx(context),
+      args(JS::CallArgsFromVp(argc, vp)),
+      host(ScriptHost::From(context)),
+      callback_was_enabled_(host.EnterNative()) {}
 
 std::string Call::Name() const {
   if (name_) return name_;

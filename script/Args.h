@@ -83,7 +83,7 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 class Call {
  public:
   Call(JSContext* cx, unsigned argc, JS::Value* vp);
-  ~Call() { host.LeaveNative(); }
+  ~Call() { host.LeaveNative(callback_was_enabled_); }
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
 
@@ -147,6 +147,7 @@ class Call {
   T Convert(unsigned i, const char* type, F convert);
   void ReportArgument(unsigned i, const char* type);
 
+  bool callback_was_enabled_;
   const char* name_ = nullptr;    // explicit binding name
   const char* prefix_ = nullptr;  // a method's "ks<Class>"
   bool argument_failed_ = false;

@@ -206,6 +206,7 @@ bool ScriptHost::EvaluateNested(const std::string& text, const char* filename,
     ReportPendingException();
     return false;
   }
+  ScriptCode running(*this);
   if (JS::Evaluate(cx_, options, source, result)) return true;
   if (JS_IsExceptionPending(cx_)) ReportPendingException();
   return false;
@@ -331,6 +332,7 @@ bool CompiledScript::Execute(bool& should_exit) {
   host_.error_ = "Unspecified Error";  // a failure that reports nothing still has a text
   PumpMessages();
   JS::RootedValue result(cx);
+  ScriptHost::ScriptCode running(host_);
   bool ok = JS_ExecuteScript(cx, script_, &result);
   if (!ok && JS_IsExceptionPending(cx)) host_.ReportPendingException();
   should_exit = host_.stop_;

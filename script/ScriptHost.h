@@ -107,8 +107,31 @@ class ScriptHost {
   void ReportPendingException();
 
   // Native entry and exit: the interrupt callback does nothing in between.
-  void EnterNative() { callback_enabled_.store(false, std::memory_order_relaxed); }
-  void LeaveNative() { callback_enabled_.store(true, std::memory_order_relaxed); }
+  // EnterNative returns the state that LeaveNative restores.
+  bool EnterNative() {  // only the main thread writes, so no exchange is needed
+    const bool was_enabled = callback_enabled_.load(std::memory_order_relaxed);
+    callback_enabled_.store(false, std::memory_order_relaxed);
+    return was_enabled;
+  }
+  void LeaveNative(bool was_enabled) {
+    callback_enabled_.store(was_enabled, std::memory_order_relaxed);
+  }
+
+  // Script code run from inside a native (a loaded file, a map engine hook)
+  // gets the interrupt callback back, so an endless loop there still lets
+  // the window close.
+  class ScriptCode {
+   public:
+    explicit ScriptCode(ScriptHost& host)
+        : host_(host), was_enabled_(host.callback_enabled_.load(std::memory_order_relaxed)) {
+      host_.callback_enabled_.store(true, std::memory_order_relaxed);
+    }
+    ~ScriptCode() { host_.callback_enabled_.store(was_enabled_, std::memory_order_relaxed); }
+
+   private:
+    ScriptHost& host_;
+    bool was_enabled_;
+  };
 
   // One shared function object per entry of a method table, so wrapping an
   // object defines properties without allocating new functions.

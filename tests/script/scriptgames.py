@@ -51,7 +51,7 @@ class Base:
     def __exit__(self, *exc):
         shutil.rmtree(self.dir, ignore_errors=True)
 
-    def add_game(self, folder, main, prelude=True, where="games", **keys):
+    def add_game(self, folder, main, prelude=True, where="games", files=None, **keys):
         root = os.path.join(self.dir, where, folder) if folder else os.path.join(self.dir, where)
         shutil.rmtree(root, ignore_errors=True)
         os.makedirs(os.path.join(root, "scripts"))
@@ -59,6 +59,9 @@ class Base:
             f.write(kgm(**{"name": folder or where, **keys}))
         with open(os.path.join(root, "scripts", "main.js"), "w", encoding="latin-1") as f:
             f.write((PRELUDE if prelude else "") + main)
+        for name, text in (files or {}).items():
+            with open(os.path.join(root, name), "w", encoding="latin-1") as f:
+                f.write(text)
         return root
 
     def env(self, **extra):

@@ -70,20 +70,25 @@ class WindowEvents(unittest.TestCase):
         return proc
 
     def test_endless_loop_ends_soon_after_a_window_close(self):
-        self.base.add_game("loop", "function game() { OpenRawFile('looping', true).close();"
-                           " while (true) {} }\n")
-        proc = self.start(["-game", "loop"])
-        window = x11.find_window(proc.pid, "Kestal v1.11")
-        marker = os.path.join(self.base.dir, "games", "loop", "other", "looping")
-        deadline = time.time() + 10
-        while not os.path.exists(marker) and time.time() < deadline:
-            time.sleep(0.01)
-        time.sleep(0.5)  # well into the loop
-        closed = time.time()
-        x11.close(window)
-        self.assertTrue(ended_within(proc, 0.5), "still running 0.5 s after the close")
-        print("ended %.0f ms after the close" % (1000 * (time.time() - closed)))
-        self.assertEqual(proc.returncode, 0)
+        mark = "OpenRawFile('looping', true).close(); "
+        cases = [("in game()", "function game() { %s while (true) {} }\n" % mark, {}),
+                 ("in a loaded file", "function game() { %s RequireScript('loop.js'); }\n" % mark,
+                  {"scripts/loop.js": "while (true) {}\n"})]
+        for what, main, files in cases:
+            with self.subTest(what):
+                self.base.add_game("loop", main, files=files)
+                proc = self.start(["-game", "loop"])
+                window = x11.find_window(proc.pid, "Kestal v1.11")
+                marker = os.path.join(self.base.dir, "games", "loop", "other", "looping")
+                deadline = time.time() + 10
+                while not os.path.exists(marker) and time.time() < deadline:
+                    time.sleep(0.01)
+                time.sleep(0.5)  # well into the loop
+                closed = time.time()
+                x11.close(window)
+                self.assertTrue(ended_within(proc, 0.5), "still running 0.5 s after the close")
+                print("%s: ended %.0f ms after the close" % (what, 1000 * (time.time() - closed)))
+                self.assertEqual(proc.returncode, 0)
 
     def test_error_screen_ignores_keys_in_its_first_second(self):
         self.base.add_game("err", "function game() { Abort('broken\\n'); }\n")
