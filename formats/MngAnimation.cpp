@@ -8,42 +8,71 @@
 
 namespace kestal {
 
-MngAnimation::~MngAnimation() {
-  if (handle_) mng_cleanup(&handle_);
-}
 
 MngAnimation* MngAnimation::Self(mng_handle handle) {
   return static_cast<MngAnimation*>(mng_get_userdata(handle));
 }
 
+// libmng's memory. Its buffers are sized from the stream's own fields (image
+// objects, clones, row buffers), which a small file can make absurd: all it
+// holds at once, over every open animation, stays within a budget, and a
+// request beyond it is refused, which libmng reports as out of memory (the
+// open or the frame fails). Some of libmng's failure paths drop row buffers
+// without freeing them, so each block is listed with the animation whose
+// libmng call made it, and the destructor frees what cleanup left behind.
+// The engine runs one thread, so one active animation is enough.
+struct MngAnimation::LibraryBlock {
+  size_t size;
+  MngAnimation* owner;
+  LibraryBlock* previous;
+  LibraryBlock* next;
+};
+
 namespace {
-// libmng sizes its buffers from the stream's own fields (image objects,
-// clones, row buffers), which a small file can make absurd. Everything it
-// holds at once, over all open animations, stays within this budget; a
-// request beyond it is refused, which libmng reports as out of memory, and
-// the open or the frame fails. Each block carries its size in front.
 constexpr size_t kLibraryBudget = size_t(512) << 20;
-constexpr size_t kBlockHead = 16;
-size_t library_bytes = 0;  // the engine runs one thread
+size_t library_bytes = 0;
+MngAnimation* active = nullptr;  // the animation whose libmng call is running
 }  // namespace
 
+class MngAnimation::Active {
+ public:
+  explicit Active(MngAnimation* animation) : previous_(active) { active = animation; }
+  ~Active() { active = previous_; }
+
+ private:
+  MngAnimation* previous_;
+};
+
 mng_ptr MngAnimation::Allocate(mng_size_t size) {
-  if (size > kLibraryBudget - library_bytes) return nullptr;
-  auto* block = static_cast<uint8_t*>(std::calloc(1, kBlockHead + size));
+  static_assert(sizeof(LibraryBlock) % 16 == 0, "blocks keep malloc's alignment");
+  if (!active || size > kLibraryBudget - library_bytes) return nullptr;
+  auto* block = static_cast<LibraryBlock*>(std::calloc(1, sizeof(LibraryBlock) + size));
   if (!block) return nullptr;
-  std::memcpy(block, &size, sizeof size);
+  *block = {size, active, nullptr, active->blocks_};
+  if (active->blocks_) active->blocks_->previous = block;
+  active->blocks_ = block;
   library_bytes += size;
-  return block + kBlockHead;
+  return block + 1;
 }
 
 void MngAnimation::Free(mng_ptr pointer, mng_size_t) {
   if (!pointer) return;
-  uint8_t* block = static_cast<uint8_t*>(pointer) - kBlockHead;
-  size_t size;
-  std::memcpy(&size, block, sizeof size);
-  library_bytes -= size;
+  LibraryBlock* block = static_cast<LibraryBlock*>(pointer) - 1;
+  if (block->previous)
+    block->previous->next = block->next;
+  else
+    block->owner->blocks_ = block->next;
+  if (block->next) block->next->previous = block->previous;
+  library_bytes -= block->size;
   std::free(block);
 }
+
+MngAnimation::~MngAnimation() {
+  Active scope(this);
+  if (handle_) mng_cleanup(&handle_);
+  while (blocks_) Free(blocks_ + 1, 0);
+}
+
 mng_bool MngAnimation::OpenStream(mng_handle) { return MNG_TRUE; }
 mng_bool MngAnimation::CloseStream(mng_handle) { return MNG_TRUE; }
 
@@ -110,6 +139,7 @@ bool MngAnimation::Open(const std::string& name, IFileSystem& fs) {
     std::printf("Could not open animation file: %s\n", name.c_str());
     return false;
   }
+  Active scope(this);
   handle_ = mng_initialize(this, Allocate, Free, MNG_NULL);
   if (!handle_) return false;
   if (mng_setcb_openstream(handle_, OpenStream) || mng_setcb_closestream(handle_, CloseStream) ||
@@ -124,6 +154,7 @@ bool MngAnimation::Open(const std::string& name, IFileSystem& fs) {
 }
 
 void MngAnimation::Advance() {
+  Active scope(this);
   if (first_pending_) {
     mng_display(handle_);
     first_pending_ = false;

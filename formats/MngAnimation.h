@@ -48,6 +48,10 @@ class MngAnimation : public IAnimation {
   static mng_bool MNG_DECL ProcessMend(mng_handle handle, mng_uint32 done, mng_uint32 left);
   void Advance();
 
+  // libmng's memory, block by block (MngAnimation.cpp).
+  struct LibraryBlock;
+  class Active;
+
   std::unique_ptr<IFile> file_;
   mng_handle handle_ = nullptr;
   int width_ = 0, height_ = 0, delay_ = 0;
@@ -55,6 +59,7 @@ class MngAnimation : public IAnimation {
   bool first_pending_ = false;
   int terminators_ = 0;
   int passes_without_picture_ = 0;  // stream ends reached since the last refresh
+  LibraryBlock* blocks_ = nullptr;   // what libmng holds for this animation
   bool end_ = false;
 };
 
