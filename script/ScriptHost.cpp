@@ -166,17 +166,17 @@ void ScriptHost::StopTimer() {
 
 bool ScriptHost::OnInterrupt(JSContext* cx) {
   auto* host = static_cast<ScriptHost*>(JS_GetContextPrivate(cx));
-  return host ? host->RunInterrupt() : true;
+  if (host) host->BranchCallback();
+  return true;  // stopping is done through the stop flag, never here
 }
 
-bool ScriptHost::RunInterrupt() {
-  if (!callback_enabled_.load(std::memory_order_relaxed)) return true;
+void ScriptHost::BranchCallback() {
+  if (!callback_enabled_.load(std::memory_order_relaxed)) return;
   if (branch_count_++ >= kCallbacksPerCollection) {
     PumpMessages();
     JS_GC(cx_);
     branch_count_ = 0;
   }
-  return true;  // stopping is done through the stop flag, never here
 }
 
 void ScriptHost::CollectGarbage() {

@@ -137,13 +137,14 @@ class ScriptHost {
   // object defines properties without allocating new functions.
   JSObject* MethodFunction(const NativeSpec* table, unsigned index);
 
-  // Interrupt callbacks since the last collection (tests).
-  int BranchCount() const { return branch_count_; }
+  // One periodic callback (the timer's interrupt): every 1025th pumps the
+  // window and runs a full collection. Nothing while a native runs.
+  void BranchCallback();
+  int BranchCount() const { return branch_count_; }  // callbacks since the last collection
 
  private:
   friend class CompiledScript;
   static bool OnInterrupt(JSContext* cx);
-  bool RunInterrupt();
   void StartTimer();
   void StopTimer();
 

@@ -90,3 +90,33 @@ TEST_F(CompiledScripts, ACompileErrorShowsTheSourceLine) {
 
 }  // namespace
 }  // namespace kestal
+
+namespace kestal {
+namespace {
+
+// The periodic callback collects on its 1025th call, not its 1024th, and
+// does nothing while a native runs.
+TEST(BranchCallback, CollectsOnEvery1025thCall) {
+  GamesList games;
+  GameEngine engine{DiskFileSystem(), nullptr, games, "", ""};
+  ScriptHost host{engine};
+  JSContext* cx = host.Context();
+  ASSERT_NE(cx, nullptr);
+  auto collections = [&] { return JS_GetGCParameter(cx, JSGC_MAJOR_GC_NUMBER); };
+  // Start right after a collection made by the callback.
+  while (host.BranchCount() != 0 || collections() == 0) host.BranchCallback();
+  const uint32_t before = collections();
+  for (int i = 0; i < 1024; ++i) host.BranchCallback();
+  EXPECT_EQ(collections(), before);
+  host.BranchCallback();
+  EXPECT_EQ(collections(), before + 1);
+  EXPECT_EQ(host.BranchCount(), 0);
+
+  const bool enabled = host.EnterNative();
+  for (int i = 0; i < 2000; ++i) host.BranchCallback();
+  EXPECT_EQ(host.BranchCount(), 0);
+  host.LeaveNative(enabled);
+}
+
+}  // namespace
+}  // namespace kestal
