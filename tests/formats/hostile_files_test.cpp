@@ -146,22 +146,28 @@ TEST(HostileFiles, EndlessMngLoopWithNothingToShowEnds) {
   EXPECT_TRUE(animation->IsEndOfAnimation());
 }
 
-// Found by fuzzing: an embedded image of 1190000000 x 169000000 pixels in a
-// small frame made libmng ask for exabytes (which the sanitizer build reports
-// as an error); the request is refused as out of memory instead.
-TEST(HostileFiles, HugeImageInsideASmallMngFails) {
+// Found by fuzzing: embedded images far larger than their small frame. One
+// of 1190000000 x 169000000 pixels made libmng ask for exabytes (which the
+// sanitizer build reports as an error); one of 50331648 x 2 made it take row
+// buffers of 75 MB that its failure path never freed (a leak the sanitizer
+// build reports at exit). Both are refused, and nothing stays allocated.
+TEST(HostileFiles, HugeImagesInsideASmallMngFail) {
   ScratchDir dir;
-  Bytes mng = MngHeader(3, 2);
-  Chunk(mng, "IHDR", Be32(0x470d0a1a).append(Be32(0x0a1c3d00)).u8(1).u8(3).zeros(3));
-  Chunk(mng, "PLTE", Bytes().u8(255).u8(0).u8(0));
-  Chunk(mng, "IDAT", Bytes().u8(0x08).u8(0xd7).u8(0x63).u8(0x60).u8(0x60).u8(0x60).zeros(3)
-                         .u8(0x04).u8(0x00).u8(0x01));
-  Chunk(mng, "IEND", {});
-  Chunk(mng, "MEND", {});
-  auto animation = OpenAnimation(dir.write("inner.mng", mng), DiskFileSystem());
-  if (animation) {
+  const uint32_t sizes[][2] = {{0x470d0a1a, 0x0a1c3d00}, {0x03000000, 2}};
+  for (const auto& size : sizes) {
+    Bytes mng = MngHeader(3, 2);
+    Chunk(mng, "TERM", Bytes().u8(3).u8(0).append(Be32(0)).append(Be32(0x7fffffff)));
+    Chunk(mng, "IHDR", Be32(size[0]).append(Be32(size[1])).u8(1).u8(3).zeros(3));
+    Chunk(mng, "PLTE", Bytes().u8(255).u8(0).u8(0));
+    Chunk(mng, "IDAT", Bytes().u8(0x08).u8(0xd7).u8(0x63).u8(0x60).u8(0x60).u8(0x60).zeros(3)
+                           .u8(0x04).u8(0x00).u8(0x01));
+    Chunk(mng, "IEND", {});
+    Chunk(mng, "MEND", {});
+    auto animation = OpenAnimation(dir.write("inner.mng", mng), DiskFileSystem());
+    if (!animation) continue;
     std::vector<RGBA> frame(6);
-    for (int i = 0; i < 3; ++i) animation->ReadNextFrameRGBA(frame.data());
+    for (int i = 0; i < 3 && !animation->IsEndOfAnimation(); ++i)
+      animation->ReadNextFrameRGBA(frame.data());
   }
 }
 
