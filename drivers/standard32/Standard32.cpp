@@ -159,7 +159,9 @@ void DirectGrab(int x, int y, int w, int h, RGBA* pixels) {
   if (pixels) Grab(Canvas(), x, y, w, h, pixels);
 }
 
-void DrawPoint(int x, int y, RGBA color) { kestal::DrawPoint(Canvas(), x, y, color, BlendMode::BLEND); }
+void DrawPoint(int x, int y, RGBA color) {
+  kestal::DrawPoint(Canvas(), x, y, color, BlendMode::BLEND);
+}
 
 void DrawLine(int* x, int* y, RGBA color) {
   if (x && y) kestal::DrawLine(Canvas(), x[0], y[0], x[1], y[1], color, BlendMode::BLEND);

@@ -91,7 +91,8 @@ void DrawTriangle(PixelCanvas& c, int x1, int y1, int x2, int y2, int x3, int y3
                [&](int64_t y, int64_t left, int64_t right, RGBA, RGBA) {
                  left = std::max<int64_t>(left, r.left);
                  right = std::min<int64_t>(right, r.right);
-                 if (left <= right) FillRowMode(c.Row(int(y)) + left, int(right - left + 1), color, mode);
+                 if (left <= right)
+                   FillRowMode(c.Row(int(y)) + left, int(right - left + 1), color, mode);
                });
 }
 
