@@ -34,22 +34,28 @@ JSObject* NewRecordObject(JSContext* cx, const JSClass& cls, std::unique_ptr<Scr
                           NativeTable methods) {
   JS::RootedObject object(cx, JS_NewObject(cx, &cls));
   if (!object) return nullptr;
-  ScriptHost& host = ScriptHost::From(cx);
-  for (unsigned i = 0; i < methods.size; ++i) {
-    JS::RootedObject fn(cx, host.MethodFunction(methods.specs, i));
-    if (!fn || !JS_DefineProperty(cx, object, methods.specs[i].name, fn, 0)) return nullptr;
+  if (methods.size) {
+    const ScriptHost::SharedFunctions* shared =
+        ScriptHost::From(cx).Functions(methods.specs, methods.size);
+    if (!shared) return nullptr;
+    JS::RootedId name(cx);
+    for (unsigned i = 0; i < methods.size; ++i) {
+      name = shared->names[i];
+      if (!JS_DefinePropertyById(cx, object, name, *shared->functions[i], 0)) return nullptr;
+    }
   }
   JS::SetReservedSlot(object, 0, JS::PrivateValue(record.release()));
   return object;
 }
 
 bool DefineAccessors(JSContext* cx, JS::HandleObject object, NativeTable pairs, unsigned attrs) {
-  ScriptHost& host = ScriptHost::From(cx);
+  const ScriptHost::SharedFunctions* shared = ScriptHost::From(cx).Functions(pairs.specs, pairs.size);
+  if (!shared) return false;
+  JS::RootedId name(cx);
   for (unsigned i = 0; i + 1 < pairs.size; i += 2) {
-    JS::RootedObject getter(cx, host.MethodFunction(pairs.specs, i));
-    JS::RootedObject setter(cx, host.MethodFunction(pairs.specs, i + 1));
-    if (!getter || !setter ||
-        !JS_DefineProperty(cx, object, pairs.specs[i].name, getter, setter, attrs))
+    name = shared->names[i];
+    if (!JS_DefinePropertyById(cx, object, name, *shared->functions[i], *shared->functions[i + 1],
+                               attrs))
       return false;
   }
   return true;

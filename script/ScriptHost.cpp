@@ -84,8 +84,7 @@ struct ScriptHost::Timer {
 };
 
 struct ScriptHost::MethodCache {
-  std::unordered_map<const NativeSpec*, std::vector<std::unique_ptr<JS::PersistentRootedObject>>>
-      functions;
+  std::unordered_map<const NativeSpec*, SharedFunctions> tables;
 };
 
 ScriptHost::ScriptHost(IEngine& engine) : engine_(engine) {
@@ -308,15 +307,22 @@ void ScriptHost::ReportPendingException() {
   std::fflush(stdout);
 }
 
-JSObject* ScriptHost::MethodFunction(const NativeSpec* table, unsigned index) {
-  auto& functions = methods_->functions[table];
-  while (functions.size() <= index) {
-    const NativeSpec& spec = table[functions.size()];
+const ScriptHost::SharedFunctions* ScriptHost::Functions(const NativeSpec* table,
+                                                         unsigned size) {
+  auto found = methods_->tables.find(table);
+  if (found != methods_->tables.end()) return &found->second;
+  SharedFunctions shared;
+  for (unsigned i = 0; i < size; ++i) {
+    const NativeSpec& spec = table[i];
     JSFunction* fn = JS_NewFunction(cx_, spec.native, spec.count, 0, spec.name);
     if (!fn) return nullptr;
-    functions.push_back(std::make_unique<JS::PersistentRootedObject>(cx_, JS_GetFunctionObject(fn)));
+    shared.functions.push_back(
+        std::make_unique<JS::PersistentRootedObject>(cx_, JS_GetFunctionObject(fn)));
+    JSString* name = JS_AtomizeAndPinString(cx_, spec.name);
+    if (!name) return nullptr;
+    shared.names.push_back(JS::PropertyKey::fromPinnedString(name));
   }
-  return *functions[index];
+  return &methods_->tables.emplace(table, std::move(shared)).first->second;
 }
 
 CompiledScript::CompiledScript(ScriptHost& host, JSScript* script)

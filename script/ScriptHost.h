@@ -133,9 +133,14 @@ class ScriptHost {
     bool was_enabled_;
   };
 
-  // One shared function object per entry of a method table, so wrapping an
-  // object defines properties without allocating new functions.
-  JSObject* MethodFunction(const NativeSpec* table, unsigned index);
+  // One shared function object and one pinned name per entry of a method
+  // table, so wrapping an object defines properties without allocating
+  // functions or looking names up. Null when they cannot be made.
+  struct SharedFunctions {
+    std::vector<std::unique_ptr<JS::PersistentRootedObject>> functions;
+    std::vector<jsid> names;  // pinned atoms: they live as long as the context
+  };
+  const SharedFunctions* Functions(const NativeSpec* table, unsigned size);
 
   // One periodic callback (the timer's interrupt): every 1025th pumps the
   // window and runs a full collection. Nothing while a native runs.
