@@ -8,6 +8,8 @@ foreach(dir ${KESTAL_DRIVER_DIRS})
       add_library(${name} MODULE ${sources})
       target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
       target_link_libraries(${name} PRIVATE kestal_pixels PkgConfig::KDEPS)
+      # Only the entry points are exported, not the pixel library inside.
+      target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
       set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
         LIBRARY_OUTPUT_DIRECTORY ${KESTAL_BASE}/system/video)
     endif()
