@@ -20,9 +20,8 @@ void AddOnce(std::vector<std::string>& names, const std::string& name) {
 
 }  // namespace
 
-GameEngine::GameEngine(IFileSystem& fs, const SystemObjects* system_objects,
-                       const GamesList& games, const std::string& system_scripts_directory,
-                       const std::string& parameters)
+GameEngine::GameEngine(IFileSystem& fs, const SystemObjects* system_objects, const GamesList& games,
+                       const std::string& system_scripts_directory, const std::string& parameters)
     : fs_(fs),
       system_objects_(system_objects),
       games_(games),
@@ -53,9 +52,7 @@ CompiledScript* GameEngine::CompileScript(const std::string& text, std::string& 
   return script;
 }
 
-bool GameEngine::IsScriptBeingUsed(CompiledScript* script) {
-  return script && script->IsRunning();
-}
+bool GameEngine::IsScriptBeingUsed(CompiledScript* script) { return script && script->IsRunning(); }
 
 // The extra reference keeps a script alive while it replaces or destroys
 // itself (a hook script installing a new hook).

@@ -4,12 +4,12 @@
 // text is what the player sees; later conversions of the call do nothing.
 #include "script/Args.h"
 
-#include <cstdio>
-
 #include <js/Array.h>
 #include <js/Conversions.h>
 #include <js/String.h>
 #include <jsfriendapi.h>
+
+#include <cstdio>
 
 #include "script/Records.h"
 

@@ -36,12 +36,12 @@
 // name with the first letter raised ("ksSoundPlay"); c.SetName overrides it.
 #pragma once
 
+#include <jsapi.h>
+
 #include <cstdarg>
 #include <cstddef>
 #include <exception>
 #include <string>
-
-#include <jsapi.h>
 
 #include "graphics/Color.h"
 #include "platform/DriverInterface.h"
@@ -57,16 +57,16 @@ struct FontRecord;
 struct ScriptRecord;
 
 // --- Converters: each reports its own message on failure. ---
-int ArgInt(JSContext* cx, JS::HandleValue v);        // "integer"
+int ArgInt(JSContext* cx, JS::HandleValue v);             // "integer"
 std::string ArgString(JSContext* cx, JS::HandleValue v);  // "string"; never reports
-bool ArgBool(JSContext* cx, JS::HandleValue v);      // "boolean"
-double ArgDouble(JSContext* cx, JS::HandleValue v);  // "double"; numbers only
-JSObject* ArgObject(JSContext* cx, JS::HandleValue v);  // null gives null silently
-JSObject* ArgArray(JSContext* cx, JS::HandleValue v);   // "Array"
+bool ArgBool(JSContext* cx, JS::HandleValue v);           // "boolean"
+double ArgDouble(JSContext* cx, JS::HandleValue v);       // "double"; numbers only
+JSObject* ArgObject(JSContext* cx, JS::HandleValue v);    // null gives null silently
+JSObject* ArgArray(JSContext* cx, JS::HandleValue v);     // "Array"
 
 // --- Typed object checks: object, not an array, record of the class. ---
-RGBA ArgColor(JSContext* cx, JS::HandleValue v);                       // all zero on failure
-IMAGE ArgImage(JSContext* cx, JS::HandleValue v);                      // null on failure
+RGBA ArgColor(JSContext* cx, JS::HandleValue v);   // all zero on failure
+IMAGE ArgImage(JSContext* cx, JS::HandleValue v);  // null on failure
 Image32* ArgSurface(JSContext* cx, JS::HandleValue v);
 FontRecord* ArgFont(JSContext* cx, JS::HandleValue v);
 const ColorMatrixRecord* ArgColorMatrix(JSContext* cx, JS::HandleValue v);

@@ -13,9 +13,8 @@ void FinalizeRecord(JS::GCContext*, JSObject* object) {
 
 }  // namespace
 
-const JSClassOps kRecordClassOps = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, FinalizeRecord, nullptr, nullptr,
-    nullptr};
+const JSClassOps kRecordClassOps = {nullptr, nullptr,        nullptr, nullptr, nullptr,
+                                    nullptr, FinalizeRecord, nullptr, nullptr, nullptr};
 
 const char kRecordProxyFamily = 0;
 
@@ -49,7 +48,8 @@ JSObject* NewRecordObject(JSContext* cx, const JSClass& cls, std::unique_ptr<Scr
 }
 
 bool DefineAccessors(JSContext* cx, JS::HandleObject object, NativeTable pairs, unsigned attrs) {
-  const ScriptHost::SharedFunctions* shared = ScriptHost::From(cx).Functions(pairs.specs, pairs.size);
+  const ScriptHost::SharedFunctions* shared =
+      ScriptHost::From(cx).Functions(pairs.specs, pairs.size);
   if (!shared) return false;
   JS::RootedId name(cx);
   for (unsigned i = 0; i + 1 < pairs.size; i += 2) {

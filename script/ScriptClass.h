@@ -22,11 +22,11 @@
 // then define creation-time properties on the result (when not null).
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include <js/Class.h>
 #include <jsapi.h>
+
+#include <cstdint>
+#include <memory>
 
 #include "script/Args.h"
 
@@ -42,11 +42,17 @@ struct ScriptRecord {
 extern const JSClassOps kRecordClassOps;
 
 constexpr JSClass RecordClass(const char* name) {
-  return JSClass{name, JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
-                 &kRecordClassOps, nullptr, nullptr, nullptr};
+  return JSClass{name,
+                 JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+                 &kRecordClassOps,
+                 nullptr,
+                 nullptr,
+                 nullptr};
 }
 // Objects without a record ("object", "base").
-constexpr JSClass PlainClass(const char* name) { return JSClass{name, 0, nullptr, nullptr, nullptr, nullptr}; }
+constexpr JSClass PlainClass(const char* name) {
+  return JSClass{name, 0, nullptr, nullptr, nullptr, nullptr};
+}
 
 // A class whose objects must be proxies (custom element access) uses this
 // handler family and keeps its record in proxy reserved slot 0.
@@ -63,8 +69,8 @@ R* GetRecord(JSObject* object) {
 
 // Creates an object of cls with the methods defined on the object itself and
 // the record attached. Null (and the record deleted) when anything fails.
-JSObject* NewRecordObject(JSContext* cx, const JSClass& cls,
-                          std::unique_ptr<ScriptRecord> record, NativeTable methods = {});
+JSObject* NewRecordObject(JSContext* cx, const JSClass& cls, std::unique_ptr<ScriptRecord> record,
+                          NativeTable methods = {});
 
 // Defines accessor properties from a table of (getter, setter) pairs: entry
 // 2k is property k's getter, entry 2k + 1 its setter, both named after it.

@@ -9,13 +9,6 @@
 // script survives, and line numbers count from 1.
 #include "script/ScriptHost.h"
 
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <cstdio>
-#include <thread>
-#include <unordered_map>
-
 #include <js/CompilationAndEvaluation.h>
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
@@ -25,6 +18,13 @@
 #include <js/SourceText.h>
 #include <js/Stack.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <unordered_map>
+
 #include "files/File.h"
 #include "platform/Window.h"
 #include "script/Args.h"
@@ -33,8 +33,8 @@
 namespace kestal {
 namespace {
 
-const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps,
-                              nullptr, nullptr, nullptr};
+const JSClass kGlobalClass = {
+    "global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
 // Collections are forced by the interrupt count; the engine's own threshold
 // is its smallest setting (1 MB) so memory stays close to what is in use.
@@ -99,8 +99,8 @@ ScriptHost::ScriptHost(IEngine& engine) : engine_(engine) {
   JS_SetGCParameter(cx, JSGC_ALLOCATION_THRESHOLD, kAllocationThresholdMB);
 
   JS::RealmOptions options;
-  JSObject* global = JS_NewGlobalObject(cx, &kGlobalClass, nullptr, JS::FireOnNewGlobalHook,
-                                        options);
+  JSObject* global =
+      JS_NewGlobalObject(cx, &kGlobalClass, nullptr, JS::FireOnNewGlobalHook, options);
   if (!global) {
     JS_DestroyContext(cx);
     return;
@@ -307,8 +307,7 @@ void ScriptHost::ReportPendingException() {
   std::fflush(stdout);
 }
 
-const ScriptHost::SharedFunctions* ScriptHost::Functions(const NativeSpec* table,
-                                                         unsigned size) {
+const ScriptHost::SharedFunctions* ScriptHost::Functions(const NativeSpec* table, unsigned size) {
   auto found = methods_->tables.find(table);
   if (found != methods_->tables.end()) return &found->second;
   SharedFunctions shared;

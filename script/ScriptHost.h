@@ -13,13 +13,13 @@
 // The callback does nothing while a native runs.
 #pragma once
 
+#include <jsapi.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <jsapi.h>
 
 namespace kestal {
 
@@ -94,8 +94,7 @@ class ScriptHost {
 
   // Evaluates a nested file in the global object, leaving its completion
   // value in result (script loading). Fails when the script failed.
-  bool EvaluateNested(const std::string& text, const char* filename,
-                      JS::MutableHandleValue result);
+  bool EvaluateNested(const std::string& text, const char* filename, JS::MutableHandleValue result);
   int nesting_depth = 0;
 
   FramePacing& Pacing() { return pacing_; }

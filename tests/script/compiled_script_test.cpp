@@ -83,8 +83,7 @@ TEST_F(CompiledScripts, AStoppedRunFailsTheNextScriptUntilTheNextEvaluation) {
 TEST_F(CompiledScripts, ACompileErrorShowsTheSourceLine) {
   EXPECT_EQ(host.Compile("var = 3;"), nullptr);
   const std::string text = host.GetError();
-  EXPECT_EQ(text.rfind("Script error in '(no filename)', line: 1\n\nSyntaxError: ", 0), 0u)
-      << text;
+  EXPECT_EQ(text.rfind("Script error in '(no filename)', line: 1\n\nSyntaxError: ", 0), 0u) << text;
   EXPECT_NE(text.find("\nvar = 3;\n"), std::string::npos) << text;
 }
 

@@ -15,18 +15,18 @@ TEST(IsValidPath, AcceptsOneParentStepAndTheCommonTreeOnly) {
   const PathCase cases[] = {
       {"image.png", true},
       {"sub/image.png", true},
-      {"../image.png", true},             // one parent step
+      {"../image.png", true},  // one parent step
       {"/common/image.png", true},
       {"~/scripts/x.js", true},
       {"", false},
-      {"/image.png", false},              // a slash outside /common/
+      {"/image.png", false},  // a slash outside /common/
       {"/common/../image.png", false},
-      {"../../image.png", false},         // two parent steps
-      {"a/.../b", false},                 // three dots in a row count twice
-      {"~/../image.png", false},          // a tilde and a parent step
-      {"./../image.png", false},          // second character a slash and a parent step
+      {"../../image.png", false},  // two parent steps
+      {"a/.../b", false},          // three dots in a row count twice
+      {"~/../image.png", false},   // a tilde and a parent step
+      {"./../image.png", false},   // second character a slash and a parent step
       {"\\image.png", false},
-      {"a\\b.png", true},                 // only a leading backslash is refused
+      {"a\\b.png", true},  // only a leading backslash is refused
   };
   for (const PathCase& c : cases) EXPECT_EQ(IsValidPath(c.name), c.valid) << '"' << c.name << '"';
 }
