@@ -6,6 +6,8 @@
 // constant 3.1415927 standing for pi, each coordinate truncated toward zero.
 // So at angle 0 a corner can fall one pixel short of the unrotated rectangle;
 // the map engine rotates persons with the same rule.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -26,6 +28,13 @@ ImageRecord::~ImageRecord() {
 
 namespace {
 
+// Corners far outside any screen still convert without overflow: each is cut
+// to the int range, and a NaN (from an angle or factor of NaN) counts as 0.
+int ToCoordinate(double v) {
+  if (std::isnan(v)) return 0;
+  return int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
+}
+
 const JSClass kImageClass = RecordClass("image");
 
 void RotationCorners(int x, int y, int w, int h, double angle, int cx_out[4], int cy_out[4]) {
@@ -36,17 +45,18 @@ void RotationCorners(int x, int y, int w, int h, double angle, int cx_out[4], in
   const double cx = x + w / 2.0, cy = y + h / 2.0;
   const double corners[4] = {angle - phi, angle + phi, angle + (P - phi), angle + (phi + P)};
   for (int i = 0; i < 4; i++) {
-    cx_out[i] = int(cx + r * std::sin(corners[i]));
-    cy_out[i] = int(cy - r * std::cos(corners[i]));
+    cx_out[i] = ToCoordinate(cx + r * std::sin(corners[i]));
+    cy_out[i] = ToCoordinate(cy - r * std::cos(corners[i]));
   }
 }
 
 void ZoomCorners(int x, int y, int w, int h, double factor, int xs[4], int ys[4]) {
-  const int W = int(w * factor), H = int(h * factor);
+  const int right = ToCoordinate(x + double(ToCoordinate(w * factor)));
+  const int bottom = ToCoordinate(y + double(ToCoordinate(h * factor)));
   xs[0] = x, ys[0] = y;
-  xs[1] = x + W, ys[1] = y;
-  xs[2] = x + W, ys[2] = y + H;
-  xs[3] = x, ys[3] = y + H;
+  xs[1] = right, ys[1] = y;
+  xs[2] = right, ys[2] = bottom;
+  xs[3] = x, ys[3] = bottom;
 }
 
 void ksImageBlit(Call& c) {
