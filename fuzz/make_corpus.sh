@@ -22,3 +22,12 @@ rm -f "$game/maps/embedded.rmp"
 mkdir -p "$out/mng"
 convert -size 3x2 xc:red xc:blue -delay 10 "$out/mng/two.mng"
 convert -size 2x2 xc:none -delay 5 "$out/mng/clear.mng"
+
+# Short tones from the encoders, and a tracker module.
+mkdir -p "$out/sound"
+sox -n -r 8000 -c 1 -b 16 "$out/sound/tone.wav" synth 0.05 sine 440
+sox -n -r 8000 -c 2 -b 8 "$out/sound/tone.aiff" synth 0.05 sine 440
+flac -s -o "$out/sound/tone.flac" "$out/sound/tone.wav"
+oggenc -Q -o "$out/sound/tone.ogg" "$out/sound/tone.wav"
+lame --quiet "$out/sound/tone.wav" "$out/sound/tone.mp3"
+python3 "$source/../tests/audio/make_module.py" "$out/sound/tone.mod" 2

@@ -1,6 +1,7 @@
 #include "platform/audio/MidiFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -123,6 +124,10 @@ bool MidiTiming::Parse(const std::vector<uint8_t>& smf) {
   return true;
 }
 
+int MidiTiming::LengthMs() const {
+  return int(std::min(TickToMs(end_tick_) + 0.5, double(INT_MAX)));
+}
+
 double MidiTiming::TickToMs(int64_t tick) const {
   if (tempos_.empty()) return 0.0;
   auto it = std::upper_bound(tempos_.begin(), tempos_.end(), tick,
@@ -140,6 +145,24 @@ int64_t MidiTiming::MsToTick(double ms) const {
   return tempo.tick + int64_t((ms - tempo.ms) / tempo.ms_per_tick + 0.5);
 }
 
+bool UnwrapRmid(std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "RMID", 4) != 0)
+    return true;
+  size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    size_t length = Le32(bytes.data() + at + 4);
+    size_t begin = at + 8;
+    if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
+      size_t stop = begin + std::min(length, bytes.size() - begin);
+      bytes = std::vector<uint8_t>(bytes.begin() + long(begin), bytes.begin() + long(stop));
+      return true;
+    }
+    at = begin + length + (length & 1);
+  }
+  return false;
+}
+
 bool ReadMidiFile(const std::string& path, std::vector<uint8_t>& smf) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
@@ -148,24 +171,9 @@ bool ReadMidiFile(const std::string& path, std::vector<uint8_t>& smf) {
   size_t n;
   while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + n);
   std::fclose(file);
-
-  if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
-      std::memcmp(bytes.data() + 8, "RMID", 4) == 0) {
-    size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-      size_t length = Le32(bytes.data() + at + 4);
-      size_t begin = at + 8;
-      if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
-        size_t stop = std::min(bytes.size(), begin + length);
-        smf.assign(bytes.begin() + begin, bytes.begin() + stop);
-        return true;
-      }
-      at = begin + length + (length & 1);
-    }
-    return false;
-  }
+  if (!UnwrapRmid(bytes) || bytes.empty()) return false;
   smf = std::move(bytes);
-  return !smf.empty();
+  return true;
 }
 
 }  // namespace kestal

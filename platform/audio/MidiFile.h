@@ -15,7 +15,7 @@ class MidiTiming {
   // they are not one.
   bool Parse(const std::vector<uint8_t>& smf);
 
-  int LengthMs() const { return int(TickToMs(end_tick_) + 0.5); }
+  int LengthMs() const;  // at most INT_MAX
   double TickToMs(int64_t tick) const;
   int64_t MsToTick(double ms) const;
 
@@ -32,5 +32,9 @@ class MidiTiming {
 // Reads a MIDI file from disk and returns its standard MIDI file bytes (the
 // "data" chunk of an RMID file). False when it cannot be read or holds none.
 bool ReadMidiFile(const std::string& path, std::vector<uint8_t>& smf);
+
+// Replaces the bytes of an RMID file by the standard MIDI file inside; other
+// bytes stay as they are. False for an RMID file without a "data" chunk.
+bool UnwrapRmid(std::vector<uint8_t>& bytes);
 
 }  // namespace kestal
