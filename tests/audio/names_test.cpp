@@ -1,6 +1,7 @@
 // MIDI names, playlists, the decoders' file adapter and MIDI timing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "platform/audio/Audio.h"
@@ -113,6 +114,10 @@ TEST(MidiTiming, LengthFollowsTheTempoMap) {
       // 25 frames per second, 40 ticks per frame: one tick per millisecond.
       {"smpte", 0xE728, {0x87, 0x68, 0xFF, 0x2F, 0x00}, 1000},
       {"empty track", 480, kEnd, 0},
+      // The slowest tempo and the longest delta: far beyond an int of ms.
+      {"saturates", 1,
+       {0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x2F, 0x00},
+       INT_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
