@@ -198,13 +198,16 @@ Call::Call(JSContext* context, unsigned argc, JS::Value* vp)
     : cx(context),
       args(JS::CallArgsFromVp(argc, vp)),
       host(ScriptHost::From(context)),
-      callback_was_enabled_(host.EnterNative()) {}
+      callee_(context, args.calleev().isObject() ? &args.callee() : nullptr),
+      callback_was_enabled_(host.EnterNative()) {
+  args.rval().setUndefined();  // a native that returns nothing gives undefined
+}
 
 std::string Call::Name() const {
   if (name_) return name_;
   std::string id;
-  if (args.calleev().isObject()) {
-    JSFunction* fn = JS_GetObjectFunction(&args.callee());
+  if (callee_) {
+    JSFunction* fn = JS_GetObjectFunction(callee_);
     JSString* str = fn ? JS_GetFunctionId(fn) : nullptr;
     if (str) {
       JS::RootedString rooted(cx, str);

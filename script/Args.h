@@ -147,6 +147,7 @@ class Call {
   T Convert(unsigned i, const char* type, F convert);
   void ReportArgument(unsigned i, const char* type);
 
+  JS::RootedObject callee_;  // kept: the result slot holds the callee until set
   bool callback_was_enabled_;
   const char* name_ = nullptr;    // explicit binding name
   const char* prefix_ = nullptr;  // a method's "ks<Class>"

@@ -57,6 +57,8 @@ function game() {
   same(CreateStringFromCode(65536), "", "CreateStringFromCode(65536)");
   same(CreateStringFromCode(0x263A).charCodeAt(0), 0x263A, "a 16-bit character code");
   same(typeof GetTime(), "number", "GetTime");
+  same(typeof SetFrameRate(0) + "," + typeof ApplyColorMask(CreateColor(0, 0, 0, 0)),
+       "undefined,undefined", "natives without a result give undefined");
   same(Line.length + "," + FlipScreen.length + "," + GetKeyString.length, "5,0,2",
        "declared argument counts");
 
@@ -99,7 +101,7 @@ class SystemFunctions(unittest.TestCase):
             base.add_game("nn", "", prelude=False, name="")
             code, out = base.run(["-game", "checks"], timeout=30)
             self.assertEqual(code, 0, out)
-            assert_checks(self, base.result("checks"), 34)
+            assert_checks(self, base.result("checks"), 35)
 
 
 if __name__ == "__main__":
