@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
+#include "formats/BinaryIO.h"
 
 namespace kestal {
 
@@ -73,6 +75,44 @@ MngAnimation::~MngAnimation() {
   while (blocks_) Free(blocks_ + 1, 0);
 }
 
+namespace {
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+bool SideFits(uint32_t side) { return side <= uint32_t(kMaxAnimationSide); }
+
+// libmng sizes an image's buffer in 32 bits, so an embedded image of
+// 768 x 33554432 pixels gets a buffer of 0 bytes that is then read through.
+// Before libmng sees a stream, every image header in it (PNG, JNG and BASI
+// images, delta-image blocks) must keep both sides within the frame limit.
+// The file is read whole once for this and then rewound.
+bool ImageHeadersFit(IFile& file) {
+  const int size = file.Size();
+  if (size <= 8) return true;  // libmng refuses it itself
+  std::vector<uint8_t> stream(static_cast<size_t>(size));
+  if (file.Seek(0) != 0 || !ReadBytes(file, stream.data(), size) || file.Seek(0) != 0)
+    return false;
+  for (size_t at = 8; at + 8 <= stream.size();) {
+    const uint32_t length = BigEndian32(&stream[at]);
+    if (length > stream.size() - at - 8) break;  // truncated: libmng stops there
+    const char* type = reinterpret_cast<const char*>(&stream[at + 4]);
+    const uint8_t* data = &stream[at + 8];
+    const bool image = !std::memcmp(type, "IHDR", 4) || !std::memcmp(type, "JHDR", 4) ||
+                       !std::memcmp(type, "BASI", 4);
+    if (image && length >= 8 && (!SideFits(BigEndian32(data)) || !SideFits(BigEndian32(data + 4))))
+      return false;
+    if (!std::memcmp(type, "DHDR", 4) && length >= 12 &&
+        (!SideFits(BigEndian32(data + 4)) || !SideFits(BigEndian32(data + 8))))
+      return false;
+    at += 12 + size_t(length);
+  }
+  return true;
+}
+
+}  // namespace
+
 mng_bool MngAnimation::OpenStream(mng_handle) { return MNG_TRUE; }
 mng_bool MngAnimation::CloseStream(mng_handle) { return MNG_TRUE; }
 
@@ -139,6 +179,7 @@ bool MngAnimation::Open(const std::string& name, IFileSystem& fs) {
     std::printf("Could not open animation file: %s\n", name.c_str());
     return false;
   }
+  if (!ImageHeadersFit(*file_)) return false;
   Active scope(this);
   handle_ = mng_initialize(this, Allocate, Free, MNG_NULL);
   if (!handle_) return false;
