@@ -13,19 +13,20 @@ set(KESTAL_TEST_ENV
 
 file(GLOB KESTAL_TEST_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(dir ${KESTAL_TEST_DIRS})
-  if(NOT IS_DIRECTORY ${dir})
+  get_filename_component(name ${dir} NAME)
+  if(NOT IS_DIRECTORY ${dir} OR name STREQUAL "lib")
     continue()
   endif()
-  get_filename_component(name ${dir} NAME)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(sources)
-    add_executable(test_${name} ${sources})
-    target_link_libraries(test_${name} PRIVATE kestal GTest::gtest GTest::gtest_main GTest::gmock)
+    add_executable(test_${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/lib/test_main.cpp)
+    target_link_libraries(test_${name} PRIVATE kestal GTest::gtest GTest::gmock)
     target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/lib)
     target_compile_definitions(test_${name} PRIVATE
       KESTAL_TEST_DATA="${dir}" KESTAL_BASE_DIR="${KESTAL_BASE}" KESTAL_TOOLS_DIR="${KESTAL_TOOLS}")
-    gtest_discover_tests(test_${name} PROPERTIES ENVIRONMENT "${KESTAL_TEST_ENV}"
-      DISCOVERY_TIMEOUT 60)
+    # Discovered tests cannot take a list of variables as their environment
+    # (the list is split on the way), so the programs' own main sets it.
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
   endif()
   file(GLOB scripts CONFIGURE_DEPENDS ${dir}/test_*.py ${dir}/test_*.sh)
   foreach(script ${scripts})
