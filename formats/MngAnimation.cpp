@@ -84,9 +84,10 @@ uint32_t BigEndian32(const uint8_t* p) {
 bool SideFits(uint32_t side) { return side <= uint32_t(kMaxAnimationSide); }
 
 // libmng sizes an image's buffer in 32 bits, so an embedded image of
-// 768 x 33554432 pixels gets a buffer of 0 bytes that is then read through.
-// Before libmng sees a stream, every image header in it (PNG, JNG and BASI
-// images, delta-image blocks) must keep both sides within the frame limit.
+// 768 x 33554432 pixels gets a buffer of 0 bytes that is then read through,
+// and so does an image with a side of 0. Before libmng sees a stream, every
+// image header in it (PNG, JNG and BASI images) must have both sides in
+// 1..4096, and every delta-image block both sides within 4096.
 // The file is read whole once for this and then rewound.
 bool ImageHeadersFit(IFile& file) {
   const int size = file.Size();
@@ -101,8 +102,10 @@ bool ImageHeadersFit(IFile& file) {
     const uint8_t* data = &stream[at + 8];
     const bool image = !std::memcmp(type, "IHDR", 4) || !std::memcmp(type, "JHDR", 4) ||
                        !std::memcmp(type, "BASI", 4);
-    if (image && length >= 8 && (!SideFits(BigEndian32(data)) || !SideFits(BigEndian32(data + 4))))
-      return false;
+    if (image && length >= 8) {
+      const uint32_t width = BigEndian32(data), height = BigEndian32(data + 4);
+      if (width == 0 || height == 0 || !SideFits(width) || !SideFits(height)) return false;
+    }
     if (!std::memcmp(type, "DHDR", 4) && length >= 12 &&
         (!SideFits(BigEndian32(data + 4)) || !SideFits(BigEndian32(data + 8))))
       return false;

@@ -151,11 +151,11 @@ TEST(HostileFiles, EndlessMngLoopWithNothingToShowEnds) {
 // sanitizer build reports as an error); one of 50331648 x 2 made it take row
 // buffers of 75 MB that its failure path never freed (a leak the sanitizer
 // build reports at exit); one of 768 x 33554432, whose pixel count is 0 in
-// 32 bits, made libmng read through a buffer it never made (a crash). All
-// are refused, and nothing stays allocated.
+// 32 bits, made libmng read through a buffer it never made (a crash), and so
+// did one of 3 x 0. All are refused, and nothing stays allocated.
 TEST(HostileFiles, HugeImagesInsideASmallMngFail) {
   ScratchDir dir;
-  const uint32_t sizes[][2] = {{0x470d0a1a, 0x0a1c3d00}, {0x03000000, 2}, {768, 0x2000000}};
+  const uint32_t sizes[][2] = {{0x470d0a1a, 0x0a1c3d00}, {0x03000000, 2}, {768, 0x2000000}, {3, 0}};
   for (const auto& size : sizes) {
     Bytes mng = MngHeader(3, 2);
     Chunk(mng, "TERM", Bytes().u8(3).u8(0).append(Be32(0)).append(Be32(0x7fffffff)));
