@@ -106,6 +106,29 @@ class Window(unittest.TestCase):
             x11.key(window, "alt+F4")
             self.assertEqual(self.finish(proc), 0)
 
+    def test_mouse_positions_are_screen_pixels_clamped_to_the_screen(self):
+        script = """
+        function game() {
+          while (!IsMouseButtonPressed(MOUSE_LEFT)) FlipScreen();
+          var down = GetMouseX() + " " + GetMouseY();
+          while (IsMouseButtonPressed(MOUSE_LEFT)) FlipScreen();
+          var f = OpenRawFile("mouse.txt", true);
+          f.write(CreateByteArrayFromString(down + " " + GetMouseX() + " " + GetMouseY()));
+          f.close();
+          Exit();
+        }"""
+        with kestal.TempBase() as tmp:
+            proc, window = self.start(self.base(tmp, script))
+            subprocess.run(["xdotool", "mousemove", "--window", str(window), "100", "60",
+                            "sleep", "0.3", "mousedown", "1", "sleep", "0.3",
+                            "mousemove", "--window", str(window), "100", "700", "sleep", "0.3",
+                            "mouseup", "1"], check=True)
+            self.assertEqual(self.finish(proc), 0)
+            with open(os.path.join(tmp, "games", "draw", "other", "mouse.txt")) as f:
+                # The window shows each screen pixel as 2 x 2; a drag below the
+                # window stops at the last row.
+                self.assertEqual(f.read(), "50 30 50 239")
+
     def test_closing_the_window_ends_with_exit_code_zero(self):
         with kestal.TempBase() as tmp:
             proc, window = self.start(self.base(tmp))
