@@ -1,6 +1,8 @@
 // Program entry: brings the platform services up in a fixed order, runs the
 // shell and tears everything down in the reverse order. A start-up failure
 // shows its message, undoes what was started and still returns 0.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -58,7 +60,7 @@ void Teardown() {
 
 int main(int argc, char** argv) {
   std::srand(unsigned(std::time(nullptr)));
-  if (!EnterDirectory(GetBaseDirectory()))
+  if (chdir(GetBaseDirectory().c_str()) != 0)
     return Fail("Error: Could not enter the base directory", Stage::kNothing);
   const std::string screenshots = GetCurrentDirectoryPath() + "/screenshots";
 
