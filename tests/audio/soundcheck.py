@@ -6,109 +6,67 @@ import os
 import shutil
 import struct
 import subprocess
-import tempfile
-import time
+import sys
 
-BASE = os.environ["KESTAL_BASE"]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import games  # noqa: E402
+import kestal  # noqa: E402
 
-PRELUDE = r"""
-var __lines = [];
+# put(key, value) records a result line; wait(ms) keeps the game busy while sound plays.
+PRELUDE = games.PRELUDE + r"""
 function put(key, value) { __lines.push(key + " " + value); }
 function wait(ms) { var t = GetTime(); while (GetTime() - t < ms) {} }
-function finish() {
-  var f = OpenRawFile("result.txt", true);
-  f.write(CreateByteArrayFromString(__lines.join("\n") + "\n"));
-  f.close();
-  Exit();
-}
 """
 
 
-class Base:
-    """A temporary copy of the built base directory with one game in it."""
+class Base(games.Base):
+    """A temporary base directory with one game, "sound", whose mix OpenAL
+    writes to mix.wav."""
 
     def __init__(self):
-        self.dir = tempfile.mkdtemp(prefix="kestal_audio_")
-        shutil.rmtree(self.dir)
-        shutil.copytree(BASE, self.dir, symlinks=True)
-        self.game = os.path.join(self.dir, "games", "sound")
+        super().__init__()
+        self.game = self.game_dir("sound")
         self.sounds = os.path.join(self.game, "sounds")
         os.makedirs(self.sounds)
-        os.makedirs(os.path.join(self.game, "scripts"))
-        with open(os.path.join(self.game, "game.kgm"), "w") as f:
-            f.write("name=sound\nscript=main.js\n")
         self.output = os.path.join(self.dir, "mix.wav")
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        shutil.rmtree(self.dir, ignore_errors=True)
 
     def sound(self, name):
         return os.path.join(self.sounds, name)
 
     def script(self, body):
-        with open(os.path.join(self.game, "scripts", "main.js"), "w") as f:
-            f.write(PRELUDE + "function game() {\n" + body + "\n}\n")
+        """Writes the game, keeping its sounds: game() runs `body`."""
+        kestal.write_tree(self.game, {
+            "game.kgm": kestal.kgm(name="sound", script="main.js"),
+            "scripts/main.js": PRELUDE + "function game() {\n" + body + "\n}\n"})
 
-    def engine_ini(self, text):
-        with open(os.path.join(self.dir, "engine.ini"), "w") as f:
-            f.write(text)
-
-    def env(self, drivers):
+    def env(self, drivers="wave", **extra):
         conf = os.path.join(self.dir, "alsoft.conf")
         with open(conf, "w") as f:
             f.write("[general]\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
                     "hrtf = false\n[wave]\nfile = %s\n" % self.output)
-        env = dict(os.environ)
-        env.pop("DISPLAY", None)
-        env.update(KESTAL_DIRECTORY=self.dir, SDL_VIDEODRIVER="offscreen",
-                   ALSOFT_DRIVERS=drivers, ALSOFT_CONF=conf)
-        return env
+        return super().env(ALSOFT_DRIVERS=drivers, ALSOFT_CONF=conf, **extra)
 
     def pack(self):
         """Packs the game into sound.kpk; returns the arguments that run it."""
-        subprocess.run([os.path.join(os.environ["KESTAL_TOOLS"], "packer"), "create", self.game,
+        subprocess.run([os.path.join(kestal.TOOLS, "packer"), "create", self.game,
                         os.path.join(self.dir, "sound.kpk")], check=True, capture_output=True)
         shutil.rmtree(self.game)
         self.game = os.path.join(self.dir, "packages", "sound.kpk")
         return ["-package", "sound.kpk"]
 
-    def run(self, drivers="wave", timeout=60, args=("-game", "sound")):
+    def play(self, drivers="wave", timeout=60, args=("-game", "sound")):
         """Runs the game to its end; returns the engine's output text."""
-        proc = subprocess.run([os.path.join(self.dir, "engine"), *args], cwd=self.dir,
-                              env=self.env(drivers), stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT, timeout=timeout)
-        return proc.stdout.decode("latin-1")
+        return self.run(list(args), timeout=timeout, env=self.env(drivers))[1]
 
-    def run_until(self, text, drivers="wave", timeout=20, args=("-game", "sound")):
+    def play_until(self, text, drivers="wave", timeout=20, args=("-game", "sound")):
         """Runs until the output shows text (a script error waits on its error
-        screen). Returns (output, still running when text appeared)."""
-        proc = subprocess.Popen([os.path.join(self.dir, "engine"), *args],
-                                cwd=self.dir, env=self.env(drivers), stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT)
-        out = b""
-        os.set_blocking(proc.stdout.fileno(), False)
-        end = time.time() + timeout
-        while time.time() < end and text.encode() not in out and proc.poll() is None:
-            time.sleep(0.05)
-            out += proc.stdout.read() or b""
-        time.sleep(0.2)
-        out += proc.stdout.read() or b""
-        alive = proc.poll() is None
-        proc.kill()
-        proc.wait()
-        proc.stdout.close()
-        return out.decode("latin-1"), alive
+        screen). Returns (output, still running a moment after text appeared)."""
+        return self.watch(list(args), text, quiet=0.2, timeout=timeout, env=self.env(drivers))
 
     def results(self):
-        values = {}
-        with open(os.path.join(self.game, "other", "result.txt")) as f:
-            for line in f:
-                key, _, value = line.rstrip("\n").partition(" ")
-                values[key] = value
-        return values
+        lines = self.result("", root=self.game)
+        assert lines is not None, "the game wrote no result"
+        return {key: value for key, _, value in (line.partition(" ") for line in lines)}
 
     def mix(self):
         return read_wav(self.output)

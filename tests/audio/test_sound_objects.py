@@ -42,7 +42,7 @@ class SoundObjects(unittest.TestCase):
               put("play-length", s.play.length + "," + s.getVolume.length + "," +
                   LoadSound.length);
               finish();""")
-            base.run(drivers="null")
+            base.play(drivers="null")
             self.assertEqual(base.results(), {
                 "volume-300": "255", "volume-5": "0", "volume128": "128",
                 "pan-255": "-255", "pan77": "77", "pitch": "1.5",
@@ -70,7 +70,7 @@ class SoundObjects(unittest.TestCase):
                 os.makedirs(os.path.join(base.dir, "common"))
                 soundcheck.sox_tone(os.path.join(base.dir, "common", "tone.wav"), 0.2)
                 base.script(script + "\nfinish();")
-                out, alive = base.run_until(message, drivers="null")
+                out, alive = base.play_until(message, drivers="null")
                 self.assertIn(message, out)
                 self.assertTrue(alive)
 

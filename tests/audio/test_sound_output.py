@@ -30,7 +30,7 @@ class SoundControls(unittest.TestCase):
               wait(600); s.stop();
               put("volume", s.getVolume()); put("pan", s.getPan()); put("pitch", s.getPitch());
               finish();""")
-            base.run()
+            base.play()
             mix = base.mix()
             t0 = mix.segments()[0][0]
             full = (t0 + 0.15, t0 + 0.5)
@@ -58,7 +58,7 @@ class SoundControls(unittest.TestCase):
               s.play(false); wait(1000);
               put("playing", s.isPlaying());
               finish();""")
-            base.run()
+            base.play()
             lengths = [end - start for start, end in base.mix().segments()]
             self.assertEqual(len(lengths), 4, lengths)
             for got, want in zip(lengths, [0.3, 1.0, 0.3, 0.7]):
@@ -88,7 +88,7 @@ class Formats(unittest.TestCase):
               m.play(false); wait(2300);
               put("module-playing", m.isPlaying());
               finish();""")
-            base.run()
+            base.play()
             results = base.results()
             for name in ["tone.wav", "tone.aiff", "tone.flac", "tone.ogg", "tone.mp3"]:
                 self.assertEqual(results[name], "44100/44100", name)
@@ -109,7 +109,7 @@ class Formats(unittest.TestCase):
               m.play(false); wait(2000);
               put("playing", m.isPlaying());
               finish();""")
-            base.run()
+            base.play()
             results = base.results()
             self.assertAlmostEqual(int(results["length"]), 500, delta=10)
             self.assertEqual((results["volume"], results["after"], results["playing"]),
@@ -138,7 +138,7 @@ class Packages(unittest.TestCase):
               f.write(CreateByteArrayFromString(__lines.join("\\n") + "\\n"));
               f.close();
               LoadSound("note.mid");""")
-            out, alive = base.run_until("Could not load sound 'note.mid'", args=base.pack())
+            out, alive = base.play_until("Could not load sound 'note.mid'", args=base.pack())
             self.assertIn("Could not load sound 'note.mid'", out)
             self.assertEqual(base.results(), {"length": "44100"})
             mix = base.mix()
@@ -156,7 +156,7 @@ class Devices(unittest.TestCase):
               s.play(false); wait(200);
               put("playing", s.isPlaying()); put("moved", s.getPosition() > 4410);
               finish();""")
-            base.run(drivers="no-such-backend")
+            base.play(drivers="no-such-backend")
             self.assertEqual(base.results(), {"playing": "true", "moved": "true"})
             self.assertFalse(os.path.exists(base.output))
 
@@ -167,7 +167,7 @@ class Devices(unittest.TestCase):
             with self.subTest(ini=ini), soundcheck.Base() as base:
                 base.script("finish();")
                 base.engine_ini(ini)
-                out = base.run(drivers=drivers)
+                out = base.play(drivers=drivers)
                 self.assertIn("Error: Could not initialize audio subsystem", out)
                 self.assertFalse(os.path.exists(os.path.join(base.game, "other")))
 
@@ -181,7 +181,7 @@ class Devices(unittest.TestCase):
                         f.write(content)
                 base.script('LoadSound("%s"); finish();' % name)
                 message = "Could not load sound '%s'" % name
-                out, alive = base.run_until(message, drivers="null")
+                out, alive = base.play_until(message, drivers="null")
                 self.assertIn(message, out)
                 self.assertTrue(alive, "the engine ended instead of showing the error")
 

@@ -5,10 +5,10 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-BASE = os.environ["KESTAL_BASE"]
+sys.path.insert(0, os.path.join(HERE, "..", "lib"))
+from games import Base  # noqa: E402
 
 
 def rgba(path):
@@ -35,20 +35,18 @@ def blit(d, s):
 
 
 def main():
-    with tempfile.TemporaryDirectory() as tmp:
-        base = os.path.join(tmp, "base")
-        shutil.copytree(BASE, base, symlinks=True)
-        game = os.path.join(base, "games", "screentest")
+    with Base() as base:
+        game = base.game_dir("screentest")
         shutil.copytree(os.path.join(HERE, "screen_game"), game)
         os.makedirs(os.path.join(game, "images"), exist_ok=True)
-        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null")
-        env.pop("KESTAL_DIRECTORY", None)
-        run = subprocess.run([os.path.join(base, "engine"), "-game", "screentest"], cwd=base,
-                             env=env, capture_output=True, text=True, timeout=60)
+        # The engine finds its base directory next to itself here.
+        env = base.env()
+        env.pop("KESTAL_DIRECTORY")
+        code, out = base.run(["-game", "screentest"], env=env)
         screen_png = os.path.join(game, "images", "screen.png")
         surface_png = os.path.join(game, "images", "surface.png")
         if not (os.path.exists(screen_png) and os.path.exists(surface_png)):
-            print("engine output:", run.stdout, run.stderr, "exit", run.returncode)
+            print("engine output:", out, "exit", code)
             return 1
         screen, surface = rgba(screen_png), rgba(surface_png)
         assert len(screen) == 320 * 240 * 4, len(screen)

@@ -5,8 +5,8 @@ import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scriptfiles"))
-from harness import Base  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+from games import Base  # noqa: E402
 from resource_files import (blend_masked, font_file, png_pixels, solid,  # noqa: E402
                             window_style_file)
 

@@ -12,8 +12,8 @@ import unittest
 import sys
 import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scriptfiles"))
-from harness import Base  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+from games import Base  # noqa: E402
 from rmp import Reader, parse_map, parse_tileset
 from rss import parse
 

@@ -6,8 +6,8 @@ import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scriptfiles"))
-from harness import Base  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+from games import Base  # noqa: E402
 from rss import parse, solid, version3  # noqa: E402
 
 RED, BLUE = (200, 10, 20, 255), (5, 6, 250, 128)

@@ -11,8 +11,8 @@ import subprocess
 import sys
 import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scriptfiles"))
-from harness import Base, Checker  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from games import Base, Checker  # noqa: E402
 
 
 def png(width, height, rows):

@@ -7,6 +7,7 @@ import tempfile
 BUILD = os.environ.get("KESTAL_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 BASE = os.environ.get("KESTAL_BASE", os.path.join(BUILD, "base"))
 ENGINE = os.path.join(BASE, "engine")
+TOOLS = os.environ.get("KESTAL_TOOLS", os.path.join(BUILD, "tools"))
 
 
 def headless_env(base, **extra):
@@ -44,12 +45,16 @@ def write_tree(directory, files):
             f.write(content)
 
 
-def game(script, **kgm):
+def kgm(**keys):
+    """The text of a game.kgm with `keys` in order."""
+    return "".join(f"{k}={v}\n" for k, v in keys.items())
+
+
+def game(script, **keys):
     """Files of a minimal game whose scripts/main.js is `script`."""
     description = {"name": "test", "script": "main.js", "screen_width": 320, "screen_height": 240}
-    description.update(kgm)
-    text = "".join(f"{k}={v}\n" for k, v in description.items())
-    return {"game.kgm": text, "scripts/main.js": script}
+    description.update(keys)
+    return {"game.kgm": kgm(**description), "scripts/main.js": script}
 
 
 def run_engine(base, *args, timeout=60, env=None, **extra):

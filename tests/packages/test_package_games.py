@@ -6,10 +6,10 @@ import subprocess
 import sys
 import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scriptfiles"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
 sys.path.insert(0, os.path.dirname(__file__))
 import kpk  # noqa: E402
-from harness import PRELUDE, Base, Checker  # noqa: E402
+from games import PRELUDE, Base, Checker  # noqa: E402
 
 MAIN = PRELUDE + r"""
 function game() {

@@ -4,10 +4,12 @@ run uses a video driver that shows nothing, so the CPU figure is the engine's
 own and not the cost of presenting through a software GL on a headless box."""
 import os
 import subprocess
+import sys
 import time
 import unittest
 
-from scriptgames import Base, assert_checks
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from games import Base, assert_checks  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.environ.get("KESTAL_SOURCE", os.path.join(HERE, "..", ".."))

@@ -2,9 +2,11 @@
 code, screen sizes from game.kgm and launch parameters."""
 import os
 import re
+import sys
 import unittest
 
-from scriptgames import Base, assert_checks
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from games import Base, assert_checks  # noqa: E402
 
 # Counts this game's runs in a save file; `n` is the run number from 1.
 COUNT_RUNS = """

@@ -1,8 +1,11 @@
 """System and input functions, constants and object properties, checked by a
 game from inside and reported through its result file."""
+import os
+import sys
 import unittest
 
-from scriptgames import Base, assert_checks
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from games import Base, assert_checks  # noqa: E402
 
 CHECKS = r"""
 function game() {

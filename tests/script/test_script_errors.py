@@ -1,10 +1,13 @@
 """Script error texts as the engine reports them on standard output: location
 headers, messages that end in a line feed, argument messages, and natives that
 fail uncatchably once an error was reported."""
+import os
 import re
+import sys
 import unittest
 
-from scriptgames import Base
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from games import Base  # noqa: E402
 
 HEADER = "Script error in '%s', line: %d\n\n"
 
@@ -62,7 +65,7 @@ class ErrorTexts(unittest.TestCase):
             for what, script, expected in CASES:
                 with self.subTest(what):
                     base.add_game("t", script, prelude=False)
-                    text = error_text(base.run_until_quiet(["-game", "t"], "\n"))
+                    text = error_text(base.run_until(["-game", "t"], "\n", quiet=0.3))
                     if isinstance(expected, str):
                         self.assertEqual(text, expected)
                     else:

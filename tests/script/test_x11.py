@@ -14,9 +14,9 @@ if not os.environ.get("KESTAL_UNDER_XVFB"):
     os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable,
                            os.path.abspath(__file__), *sys.argv[1:]])
 
-from scriptgames import Base, PRELUDE  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+from games import Base, PRELUDE  # noqa: E402
 import x11  # noqa: E402
 
 

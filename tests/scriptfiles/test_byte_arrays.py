@@ -5,8 +5,8 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from harness import Base, Checker  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+from games import Base, Checker  # noqa: E402
 
 RFC1321 = [
     ("", "d41d8cd98f00b204e9800998ecf8427e"),

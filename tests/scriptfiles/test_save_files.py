@@ -8,8 +8,8 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(__file__))
-from harness import Base, Checker  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+from games import Base, Checker  # noqa: E402
 
 ERRORS = [
     ("OpenFile('a.sav').getKey(-1);", "Index must be greater than zero... -1"),
@@ -132,8 +132,8 @@ with Base() as base:
     rng = random.Random(7)
     versions = []
     for attempt in range(50):
-        proc = subprocess.Popen([base.engine(), "-game", "killed"], cwd=base.dir, env=base.env(),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc = base.popen(["-game", "killed"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
         deadline = time.time() + 20
         start = parse_save(save).get("version") if os.path.exists(save) else None
         # Wait for this run's first save, then kill at a random moment.

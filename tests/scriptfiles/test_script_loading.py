@@ -3,8 +3,8 @@ include-once lists, completion values, path prefixes, nesting limit, messages.""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from harness import Base, Checker  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+from games import Base, Checker  # noqa: E402
 
 MAIN = r"""
 function game(which) {

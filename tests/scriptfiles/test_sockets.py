@@ -8,8 +8,8 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(__file__))
-from harness import Base, Checker  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+from games import Base, Checker  # noqa: E402
 
 COMMON = r"""
 function waitFor(condition, ms) {
@@ -120,8 +120,7 @@ with Base() as base:
     # A listening game answers curl, then refuses a second client.
     port = free_port()
     root = base.add_game("server", SERVER_GAME % {"port": port})
-    game = subprocess.Popen([base.engine(), "-game", "server"], cwd=base.dir, env=base.env(),
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    game = base.popen(["-game", "server"])
     other = os.path.join(root, "other")
     checker.check(wait_file(os.path.join(other, "listening"), 20), "game listens")
     curl = subprocess.Popen(["curl", "-s", "--max-time", "20", "http://127.0.0.1:%d/hello" % port],
