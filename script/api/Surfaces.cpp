@@ -249,29 +249,22 @@ void ksSurfaceRotate(Call& c) {
   if (c.ok()) s->rotate(angle, resize);
 }
 
-void ksSurfaceResize(Call& c) {
+// resize() and rescale() take a width and a height and refuse negative ones.
+void ChangeSize(Call& c, const char* method, void (Image32::*change)(int, int)) {
   Image32* s = Self(c, 2);
   if (!s) return;
   const int w = c.Int(0), h = c.Int(1);
   if (!c.ok()) return;
   if (w < 0 || h < 0)
     return c.Errorf(
-        "surface_object.resize() failed\nSurfaces cannot have negative sizes...\n'%d by %d'", w,
-        h);
-  s->resize(w, h);
+        "surface_object.%s() failed\nSurfaces cannot have negative sizes...\n'%d by %d'", method,
+        w, h);
+  (s->*change)(w, h);
 }
 
-void ksSurfaceRescale(Call& c) {
-  Image32* s = Self(c, 2);
-  if (!s) return;
-  const int w = c.Int(0), h = c.Int(1);
-  if (!c.ok()) return;
-  if (w < 0 || h < 0)
-    return c.Errorf(
-        "surface_object.rescale() failed\nSurfaces cannot have negative sizes...\n'%d by %d'", w,
-        h);
-  s->rescale(w, h);
-}
+void ksSurfaceResize(Call& c) { ChangeSize(c, "resize", &Image32::resize); }
+
+void ksSurfaceRescale(Call& c) { ChangeSize(c, "rescale", &Image32::rescale); }
 
 void ksSurfaceFlipHorizontally(Call& c) {
   if (Image32* s = Self(c, 0)) s->flipHorizontally();
