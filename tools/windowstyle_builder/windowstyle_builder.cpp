@@ -4,9 +4,6 @@
 // corner colours of the gradient and the background extensions given as
 // options. A missing piece is an error: a style with a hole in its frame is
 // never what was meant.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +11,8 @@
 
 #include "files/DefaultFileSystem.h"
 #include "formats/WindowStyleFile.h"
+#include "graphics/Image32.h"
+#include "graphics/ImageFile.h"
 
 using namespace kestal;
 
@@ -40,18 +39,11 @@ bool ParseColor(const char* text, RGBA& c) {
 }
 
 bool LoadPiece(const std::string& path, RgbaBitmap& piece) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return false;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return false;
-  piece = RgbaBitmap(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    memcpy(&piece.pixels[size_t(y) * rgba->w],
-           static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, size_t(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  Image32 image;
+  if (!LoadImageFile(image, path, DiskFileSystem())) return false;
+  piece.width = image.width();
+  piece.height = image.height();
+  piece.pixels.assign(image.pixels(), image.pixels() + size_t(piece.width) * piece.height);
   return piece.width <= 4096 && piece.height <= 4096;
 }
 
