@@ -10,13 +10,11 @@ import sys
 import time
 import unittest
 
-if "DISPLAY" not in os.environ:
-    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable,
-                           *sys.argv])
-
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import kestal  # noqa: E402
 import x11  # noqa: E402
+
+x11.run_under_xvfb()
 from resource_files import blend_masked, png_pixels  # noqa: E402
 
 BLACK_FRAMES = """
@@ -60,9 +58,7 @@ class ScreenText(unittest.TestCase):
     def screenshot(self, keys, script=BLACK_FRAMES):
         with kestal.TempBase() as tmp:
             kestal.make_base(tmp, games={"count": kestal.game(script, name="count")})
-            env = kestal.headless_env(tmp)
-            env["DISPLAY"] = os.environ["DISPLAY"]
-            env.pop("SDL_VIDEODRIVER")
+            env = x11.engine_env(tmp)
             proc = subprocess.Popen([kestal.ENGINE, "-game", "count"], cwd=tmp, env=env,
                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             self.addCleanup(lambda: proc.poll() is None and proc.kill())

@@ -2,8 +2,30 @@
 ctypes for the window manager's close request."""
 import ctypes
 import ctypes.util
+import os
 import subprocess
+import sys
 import time
+
+import kestal
+
+
+def run_under_xvfb():
+    """Starts this test program again under an Xvfb server of its own (once),
+    so that it never depends on the display it was started from."""
+    if os.environ.get("KESTAL_UNDER_XVFB"):
+        return
+    os.environ["KESTAL_UNDER_XVFB"] = "1"
+    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable,
+                           os.path.abspath(sys.argv[0]), *sys.argv[1:]])
+
+
+def engine_env(base, **extra):
+    """Environment for a run on the base directory `base` whose window shows on
+    this X display."""
+    env = kestal.headless_env(base, **extra)
+    env.update(DISPLAY=os.environ["DISPLAY"], SDL_VIDEODRIVER="x11")
+    return env
 
 
 def find_window(pid, title, timeout=10.0):

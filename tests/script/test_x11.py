@@ -1,7 +1,7 @@
 """Runs with real X events under Xvfb: a window close ends an endless script
 loop, the error screen ignores keys in its first second, and the start-up
-game's menu starts the chosen game with the keys. Re-runs itself under
-xvfb-run when there is no display."""
+game's menu starts the chosen game with the keys. Runs itself under its own
+Xvfb server."""
 import os
 import re
 import subprocess
@@ -9,23 +9,16 @@ import sys
 import time
 import unittest
 
-if not os.environ.get("KESTAL_UNDER_XVFB"):
-    os.environ["KESTAL_UNDER_XVFB"] = "1"
-    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable,
-                           os.path.abspath(__file__), *sys.argv[1:]])
-
-
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 from games import Base, PRELUDE  # noqa: E402
 import x11  # noqa: E402
+
+x11.run_under_xvfb()
 
 
 class XBase(Base):
     def env(self, **extra):
-        env = super().env(**extra)
-        env["DISPLAY"] = os.environ["DISPLAY"]
-        env["SDL_VIDEODRIVER"] = "x11"
-        return env
+        return x11.engine_env(self.dir, **extra)
 
 
 class Output:

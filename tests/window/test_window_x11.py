@@ -7,13 +7,11 @@ import sys
 import time
 import unittest
 
-if "DISPLAY" not in os.environ:
-    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable,
-                           *sys.argv])
-
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import kestal  # noqa: E402
 import x11  # noqa: E402
+
+x11.run_under_xvfb()
 
 DRAWING = """
 function game() {
@@ -44,9 +42,7 @@ class Window(unittest.TestCase):
         return proc.returncode
 
     def start(self, base):
-        env = kestal.headless_env(base)
-        env["DISPLAY"] = os.environ["DISPLAY"]
-        env.pop("SDL_VIDEODRIVER")
+        env = x11.engine_env(base)
         proc = subprocess.Popen([kestal.ENGINE, "-game", "draw"], cwd=base, env=env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.addCleanup(lambda: proc.poll() is None and proc.kill())
