@@ -1,5 +1,5 @@
-// Shared helpers of the audio tests: a scratch directory, tone files made by
-// the command-line encoders, and files opened through the disk file system.
+// Shared helpers of the audio tests: tone files made by the command-line
+// encoders, and files opened through the disk file system.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,22 +10,9 @@
 #include <string>
 
 #include "files/DefaultFileSystem.h"
+#include "tests/lib/ScratchDir.h"
 
 namespace kestal::test {
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    char pattern[] = "/tmp/kestal-audio-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~ScratchDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Runs a shell command; true when it exits with 0.
 inline bool Sh(const std::string& command) { return std::system(command.c_str()) == 0; }
@@ -33,14 +20,14 @@ inline bool Sh(const std::string& command) { return std::system(command.c_str())
 // A mono 16-bit sine made by sox.
 inline std::string MakeTone(const ScratchDir& dir, const std::string& name, double seconds,
                             int frequency = 440, int rate = 44100) {
-  std::string path = dir / name;
+  std::string path = dir.path(name);
   EXPECT_TRUE(Sh("sox -n -r " + std::to_string(rate) + " -c 1 -b 16 '" + path + "' synth " +
                  std::to_string(seconds) + " sine " + std::to_string(frequency)));
   return path;
 }
 
 inline std::string MakeModule(const ScratchDir& dir, const std::string& name) {
-  std::string path = dir / name;
+  std::string path = dir.path(name);
   EXPECT_TRUE(Sh("python3 '" KESTAL_TEST_DATA "/make_module.py' '" + path + "'"));
   return path;
 }

@@ -40,15 +40,15 @@ TEST(Decoding, EveryEncoderGivesTheSameFrameCount) {
     std::string command;
   } cases[] = {
       {"tone.wav", ""},
-      {"tone.aiff", "sox '" + wav + "' '" + (dir / "tone.aiff") + "'"},
-      {"tone.flac", "flac -s -f -o '" + (dir / "tone.flac") + "' '" + wav + "'"},
-      {"tone.ogg", "oggenc -Q -o '" + (dir / "tone.ogg") + "' '" + wav + "'"},
-      {"tone.mp3", "lame --quiet '" + wav + "' '" + (dir / "tone.mp3") + "'"},
+      {"tone.aiff", "sox '" + wav + "' '" + dir.path("tone.aiff") + "'"},
+      {"tone.flac", "flac -s -f -o '" + dir.path("tone.flac") + "' '" + wav + "'"},
+      {"tone.ogg", "oggenc -Q -o '" + dir.path("tone.ogg") + "' '" + wav + "'"},
+      {"tone.mp3", "lame --quiet '" + wav + "' '" + dir.path("tone.mp3") + "'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     if (!c.command.empty()) ASSERT_TRUE(Sh(c.command));
-    auto source = Open(dir / c.file);
+    auto source = Open(dir.path(c.file));
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->Rate(), 44100);
     EXPECT_EQ(source->Channels(), 1);
@@ -62,7 +62,7 @@ TEST(Decoding, EveryEncoderGivesTheSameFrameCount) {
 // No Opus encoder is installed, so libsndfile itself writes the Opus file.
 TEST(Decoding, OggOpusKeepsItsLength) {
   ScratchDir dir;
-  std::string path = dir / "tone.opus";
+  std::string path = dir.path("tone.opus");
   SF_INFO info = {};
   info.samplerate = 48000;
   info.channels = 1;
@@ -86,10 +86,10 @@ TEST(Decoding, OggOpusKeepsItsLength) {
 TEST(Decoding, SeekingRestartsWhereAsked) {
   ScratchDir dir;
   std::string wav = MakeTone(dir, "tone.wav", 1.0);
-  ASSERT_TRUE(Sh("oggenc -Q -o '" + (dir / "tone.ogg") + "' '" + wav + "'"));
+  ASSERT_TRUE(Sh("oggenc -Q -o '" + dir.path("tone.ogg") + "' '" + wav + "'"));
   for (const char* name : {"tone.wav", "tone.ogg"}) {
     SCOPED_TRACE(name);
-    auto source = Open(dir / name);
+    auto source = Open(dir.path(name));
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(source->IsSeekable());
     source->SetPosition(40000);
@@ -140,8 +140,8 @@ TEST(Decoding, UnknownContentGivesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(dir / c.name, c.bytes);
-    EXPECT_EQ(Open(dir / c.name), nullptr);
+    WriteFile(dir.path(c.name), c.bytes);
+    EXPECT_EQ(Open(dir.path(c.name)), nullptr);
   }
 }
 

@@ -194,12 +194,12 @@ TEST_P(Streams, MoreSoundsThanTheDeviceHasVoices) {
 
 TEST_P(Streams, UnknownFilesGiveNothing) {
   ScratchDir dir;
-  WriteFile(dir / "garbage.wav", std::string(3000, 'x'));
-  EXPECT_EQ(OpenSound(OpenForReading(dir / "garbage.wav"), true), nullptr);
-  EXPECT_EQ(OpenSound(OpenForReading(dir / "garbage.wav"), false), nullptr);
+  WriteFile(dir.path("garbage.wav"), std::string(3000, 'x'));
+  EXPECT_EQ(OpenSound(OpenForReading(dir.path("garbage.wav")), true), nullptr);
+  EXPECT_EQ(OpenSound(OpenForReading(dir.path("garbage.wav")), false), nullptr);
   EXPECT_EQ(OpenSound(nullptr, true), nullptr);
-  EXPECT_EQ(OpenMIDI(dir / "garbage.wav"), nullptr);
-  EXPECT_EQ(OpenMIDI(dir / "missing.mid"), nullptr);
+  EXPECT_EQ(OpenMIDI(dir.path("garbage.wav")), nullptr);
+  EXPECT_EQ(OpenMIDI(dir.path("missing.mid")), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, Streams, testing::Values(0, 2),
@@ -220,8 +220,8 @@ class Midi : public Streams {};
 
 TEST_P(Midi, PlaysFromStartToEnd) {
   ScratchDir dir;
-  WriteFile(dir / "note.mid", OneNoteMidi());
-  auto song = OpenMIDI(dir / "note.mid");
+  WriteFile(dir.path("note.mid"), OneNoteMidi());
+  auto song = OpenMIDI(dir.path("note.mid"));
   ASSERT_NE(song, nullptr);
   EXPECT_EQ(song->GetLength(), 500);
   song->Play();

@@ -27,16 +27,16 @@ TEST(MidiNames, SuffixIsComparedExactly) {
 
 TEST(Playlist, SkipsCommentsAndEmptyLinesAndDropsCarriageReturns) {
   ScratchDir dir;
-  WriteFile(dir / "list.m3u", "#EXTM3U\r\na.ogg\r\n\r\nb.ogg\r\n");
-  WriteFile(dir / "more.m3u", "#EXTINF:12,Title\n  spaced name.wav \nlast.mod");
+  WriteFile(dir.path("list.m3u"), "#EXTM3U\r\na.ogg\r\n\r\nb.ogg\r\n");
+  WriteFile(dir.path("more.m3u"), "#EXTINF:12,Title\n  spaced name.wav \nlast.mod");
   Playlist list;
-  ASSERT_TRUE(list.Load(dir / "list.m3u", DiskFileSystem()));
+  ASSERT_TRUE(list.Load(dir.path("list.m3u"), DiskFileSystem()));
   ASSERT_EQ(list.GetNumFiles(), 2);
   EXPECT_EQ(list.GetFile(0), "a.ogg");
   EXPECT_EQ(list.GetFile(1), "b.ogg");
   // A second load appends; names keep their spaces; the last line needs no
   // line feed.
-  ASSERT_TRUE(list.Load(dir / "more.m3u", DiskFileSystem()));
+  ASSERT_TRUE(list.Load(dir.path("more.m3u"), DiskFileSystem()));
   ASSERT_EQ(list.GetNumFiles(), 4);
   EXPECT_EQ(list.GetFile(2), "  spaced name.wav ");
   EXPECT_EQ(list.GetFile(3), "last.mod");
@@ -48,16 +48,16 @@ TEST(Playlist, MissingFileSaysSoAndFails) {
   ScratchDir dir;
   Playlist list;
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(list.Load(dir / "none.m3u", DiskFileSystem()));
+  EXPECT_FALSE(list.Load(dir.path("none.m3u"), DiskFileSystem()));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Could not open playlist file: " + (dir / "none.m3u") + "\n");
+            "Could not open playlist file: " + dir.path("none.m3u") + "\n");
   EXPECT_EQ(list.GetNumFiles(), 0);
 }
 
 TEST(AudioFileAdapter, SeeksFromEachOrigin) {
   ScratchDir dir;
-  WriteFile(dir / "ten", "0123456789");
-  AudioFileAdapter file(OpenForReading(dir / "ten"));
+  WriteFile(dir.path("ten"), "0123456789");
+  AudioFileAdapter file(OpenForReading(dir.path("ten")));
   struct Step {
     int64_t position;
     int origin;
@@ -154,11 +154,11 @@ TEST(MidiTiming, ReadsTheSongInsideAnRmidFile) {
   uint32_t data = uint32_t(smf.size());
   riff.append(reinterpret_cast<const char*>(&data), 4);
   riff.append(smf.begin(), smf.end());
-  WriteFile(dir / "song.rmi", riff);
+  WriteFile(dir.path("song.rmi"), riff);
   std::vector<uint8_t> read;
-  ASSERT_TRUE(ReadMidiFile(dir / "song.rmi", read));
+  ASSERT_TRUE(ReadMidiFile(dir.path("song.rmi"), read));
   EXPECT_EQ(read, smf);
-  EXPECT_FALSE(ReadMidiFile(dir / "missing.mid", read));
+  EXPECT_FALSE(ReadMidiFile(dir.path("missing.mid"), read));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class Soundfonts : public testing::Test {
  protected:
   void SetUp() override { setenv("KESTAL_DIRECTORY", base_.path().c_str(), 1); }
   void TearDown() override { unsetenv("KESTAL_DIRECTORY"); }
-  std::string Fonts() const { return base_ / "system/soundfonts"; }
+  std::string Fonts() const { return base_.path("system/soundfonts"); }
   ScratchDir base_;
 };
 

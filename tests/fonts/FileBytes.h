@@ -1,17 +1,13 @@
 // Byte builders for font and window style files written straight from the
 // file layouts, so the readers are checked against files we did not write
-// with our own writers.
+// with our own writers; files go to a ScratchDir.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/lib/ScratchDir.h"
 
 namespace kestal::testing {
 
@@ -41,31 +37,6 @@ inline void FontCharacter(Bytes& b, int w, int h, const Bytes& pixels) {
   b.insert(b.end(), pixels.begin(), pixels.end());
 }
 
-// A temporary directory removed with its files at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/kestal_fonts_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-inline std::string Write(const TempDir& dir, const std::string& name, const Bytes& bytes) {
-  const std::string path = dir.File(name);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return path;
-}
-
-inline Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::ScratchDir;
 
 }  // namespace kestal::testing

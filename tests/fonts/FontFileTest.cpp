@@ -20,22 +20,22 @@ std::pair<bool, std::string> ReadPrinting(const std::string& path, FontModel& fo
 }
 
 TEST(FontFile, VersionOneIsReadAsWhiteWithAlphaAndSavedAsVersionTwo) {
-  TempDir dir;
+  ScratchDir dir;
   Bytes file = FontHeader(1, 3);
   FontCharacter(file, 2, 1, {0x80, 0xff});
   FontCharacter(file, 0, 0, {});
   FontCharacter(file, 1, 2, {0x00, 0x10});
   FontModel font;
-  ASSERT_TRUE(ReadFontFile(Write(dir, "v1.rfn", file), DiskFileSystem(), font));
+  ASSERT_TRUE(ReadFontFile(dir.write("v1.rfn", file), DiskFileSystem(), font));
   ASSERT_EQ(font.characters.size(), 3u);
   EXPECT_EQ(font.characters[0].pixels[0], (RGBA{255, 255, 255, 128}));
   EXPECT_EQ(font.characters[0].pixels[1], (RGBA{255, 255, 255, 255}));
   EXPECT_EQ(font.characters[1].width, 0);
   EXPECT_EQ(font.characters[2].pixels[1], (RGBA{255, 255, 255, 0x10}));
 
-  const std::string saved = dir.File("saved.rfn");
+  const std::string saved = dir.path("saved.rfn");
   ASSERT_TRUE(WriteFontFile(saved, DiskFileSystem(), font));
-  const Bytes out = ReadAll(saved);
+  const Bytes out = dir.read("saved.rfn");
   ASSERT_EQ(out.size(), 256u + 3 * 32 + (2 + 0 + 2) * 4);
   EXPECT_EQ(out[4], 2);  // version
   EXPECT_EQ(out[5], 0);
@@ -46,7 +46,7 @@ TEST(FontFile, VersionOneIsReadAsWhiteWithAlphaAndSavedAsVersionTwo) {
 }
 
 TEST(FontFile, VersionTwoSurvivesReadAndWriteByteForByte) {
-  TempDir dir;
+  ScratchDir dir;
   Bytes file = FontHeader(2, 4);
   const int sizes[4][2] = {{3, 2}, {0, 0}, {1, 1}, {5, 4}};
   uint8_t next = 7;
@@ -56,17 +56,17 @@ TEST(FontFile, VersionTwoSurvivesReadAndWriteByteForByte) {
     FontCharacter(file, s[0], s[1], pixels);
   }
   FontModel font;
-  ASSERT_TRUE(ReadFontFile(Write(dir, "v2.rfn", file), DiskFileSystem(), font));
-  ASSERT_TRUE(WriteFontFile(dir.File("out.rfn"), DiskFileSystem(), font));
-  EXPECT_EQ(ReadAll(dir.File("out.rfn")), file);
+  ASSERT_TRUE(ReadFontFile(dir.write("v2.rfn", file), DiskFileSystem(), font));
+  ASSERT_TRUE(WriteFontFile(dir.path("out.rfn"), DiskFileSystem(), font));
+  EXPECT_EQ(dir.read("out.rfn"), file);
 }
 
 TEST(FontFile, LargestCharacterIsAccepted) {
-  TempDir dir;
+  ScratchDir dir;
   Bytes file = FontHeader(1, 1);
   FontCharacter(file, 4096, 4096, Bytes(4096 * 4096, 0x40));
   FontModel font;
-  ASSERT_TRUE(ReadFontFile(Write(dir, "big.rfn", file), DiskFileSystem(), font));
+  ASSERT_TRUE(ReadFontFile(dir.write("big.rfn", file), DiskFileSystem(), font));
   EXPECT_EQ(font.characters[0].width, 4096);
   EXPECT_EQ(font.characters[0].pixels.back(), (RGBA{255, 255, 255, 0x40}));
 }
@@ -103,16 +103,16 @@ TEST(FontFile, BadFilesFailWithTheirMessages) {
       {"truncated record", truncated_record, ""},
       {"truncated pixels", truncated_pixels, ""},
   };
-  TempDir dir;
+  ScratchDir dir;
   for (const BadFont& c : cases) {
     SCOPED_TRACE(c.name);
     FontModel font;
-    auto [ok, printed] = ReadPrinting(Write(dir, "bad.rfn", c.bytes), font);
+    auto [ok, printed] = ReadPrinting(dir.write("bad.rfn", c.bytes), font);
     EXPECT_FALSE(ok);
     EXPECT_EQ(printed, c.printed);
   }
   FontModel font;
-  const std::string missing = dir.File("missing.rfn");
+  const std::string missing = dir.path("missing.rfn");
   auto [ok, printed] = ReadPrinting(missing, font);
   EXPECT_FALSE(ok);
   EXPECT_EQ(printed, "Could not open font file: " + missing + "\n");

@@ -30,7 +30,7 @@ Bytes Pixels(int count, uint8_t seed) {
 }
 
 TEST(WindowStyleFile, VersionOnePiecesAreEdgeWidthSquares) {
-  TempDir dir;
+  ScratchDir dir;
   Bytes file = StyleHeader(1, 8);
   for (int p = 0; p < 9; ++p) {
     const Bytes px = Pixels(64, uint8_t(p));
@@ -38,7 +38,7 @@ TEST(WindowStyleFile, VersionOnePiecesAreEdgeWidthSquares) {
   }
   ASSERT_EQ(file.size(), 64u + 9 * 256);
   WindowStyleModel style;
-  ASSERT_TRUE(ReadWindowStyleFile(Write(dir, "v1.rws", file), DiskFileSystem(), style));
+  ASSERT_TRUE(ReadWindowStyleFile(dir.write("v1.rws", file), DiskFileSystem(), style));
   EXPECT_EQ(style.background_mode, 3);
   EXPECT_EQ(style.corner_colors[kColorLowerRight], (RGBA{121, 131, 141, 151}));
   EXPECT_EQ(style.extensions, (std::array<uint8_t, 4>{1, 2, 3, 4}));
@@ -49,17 +49,17 @@ TEST(WindowStyleFile, VersionOnePiecesAreEdgeWidthSquares) {
   EXPECT_EQ(0, memcmp(style.pieces[kBackground].pixels.data(), &file[64 + 8 * 256], 256));
 
   // Saved as version 2 and read again: the same style.
-  ASSERT_TRUE(WriteWindowStyleFile(dir.File("v2.rws"), DiskFileSystem(), style));
-  const Bytes saved = ReadAll(dir.File("v2.rws"));
+  ASSERT_TRUE(WriteWindowStyleFile(dir.path("v2.rws"), DiskFileSystem(), style));
+  const Bytes saved = dir.read("v2.rws");
   EXPECT_EQ(saved[4], 2);
   EXPECT_EQ(saved.size(), 64u + 9 * (4 + 256));
   WindowStyleModel again;
-  ASSERT_TRUE(ReadWindowStyleFile(dir.File("v2.rws"), DiskFileSystem(), again));
+  ASSERT_TRUE(ReadWindowStyleFile(dir.path("v2.rws"), DiskFileSystem(), again));
   EXPECT_TRUE(again == style);
 }
 
 TEST(WindowStyleFile, VersionTwoPiecesKeepTheirOwnSizes) {
-  TempDir dir;
+  ScratchDir dir;
   Bytes file = StyleHeader(2, 0);
   for (int p = 0; p < 9; ++p) {
     Put16(file, p + 1);
@@ -68,23 +68,23 @@ TEST(WindowStyleFile, VersionTwoPiecesKeepTheirOwnSizes) {
     file.insert(file.end(), px.begin(), px.end());
   }
   WindowStyleModel style;
-  ASSERT_TRUE(ReadWindowStyleFile(Write(dir, "in.rws", file), DiskFileSystem(), style));
+  ASSERT_TRUE(ReadWindowStyleFile(dir.write("in.rws", file), DiskFileSystem(), style));
   EXPECT_EQ(style.pieces[kRight].width, 4);
   EXPECT_EQ(style.pieces[kRight].height, 6);
-  ASSERT_TRUE(WriteWindowStyleFile(dir.File("out.rws"), DiskFileSystem(), style));
+  ASSERT_TRUE(WriteWindowStyleFile(dir.path("out.rws"), DiskFileSystem(), style));
   Bytes expected = file;
   expected[6] = 0;  // the edge width is a version 1 field
-  EXPECT_EQ(ReadAll(dir.File("out.rws")), expected);
+  EXPECT_EQ(dir.read("out.rws"), expected);
 }
 
 TEST(WindowStyleFile, TruncatedPiecesStillLoad) {
-  TempDir dir;
+  ScratchDir dir;
   Bytes file = StyleHeader(2, 0);
   Put16(file, 2);
   Put16(file, 1);
   file.push_back(200);  // one byte of the first piece's eight
   WindowStyleModel style;
-  ASSERT_TRUE(ReadWindowStyleFile(Write(dir, "short.rws", file), DiskFileSystem(), style));
+  ASSERT_TRUE(ReadWindowStyleFile(dir.write("short.rws", file), DiskFileSystem(), style));
   EXPECT_EQ(style.pieces[kUpperLeft].width, 2);
   EXPECT_EQ(style.pieces[kUpperLeft].pixels[0].red, 200);
   EXPECT_EQ(style.pieces[kTop].width, 16);  // never reached: the default piece
@@ -92,7 +92,7 @@ TEST(WindowStyleFile, TruncatedPiecesStillLoad) {
 }
 
 TEST(WindowStyleFile, AbsurdPieceSizeStopsReadingWithoutFailing) {
-  TempDir dir;
+  ScratchDir dir;
   Bytes file = StyleHeader(2, 0);
   Put16(file, 1);
   Put16(file, 1);
@@ -101,7 +101,7 @@ TEST(WindowStyleFile, AbsurdPieceSizeStopsReadingWithoutFailing) {
   Put16(file, 2);
   Zeros(file, 64);
   WindowStyleModel style;
-  ASSERT_TRUE(ReadWindowStyleFile(Write(dir, "huge.rws", file), DiskFileSystem(), style));
+  ASSERT_TRUE(ReadWindowStyleFile(dir.write("huge.rws", file), DiskFileSystem(), style));
   EXPECT_EQ(style.pieces[kUpperLeft].width, 1);
   EXPECT_EQ(style.pieces[kTop].width, 16);
   EXPECT_EQ(style.pieces[kBackground].width, 16);
@@ -118,22 +118,22 @@ TEST(WindowStyleFile, BadHeadersFailWithTheirMessages) {
       {"signature", StyleHeader(2, 0, "rws."), "Invalid signature in windowstyle header...\n"},
       {"version 3", StyleHeader(3, 0), "Invalid version in windowstyle header... [3]\n"},
   };
-  TempDir dir;
+  ScratchDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WindowStyleModel style;
     ::testing::internal::CaptureStdout();
-    const bool ok = ReadWindowStyleFile(Write(dir, "bad.rws", c.bytes), DiskFileSystem(), style);
+    const bool ok = ReadWindowStyleFile(dir.write("bad.rws", c.bytes), DiskFileSystem(), style);
     fflush(stdout);
     EXPECT_FALSE(ok);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed);
   }
   WindowStyleModel style;
   ::testing::internal::CaptureStdout();
-  EXPECT_FALSE(ReadWindowStyleFile(dir.File("none.rws"), DiskFileSystem(), style));
+  EXPECT_FALSE(ReadWindowStyleFile(dir.path("none.rws"), DiskFileSystem(), style));
   fflush(stdout);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "Could not open windowstyle file: " + dir.File("none.rws") + "\n");
+            "Could not open windowstyle file: " + dir.path("none.rws") + "\n");
 }
 
 }  // namespace

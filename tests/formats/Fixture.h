@@ -1,5 +1,5 @@
 // Test helpers: a byte builder that lays files out field by field (so the
-// tests do not share code with the readers and writers), a scratch directory,
+// tests do not share code with the readers and writers), the scratch directory,
 // and capture of standard output for the readers' messages.
 #pragma once
 
@@ -7,12 +7,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/lib/ScratchDir.h"
 
 namespace kestal::test {
 
@@ -48,33 +47,7 @@ struct Bytes {
     return *this;
   }
   size_t size() const { return data.size(); }
-};
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    char pattern[] = "/tmp/kestal_formats_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~ScratchDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  std::string path(const std::string& name) const { return path_ + "/" + name; }
-  std::string write(const std::string& name, const Bytes& bytes) const {
-    std::ofstream out(path(name), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data.data()), std::streamsize(bytes.size()));
-    return path(name);
-  }
-  std::string write(const std::string& name, const Bytes& bytes, size_t keep) const {
-    Bytes cut = bytes;
-    cut.data.resize(keep);
-    return write(name, cut);
-  }
-  std::vector<uint8_t> read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-
- private:
-  std::string path_;
+  operator const std::vector<uint8_t>&() const { return data; }
 };
 
 inline void CaptureOutput() {

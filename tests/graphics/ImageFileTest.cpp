@@ -13,6 +13,7 @@
 
 #include "files/DefaultFileSystem.h"
 #include "graphics/ImageFile.h"
+#include "tests/lib/ScratchDir.h"
 
 namespace kestal {
 namespace {
@@ -31,9 +32,7 @@ std::string Capture(const std::string& command) {
 class ImageFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kestal-images-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(dir_.path().empty());
     // 23x17 picture: a colour gradient with a partial alpha ramp and a fully
     // transparent block, so palette, alpha and odd row sizes all matter.
     ASSERT_EQ(Convert("-size 23x17 gradient:'#ff2010'-'#1040f0' "
@@ -43,9 +42,7 @@ class ImageFileTest : public ::testing::Test {
                       Path("base.png")),
               0);
   }
-  void TearDown() override { Capture("rm -rf '" + dir_ + "'"); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return dir_.path(name); }
   int Convert(const std::string& args) {
     return std::system(("convert " + args + " >/dev/null 2>&1").c_str());
   }
@@ -58,7 +55,7 @@ class ImageFileTest : public ::testing::Test {
     return std::string(reinterpret_cast<const char*>(image.pixels()),
                        size_t(image.width()) * image.height() * 4);
   }
-  std::string dir_;
+  test::ScratchDir dir_;
 };
 
 TEST_F(ImageFileTest, DecodesLikeImageMagick) {
