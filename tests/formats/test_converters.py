@@ -35,6 +35,12 @@ def tool(name, *args, cwd):
                           text=True)
 
 
+def write_tmx(path, text, packed):
+    """Writes the Tiled map `text` with `packed`, its compressed top layer, in base64."""
+    with open(path, "w") as f:
+        f.write(text % base64.b64encode(packed).decode())
+
+
 SHEET_GAME = r"""
 function game() {
   var s = LoadSpriteset("out.rss");
@@ -101,7 +107,18 @@ TMX = """<?xml version="1.0" encoding="UTF-8"?>
 TOP_GIDS = [0, 0, 3, 2, 0, 0x80000004]  # the last one flipped horizontally
 
 
+def top_layer():
+    return b"".join(g.to_bytes(4, "little") for g in TOP_GIDS)
+
+
 class Converters(unittest.TestCase):
+    def convert_map(self, d, *options):
+        """Converts town.tmx in `d` to town.rmp; returns the parsed map."""
+        result = tool("map_from_tmx", *options, "town.tmx", "town.rmp", cwd=d)
+        self.assertEqual(result.returncode, 0, result.stdout)
+        with open(os.path.join(d, "town.rmp"), "rb") as f:
+            return parse_map(f.read())
+
     def test_spriteset_from_sheet(self):
         with tempfile.TemporaryDirectory() as d:
             # Two rows of three 8x8 frames; the last frame of row 2 repeats its first.
@@ -154,13 +171,8 @@ class Converters(unittest.TestCase):
     def test_tiled_map(self):
         with tempfile.TemporaryDirectory() as d:
             sh(TILES, d)
-            raw = b"".join(g.to_bytes(4, "little") for g in TOP_GIDS)
-            with open(os.path.join(d, "town.tmx"), "w") as f:
-                f.write(TMX % base64.b64encode(zlib.compress(raw)).decode())
-            result = tool("map_from_tmx", "-fps", "40", "town.tmx", "town.rmp", cwd=d)
-            self.assertEqual(result.returncode, 0, result.stdout)
-            with open(os.path.join(d, "town.rmp"), "rb") as f:
-                m = parse_map(f.read())
+            write_tmx(os.path.join(d, "town.tmx"), TMX, zlib.compress(top_layer()))
+            m = self.convert_map(d, "-fps", "40")
 
             self.assertEqual(m["start"], (12, 4, 1, 0))
             self.assertEqual(m["music"], "town.ogg")
@@ -206,13 +218,8 @@ class Converters(unittest.TestCase):
                 f.write(tsx)
             text = TMX.replace(inline, ' <tileset firstgid="1" source="sets/tiles.tsx"/>')
             text = text.replace('compression="zlib"', 'compression="gzip"')
-            raw = b"".join(g.to_bytes(4, "little") for g in TOP_GIDS)
-            with open(os.path.join(d, "town.tmx"), "w") as f:
-                f.write(text % base64.b64encode(gzip.compress(raw)).decode())
-            result = tool("map_from_tmx", "-tileset", "town.rts", "town.tmx", "town.rmp", cwd=d)
-            self.assertEqual(result.returncode, 0, result.stdout)
-            with open(os.path.join(d, "town.rmp"), "rb") as f:
-                m = parse_map(f.read())
+            write_tmx(os.path.join(d, "town.tmx"), text, gzip.compress(top_layer()))
+            m = self.convert_map(d, "-tileset", "town.rts")
             self.assertEqual(m["tileset_file"], "town.rts")
             self.assertNotIn("tileset", m)
             self.assertEqual(m["layers"][1]["tiles"], [0, 0, 2, 1, 0, 3])
@@ -231,8 +238,7 @@ class Converters(unittest.TestCase):
                 "nopicture.tmx": TMX.replace("tiles.png", "missing.png"),
             }
             for name, text in cases.items():
-                with open(os.path.join(d, name), "w") as f:
-                    f.write(text % base64.b64encode(zlib.compress(bytes(24))).decode())
+                write_tmx(os.path.join(d, name), text, zlib.compress(bytes(24)))
                 result = tool("map_from_tmx", name, "out.rmp", cwd=d)
                 self.assertEqual(result.returncode, 1, name)
                 self.assertFalse(os.path.exists(os.path.join(d, "out.rmp")), name)
