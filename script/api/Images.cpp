@@ -86,29 +86,19 @@ void TransformBlit(Call& c, ImageRecord* r, int xs[4], int ys[4], unsigned mask_
   if (c.ok()) Video().TransformBlitImageMask(r->image, xs, ys, mask);
 }
 
-template <bool Masked>
-void ksImageRotateBlitAny(Call& c) {
-  ImageRecord* r = c.Receiver<ImageRecord>();
-  if (!r || !c.AtLeast(Masked ? 4 : 3) || c.SkipFrame()) return;
-  const int x = c.Int(0), y = c.Int(1);
-  const double angle = c.Double(2);
-  int xs[4], ys[4];
-  const DriverTable& video = Video();
-  RotationCorners(x, y, video.GetImageWidth(r->image), video.GetImageHeight(r->image), angle, xs,
-                  ys);
-  TransformBlit<Masked>(c, r, xs, ys, 3);
-}
+// rotateBlit and zoomBlit: the corners follow from x, y, the image's size and
+// one number, the angle or the zoom factor.
+using CornerRule = void (*)(int x, int y, int w, int h, double value, int xs[4], int ys[4]);
 
-template <bool Masked>
-void ksImageZoomBlitAny(Call& c) {
+template <bool Masked, CornerRule Corners>
+void ksImageCornerBlit(Call& c) {
   ImageRecord* r = c.Receiver<ImageRecord>();
   if (!r || !c.AtLeast(Masked ? 4 : 3) || c.SkipFrame()) return;
   const int x = c.Int(0), y = c.Int(1);
-  const double factor = c.Double(2);
+  const double value = c.Double(2);
   int xs[4], ys[4];
   const DriverTable& video = Video();
-  ZoomCorners(x, y, video.GetImageWidth(r->image), video.GetImageHeight(r->image), factor, xs,
-              ys);
+  Corners(x, y, video.GetImageWidth(r->image), video.GetImageHeight(r->image), value, xs, ys);
   TransformBlit<Masked>(c, r, xs, ys, 3);
 }
 
@@ -176,10 +166,10 @@ void ksImageTriangle3DBlit(Call& c) {
 const NativeSpec kImageMethods[] = {
     {"blit", Native<ksImageBlit>, 2},
     {"blitMask", Native<ksImageBlitMask>, 3},
-    {"rotateBlit", Native<ksImageRotateBlitAny<false>>, 3},
-    {"rotateBlitMask", Native<ksImageRotateBlitAny<true>>, 4},
-    {"zoomBlit", Native<ksImageZoomBlitAny<false>>, 3},
-    {"zoomBlitMask", Native<ksImageZoomBlitAny<true>>, 4},
+    {"rotateBlit", Native<ksImageCornerBlit<false, RotationCorners>>, 3},
+    {"rotateBlitMask", Native<ksImageCornerBlit<true, RotationCorners>>, 4},
+    {"zoomBlit", Native<ksImageCornerBlit<false, ZoomCorners>>, 3},
+    {"zoomBlitMask", Native<ksImageCornerBlit<true, ZoomCorners>>, 4},
     {"transformBlit", Native<ksImageTransformBlitAny<false>>, 8},
     {"transformBlitMask", Native<ksImageTransformBlitAny<true>>, 9},
     {"createSurface", Native<ksImageCreateSurface>, 0},
