@@ -43,6 +43,13 @@ bool Resolve(const char* host, in_addr& address) {
   return true;
 }
 
+// This machine's host name, always terminated.
+bool HostName(char (&name)[256]) {
+  if (gethostname(name, sizeof name) != 0) return false;
+  name[sizeof name - 1] = '\0';
+  return true;
+}
+
 void Clear(char* buffer, int size) {
   if (buffer && size > 0) buffer[0] = '\0';
 }
@@ -62,8 +69,7 @@ bool GetLocalName(char* buffer, int size) {
   Clear(buffer, size);
   if (!g_started || !buffer || size <= 0) return false;
   char name[256];
-  if (gethostname(name, sizeof name) != 0) return false;
-  name[sizeof name - 1] = '\0';
+  if (!HostName(name)) return false;
   std::snprintf(buffer, size_t(size), "%s", name);
   return true;
 }
@@ -72,8 +78,7 @@ bool GetLocalAddress(char* buffer, int size) {
   Clear(buffer, size);
   if (!g_started || !buffer || size <= 0) return false;
   char name[256];
-  if (gethostname(name, sizeof name) != 0) return false;
-  name[sizeof name - 1] = '\0';
+  if (!HostName(name)) return false;
   in_addr address;
   if (!Resolve(name, address)) return false;
   const unsigned char* b = reinterpret_cast<const unsigned char*>(&address.s_addr);
