@@ -3,18 +3,12 @@ a surface; the grabbed screen and the surface, decoded by ImageMagick, must be
 identical and hold the pixels the blend rules give."""
 import os
 import shutil
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "lib"))
 from games import Base  # noqa: E402
-
-
-def rgba(path):
-    out = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], check=True,
-                         capture_output=True).stdout
-    return out
+import kestal  # noqa: E402
 
 
 def pixel(data, x, y, w=320):
@@ -48,7 +42,7 @@ def main():
         if not (os.path.exists(screen_png) and os.path.exists(surface_png)):
             print("engine output:", out, "exit", code)
             return 1
-        screen, surface = rgba(screen_png), rgba(surface_png)
+        screen, surface = kestal.rgba_pixels(screen_png), kestal.rgba_pixels(surface_png)
         assert len(screen) == 320 * 240 * 4, len(screen)
         if screen != surface:
             diff = [i // 4 for i in range(0, len(screen), 4) if screen[i:i + 4] != surface[i:i + 4]]

@@ -1,7 +1,11 @@
 """Font (.rfn) and window style (.rws) files written from their byte layouts,
 and PNG pixels read back through ImageMagick, for the script-level tests."""
+import os
 import struct
-import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import kestal  # noqa: E402
 
 
 def font_file(glyphs, count=128, version=2):
@@ -32,11 +36,8 @@ def solid(w, h, color):
 
 def png_pixels(path):
     """(width, height, [(r, g, b, a), ...]) of a PNG, decoded by ImageMagick."""
-    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True,
-                          text=True, check=True).stdout.split()
-    w, h = int(size[0]), int(size[1])
-    raw = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True,
-                         check=True).stdout
+    w, h = kestal.picture_size(path)
+    raw = kestal.rgba_pixels(path)
     return w, h, [tuple(raw[i:i + 4]) for i in range(0, len(raw), 4)]
 
 

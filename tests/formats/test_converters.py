@@ -14,6 +14,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
 from games import Base  # noqa: E402
+import kestal  # noqa: E402
 from rmp import Reader, parse_map, parse_tileset
 from rss import parse
 
@@ -26,8 +27,7 @@ def sh(command, cwd):
 
 
 def crop(path, w, h, x, y, cwd):
-    return subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8",
-                           "rgba:-"], cwd=cwd, check=True, capture_output=True).stdout
+    return kestal.rgba_pixels(path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", cwd=cwd)
 
 
 def tool(name, *args, cwd):

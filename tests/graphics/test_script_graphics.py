@@ -13,6 +13,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 from games import Base, Checker  # noqa: E402
+import kestal  # noqa: E402
 
 
 def png(width, height, rows):
@@ -279,11 +280,6 @@ ERRORS = [
 ]
 
 
-def image_magick_rgba(path):
-    return subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True,
-                          check=True).stdout
-
-
 def main():
     checker = Checker()
     with Base() as base:
@@ -305,7 +301,7 @@ def main():
             checker.check(kind == "PNG", "save writes PNG data whatever the name (got %r)" % kind)
             with open(os.path.join(root, "other", "saved.rgba"), "rb") as f:
                 expected = f.read()
-            checker.check(image_magick_rgba("png:" + saved) == expected,
+            checker.check(kestal.rgba_pixels("png:" + saved) == expected,
                           "ImageMagick reads the saved surface's exact pixels")
         else:
             checker.check(False, "save wrote images/saved.bmp")

@@ -63,6 +63,20 @@ def run_engine(base, *args, timeout=60, env=None, **extra):
                           capture_output=True, text=True, timeout=timeout)
 
 
+def rgba_pixels(path, *operations, cwd=None):
+    """A picture's pixels as 8-bit RGBA bytes, row by row, decoded by ImageMagick
+    after its `operations` (a crop, for example)."""
+    return subprocess.run(["convert", path, *operations, "-depth", "8", "rgba:-"], cwd=cwd,
+                          capture_output=True, check=True).stdout
+
+
+def picture_size(path):
+    """(width, height) of a picture, as ImageMagick reads it."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True,
+                          text=True, check=True).stdout.split()
+    return int(size[0]), int(size[1])
+
+
 class TempBase:
     """A temporary base directory, removed afterwards."""
 

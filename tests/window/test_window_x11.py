@@ -67,11 +67,8 @@ class Window(unittest.TestCase):
             self.assertEqual(len(shots), 1, shots)
             self.assertRegex(os.path.basename(shots[0]),
                              r"^screenshot \d{4}\.\d\d\.\d\d \d\d\.\d\d\.\d\d\.\d{4}\.png$")
-            raw = subprocess.run(["convert", shots[0], "-depth", "8", "rgba:-"],
-                                 capture_output=True, check=True).stdout
-            size = subprocess.run(["identify", "-format", "%w %h", shots[0]],
-                                  capture_output=True, text=True, check=True).stdout
-            self.assertEqual(size, "320 240")
+            raw = kestal.rgba_pixels(shots[0])
+            self.assertEqual(kestal.picture_size(shots[0]), (320, 240))
             wrong = [(x, y) for y in range(240) for x in range(320)
                      if tuple(raw[(y * 320 + x) * 4:(y * 320 + x) * 4 + 4]) != expected_pixel(x, y)]
             self.assertEqual(wrong[:5], [])
