@@ -46,14 +46,3 @@ def blend_masked(d, s, m):
     w = s[3] * m[3] // 255
     rgb = [((s[i] * m[i] // 255) * w + d[i] * (255 - w)) // 255 for i in range(3)]
     return tuple(rgb + [(d[3] * (255 - w) + s[3] * w) // 255])
-
-
-def read_results(path):
-    """key=value lines of a save file written by the test script."""
-    results = {}
-    with open(path) as f:
-        for line in f:
-            if "=" in line:
-                key, value = line.rstrip("\n").split("=", 1)
-                results[key] = value
-    return results

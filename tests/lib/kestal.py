@@ -8,6 +8,8 @@ BUILD = os.environ.get("KESTAL_BUILD", os.path.join(os.path.dirname(__file__), "
 BASE = os.environ.get("KESTAL_BASE", os.path.join(BUILD, "base"))
 ENGINE = os.path.join(BASE, "engine")
 TOOLS = os.environ.get("KESTAL_TOOLS", os.path.join(BUILD, "tools"))
+SOURCE = os.environ.get("KESTAL_SOURCE", os.path.join(os.path.dirname(__file__), "..", ".."))
+STUB_DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stub_driver.cc")
 
 
 def headless_env(base, **extra):
@@ -61,6 +63,18 @@ def run_engine(base, *args, timeout=60, env=None, **extra):
     """Runs the engine on `base`; returns the CompletedProcess (text output)."""
     return subprocess.run([ENGINE, *args], cwd=base, env=env or headless_env(base, **extra),
                           capture_output=True, text=True, timeout=timeout)
+
+
+def build_driver(path, source=STUB_DRIVER, hidden=(), flags=()):
+    """Compiles the video driver `source` (by default the one that does nothing)
+    to `path`, hiding the symbols in `hidden`."""
+    command = ["g++", "-std=c++17", *flags, "-shared", "-fPIC", "-I", SOURCE, source, "-o", path]
+    if hidden:
+        script = path + ".map"
+        with open(script, "w") as f:
+            f.write("{ global: *; local: %s };\n" % "".join(s + "; " for s in hidden))
+        command.append("-Wl,--version-script=" + script)
+    subprocess.run(command, check=True)
 
 
 def rgba_pixels(path, *operations, cwd=None):

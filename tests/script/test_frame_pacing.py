@@ -3,24 +3,21 @@ within a frame, and the process uses under a tenth of a core meanwhile. The
 run uses a video driver that shows nothing, so the CPU figure is the engine's
 own and not the cost of presenting through a software GL on a headless box."""
 import os
-import subprocess
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 from games import Base, assert_checks  # noqa: E402
+import kestal  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.environ.get("KESTAL_SOURCE", os.path.join(HERE, "..", ".."))
 
 
 def install_null_driver(base):
-    path = os.path.join(base.dir, "system", "video", "null.so")
-    subprocess.run(["g++", "-std=c++17", "-O2", "-shared", "-fPIC", "-I", SOURCE,
-                    os.path.join(HERE, "null_driver.cc"), "-o", path], check=True)
-    with open(os.path.join(base.dir, "engine.ini"), "w") as f:
-        f.write("[Video]\nDriver=null.so\n")
+    kestal.build_driver(os.path.join(base.dir, "system", "video", "null.so"),
+                        os.path.join(HERE, "null_driver.cc"), flags=("-O2",))
+    base.engine_ini("[Video]\nDriver=null.so\n")
 
 SCRIPT = r"""
 function game() {

@@ -1,27 +1,11 @@
 """Start-up of the real engine: command line texts, engine.ini, driver loading."""
 import os
 import re
-import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
 import kestal  # noqa: E402
-
-SOURCE = os.environ.get("KESTAL_SOURCE", os.path.join(os.path.dirname(__file__), "..", ".."))
-STUB = os.path.join(os.path.dirname(__file__), "..", "lib", "stub_driver.cc")
-
-
-def build_driver(path, hidden=()):
-    """Compiles the do-nothing driver to `path`, hiding the symbols in `hidden`."""
-    command = ["g++", "-std=c++17", "-shared", "-fPIC", "-I", SOURCE, STUB, "-o", path]
-    if hidden:
-        script = path + ".map"
-        with open(script, "w") as f:
-            f.write("{ global: *; local: %s };\n" % "".join(s + "; " for s in hidden))
-        command.append("-Wl,--version-script=" + script)
-    subprocess.run(command, check=True)
 
 
 class CommandLine(unittest.TestCase):
@@ -106,7 +90,7 @@ class DriverLoading(unittest.TestCase):
     def run_with_driver(self, name, hidden=(), configured=None):
         with kestal.TempBase() as base:
             kestal.make_base(base, engine_ini="[Video]\nDriver=%s\n" % (configured or name))
-            build_driver(os.path.join(base, "system", "video", name), hidden)
+            kestal.build_driver(os.path.join(base, "system", "video", name), hidden=hidden)
             return kestal.run_engine(base, "-version")
 
     def test_driver_lacking_an_entry_point_is_refused(self):
