@@ -5,7 +5,6 @@ F12 screenshots. Runs itself under xvfb-run."""
 import glob
 import os
 import struct
-import subprocess
 import sys
 import time
 import unittest
@@ -58,11 +57,7 @@ class ScreenText(unittest.TestCase):
     def screenshot(self, keys, script=BLACK_FRAMES):
         with kestal.TempBase() as tmp:
             kestal.make_base(tmp, games={"count": kestal.game(script, name="count")})
-            env = x11.engine_env(tmp)
-            proc = subprocess.Popen([kestal.ENGINE, "-game", "count"], cwd=tmp, env=env,
-                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-            self.addCleanup(lambda: proc.poll() is None and proc.kill())
-            window = x11.find_window(proc.pid, "^count - ")
+            proc, window = x11.start_game(self, tmp, "count")
             time.sleep(0.3)
             for key in keys:
                 x11.key(window, key)

@@ -28,6 +28,16 @@ def engine_env(base, **extra):
     return env
 
 
+def start_game(test, base, folder):
+    """Starts the engine on the base directory `base` with the game `folder`,
+    whose name is `folder` too, on this display; the test kills it at its end if
+    it still runs. Returns (the process, its window)."""
+    proc = subprocess.Popen([kestal.ENGINE, "-game", folder], cwd=base, env=engine_env(base),
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    test.addCleanup(lambda: proc.poll() is None and proc.kill())
+    return proc, find_window(proc.pid, "^%s - " % folder)
+
+
 def find_window(pid, title, timeout=10.0):
     """The X window id of the process `pid` once it shows a window whose title
     matches `title` (the window may be re-created when the driver sets up)."""

@@ -42,11 +42,7 @@ class Window(unittest.TestCase):
         return proc.returncode
 
     def start(self, base):
-        env = x11.engine_env(base)
-        proc = subprocess.Popen([kestal.ENGINE, "-game", "draw"], cwd=base, env=env,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.addCleanup(lambda: proc.poll() is None and proc.kill())
-        return proc, x11.find_window(proc.pid, "^draw - ")
+        return x11.start_game(self, base, "draw")
 
     def base(self, tmp, script=DRAWING, engine_ini=None):
         return kestal.make_base(tmp, games={"draw": kestal.game(script, name="draw")},
