@@ -35,13 +35,10 @@ class Base:
 
     def __init__(self, engine_ini=None):
         self.dir = tempfile.mkdtemp(prefix="kestal-base-")
-        shutil.rmtree(self.dir)
-        shutil.copytree(kestal.BASE, self.dir, symlinks=True)
-        shutil.rmtree(os.path.join(self.dir, "games"), ignore_errors=True)
+        kestal.make_base(self.dir, engine_ini=engine_ini,
+                         copy=[name for name in os.listdir(kestal.BASE) if name != "games"])
         os.makedirs(os.path.join(self.dir, "games"))
         self.engine = os.path.join(self.dir, "engine")
-        if engine_ini is not None:
-            self.engine_ini(engine_ini)
 
     def __enter__(self):
         return self
@@ -50,8 +47,7 @@ class Base:
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def engine_ini(self, text):
-        with open(os.path.join(self.dir, "engine.ini"), "w") as f:
-            f.write(text)
+        kestal.write_tree(self.dir, {"engine.ini": text})
 
     def game_dir(self, folder, where="games"):
         return os.path.join(self.dir, where, folder) if folder else os.path.join(self.dir, where)

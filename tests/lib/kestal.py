@@ -1,4 +1,7 @@
-"""Helpers for tests that run the real engine on temporary base directories."""
+"""Helpers for tests that run the real engine on temporary base directories:
+run environments, base directories and game files, test drivers, and pictures
+read back through ImageMagick. games.py builds on them for games that check
+things and report results."""
 import os
 import shutil
 import subprocess
@@ -22,23 +25,28 @@ def headless_env(base, **extra):
     return env
 
 
-def make_base(root, games=None, startup=None, engine_ini=None, copy_system=True):
-    """Builds a base directory in `root`: the built system/ directory, optional
-    games {folder: {relative path: text or bytes}}, an optional start-up game
-    and an optional engine.ini text."""
-    if copy_system:
-        shutil.copytree(os.path.join(BASE, "system"), os.path.join(root, "system"))
+def make_base(root, games=None, startup=None, engine_ini=None, copy=("system",)):
+    """Builds a base directory in `root`: the entries `copy` of the built one
+    (its system/ directory unless told otherwise), optional games {folder:
+    {relative path: text or bytes}}, an optional start-up game and an optional
+    engine.ini text."""
+    for name in copy:
+        source, target = os.path.join(BASE, name), os.path.join(root, name)
+        if os.path.isdir(source):
+            shutil.copytree(source, target, symlinks=True)
+        else:
+            shutil.copy2(source, target)
     for folder, files in (games or {}).items():
         write_tree(os.path.join(root, "games", folder), files)
     if startup is not None:
         write_tree(os.path.join(root, "startup"), startup)
     if engine_ini is not None:
-        with open(os.path.join(root, "engine.ini"), "w") as f:
-            f.write(engine_ini)
+        write_tree(root, {"engine.ini": engine_ini})
     return root
 
 
 def write_tree(directory, files):
+    """Writes `files` {relative path: text or bytes} below `directory`."""
     for path, content in files.items():
         full = os.path.join(directory, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
