@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Kestal, builds it, then runs it or tests it.
 #   ./setup.sh run [engine arguments]   start the engine on the built base directory
-#   ./setup.sh test                     run every test
+#   ./setup.sh test                     run every test, then again under the sanitizers
 # Installs only the Debian packages that are missing (with sudo when not root),
 # so a second run goes straight to the build, which is incremental.
 set -euo pipefail
@@ -34,6 +34,15 @@ build() {
   cmake --build build -j"$(nproc)"
 }
 
+# The same suite again in the sanitizer build (clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer, preset "sanitize" in CMakePresets.json), which
+# also fuzzes every file reader for a few seconds.
+sanitizer_test() {
+  cmake --preset sanitize >/dev/null
+  cmake --build --preset sanitize -j"$(nproc)"
+  ctest --preset sanitize -j"$(nproc)"
+}
+
 mode="${1:-}"
 case "$mode" in
   run)
@@ -46,6 +55,7 @@ case "$mode" in
     install_missing
     build
     ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
+    sanitizer_test
     ;;
   *)
     echo "usage: $0 run [engine arguments] | test" >&2
