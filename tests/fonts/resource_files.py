@@ -34,6 +34,23 @@ def solid(w, h, color):
     return (w, h, [color] * (w * h))
 
 
+def read_font(path):
+    """(version, [(width, height, [(r, g, b, a), ...]), ...]) of a version 2
+    font file, which must hold nothing after its last character."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:4] == b".rfn"
+    version, count = struct.unpack_from("<HH", data, 4)
+    chars, offset = [], 256
+    for _ in range(count):
+        w, h = struct.unpack_from("<HH", data, offset)
+        offset += 32
+        chars.append((w, h, [tuple(data[offset + 4 * i:offset + 4 * i + 4]) for i in range(w * h)]))
+        offset += 4 * w * h
+    assert offset == len(data)
+    return version, chars
+
+
 def png_pixels(path):
     """(width, height, [(r, g, b, a), ...]) of a PNG, decoded by ImageMagick."""
     w, h = kestal.picture_size(path)

@@ -4,7 +4,6 @@ text box 16 pixels down), both in the game's system font and read back from
 F12 screenshots. Runs itself under xvfb-run."""
 import glob
 import os
-import struct
 import sys
 import time
 import unittest
@@ -14,7 +13,7 @@ import kestal  # noqa: E402
 import x11  # noqa: E402
 
 x11.run_under_xvfb()
-from resource_files import blend_masked, png_pixels  # noqa: E402
+from resource_files import blend_masked, png_pixels, read_font  # noqa: E402
 
 BLACK_FRAMES = """
 function game() {
@@ -28,15 +27,7 @@ function game() {
 
 
 def system_font():
-    with open(os.path.join(kestal.BASE, "system", "system.rfn"), "rb") as f:
-        data = f.read()
-    count, chars, offset = struct.unpack_from("<H", data, 6)[0], [], 256
-    for _ in range(count):
-        w, h = struct.unpack_from("<HH", data, offset)
-        offset += 32
-        chars.append((w, h, [tuple(data[offset + 4 * i:offset + 4 * i + 4]) for i in range(w * h)]))
-        offset += 4 * w * h
-    return chars
+    return read_font(os.path.join(kestal.BASE, "system", "system.rfn"))[1]
 
 
 def text_over_black(chars, text):

@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import unittest
 
-from resource_files import png_pixels
+from resource_files import png_pixels, read_font
 
 TOOLS = os.environ["KESTAL_TOOLS"]
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -46,21 +46,6 @@ ENDFONT
 """
 
 
-def parse_font(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:4] == b".rfn"
-    version, count = struct.unpack_from("<HH", data, 4)
-    chars, offset = [], 256
-    for _ in range(count):
-        w, h = struct.unpack_from("<HH", data, offset)
-        offset += 32
-        chars.append((w, h, [tuple(data[offset + 4 * i:offset + 4 * i + 4]) for i in range(w * h)]))
-        offset += 4 * w * h
-    assert offset == len(data)
-    return version, chars
-
-
 def run(tool, *args):
     return subprocess.run([os.path.join(TOOLS, tool), *args], capture_output=True, text=True)
 
@@ -76,7 +61,7 @@ class FontConverter(unittest.TestCase):
     def convert(self, *args):
         result = run("font_converter", *args, self.out)
         self.assertEqual(result.returncode, 0, result.stderr)
-        return parse_font(self.out)
+        return read_font(self.out)
 
     def test_truetype_latin1_on_one_baseline(self):
         for mono in (False, True):

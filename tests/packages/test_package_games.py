@@ -10,6 +10,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
 sys.path.insert(0, os.path.dirname(__file__))
 import kpk  # noqa: E402
 from games import PRELUDE, Base, Checker  # noqa: E402
+import kestal  # noqa: E402
 
 MAIN = PRELUDE + r"""
 function game() {
@@ -43,12 +44,9 @@ with Base() as base:
         "other/data.bin": bytes((i * 31) & 255 for i in range(3000)),
         "save/shipped.sav": b"origin=package\n",
     }
-    for name, data in files.items():
-        os.makedirs(os.path.dirname(os.path.join(game, name)), exist_ok=True)
-        with open(os.path.join(game, name), "wb") as f:
-            f.write(data)
+    kestal.write_tree(game, files)
     packed = os.path.join(base.dir, "tool.kpk")
-    tool = subprocess.run([os.path.join(os.environ["KESTAL_TOOLS"], "packer"), "create", game,
+    tool = subprocess.run([os.path.join(kestal.TOOLS, "packer"), "create", game,
                            packed], capture_output=True)
     checker.check(tool.returncode == 0, "packer: %r" % tool.stderr)
 

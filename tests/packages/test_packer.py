@@ -5,17 +5,14 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
 import kpk  # noqa: E402
+import kestal  # noqa: E402
+from games import Checker  # noqa: E402
 
-PACKER = os.path.join(os.environ["KESTAL_TOOLS"], "packer")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
+PACKER = os.path.join(kestal.TOOLS, "packer")
+checker = Checker()
+check = checker.check
 
 
 def run(*args):
@@ -31,10 +28,7 @@ with tempfile.TemporaryDirectory() as tmp:
         "sounds/empty.wav": b"",
         "maps/deep/nested/x.rmp": bytes(range(256)) * 40,
     }
-    for name, data in files.items():
-        os.makedirs(os.path.dirname(os.path.join(game, name)), exist_ok=True)
-        with open(os.path.join(game, name), "wb") as f:
-            f.write(data)
+    kestal.write_tree(game, files)
 
     # The tool's output, read by an independent reader.
     out = os.path.join(tmp, "game.kpk")
@@ -89,4 +83,4 @@ with tempfile.TemporaryDirectory() as tmp:
     check(run("create", os.path.join(tmp, "absent"), os.path.join(tmp, "n.kpk")).returncode != 0,
           "missing directory refused")
 
-sys.exit(1 if failures else 0)
+checker.exit()
