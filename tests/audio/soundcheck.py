@@ -48,8 +48,8 @@ class Base(games.Base):
 
     def pack(self):
         """Packs the game into sound.kpk; returns the arguments that run it."""
-        subprocess.run([os.path.join(kestal.TOOLS, "packer"), "create", self.game,
-                        os.path.join(self.dir, "sound.kpk")], check=True, capture_output=True)
+        packed = kestal.run_tool("packer", "create", self.game, os.path.join(self.dir, "sound.kpk"))
+        assert packed.returncode == 0, packed.stderr
         shutil.rmtree(self.game)
         self.game = os.path.join(self.dir, "packages", "sound.kpk")
         return ["-package", "sound.kpk"]

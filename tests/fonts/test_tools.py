@@ -4,12 +4,15 @@ pieces made with ImageMagick. Outputs are parsed from their byte layouts."""
 import os
 import struct
 import subprocess
+import sys
 import tempfile
 import unittest
 
-from resource_files import png_pixels, read_font
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import kestal  # noqa: E402
+from resource_files import png_pixels, read_font  # noqa: E402
 
-TOOLS = os.environ["KESTAL_TOOLS"]
+run = kestal.run_tool
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 BDF = """STARTFONT 2.1
@@ -44,10 +47,6 @@ F0
 ENDCHAR
 ENDFONT
 """
-
-
-def run(tool, *args):
-    return subprocess.run([os.path.join(TOOLS, tool), *args], capture_output=True, text=True)
 
 
 class FontConverter(unittest.TestCase):

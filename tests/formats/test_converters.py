@@ -18,7 +18,7 @@ import kestal  # noqa: E402
 from rmp import Reader, parse_map, parse_tileset
 from rss import parse
 
-TOOLS = os.environ["KESTAL_TOOLS"]
+tool = kestal.run_tool
 
 
 def sh(command, cwd):
@@ -28,11 +28,6 @@ def sh(command, cwd):
 
 def crop(path, w, h, x, y, cwd):
     return kestal.rgba_pixels(path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", cwd=cwd)
-
-
-def tool(name, *args, cwd):
-    return subprocess.run([os.path.join(TOOLS, name), *args], cwd=cwd, capture_output=True,
-                          text=True)
 
 
 def write_tmx(path, text, packed):

@@ -73,6 +73,12 @@ def run_engine(base, *args, timeout=60, env=None, **extra):
                           capture_output=True, text=True, timeout=timeout)
 
 
+def run_tool(name, *args, cwd=None, timeout=60):
+    """Runs the built tool `name`; returns the CompletedProcess (text output)."""
+    return subprocess.run([os.path.join(TOOLS, name), *args], cwd=cwd, capture_output=True,
+                          text=True, timeout=timeout)
+
+
 def build_driver(path, source=STUB_DRIVER, hidden=(), flags=()):
     """Compiles the video driver `source` (by default the one that does nothing)
     to `path`, hiding the symbols in `hidden`."""

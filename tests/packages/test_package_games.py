@@ -2,7 +2,6 @@
 with -package and as a first argument. Their writes land below
 packages/<name>/, and files there are read in preference to the package's."""
 import os
-import subprocess
 import sys
 import zlib
 
@@ -46,8 +45,7 @@ with Base() as base:
     }
     kestal.write_tree(game, files)
     packed = os.path.join(base.dir, "tool.kpk")
-    tool = subprocess.run([os.path.join(kestal.TOOLS, "packer"), "create", game,
-                           packed], capture_output=True)
+    tool = kestal.run_tool("packer", "create", game, packed)
     checker.check(tool.returncode == 0, "packer: %r" % tool.stderr)
 
     # Python's package of the same game, with Windows separators in its names.

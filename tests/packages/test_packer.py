@@ -1,7 +1,6 @@
 """The packer tool: its packages read back with Python's zlib, and it reads
 packages that Python wrote, refusing damaged ones without hanging."""
 import os
-import subprocess
 import sys
 import tempfile
 
@@ -10,13 +9,12 @@ import kpk  # noqa: E402
 import kestal  # noqa: E402
 from games import Checker  # noqa: E402
 
-PACKER = os.path.join(kestal.TOOLS, "packer")
 checker = Checker()
 check = checker.check
 
 
 def run(*args):
-    return subprocess.run([PACKER, *args], capture_output=True, timeout=60)
+    return kestal.run_tool("packer", *args)
 
 
 with tempfile.TemporaryDirectory() as tmp:
