@@ -28,14 +28,19 @@ def engine_env(base, **extra):
     return env
 
 
-def start_game(test, base, folder):
-    """Starts the engine on the base directory `base` with the game `folder`,
-    whose name is `folder` too, on this display; the test kills it at its end if
-    it still runs. Returns (the process, its window)."""
-    proc = subprocess.Popen([kestal.ENGINE, "-game", folder], cwd=base, env=engine_env(base),
+def start_engine(test, base, args, title):
+    """Starts the engine with `args` on the base directory `base` and this
+    display; the test kills it at its end if it still runs. Returns (the
+    process, its window, whose title matches `title`)."""
+    proc = subprocess.Popen([kestal.ENGINE, *args], cwd=base, env=engine_env(base),
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     test.addCleanup(lambda: proc.poll() is None and proc.kill())
-    return proc, find_window(proc.pid, "^%s - " % folder)
+    return proc, find_window(proc.pid, title)
+
+
+def start_game(test, base, folder):
+    """start_engine() for the game `folder`, whose name is `folder` too."""
+    return start_engine(test, base, ["-game", folder], "^%s - " % folder)
 
 
 def find_window(pid, title, timeout=10.0):

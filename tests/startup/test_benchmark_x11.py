@@ -2,7 +2,6 @@
 pressed while they run stays queued, so the final screen is skipped."""
 import os
 import re
-import subprocess
 import sys
 import unittest
 
@@ -23,11 +22,8 @@ class Benchmark(unittest.TestCase):
     def test_results_file(self):
         with kestal.TempBase() as base:
             kestal.make_base(base)
-            proc = subprocess.Popen([kestal.ENGINE, "-benchmark"], cwd=base,
-                                    env=x11.engine_env(base), stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE, text=True)
-            self.addCleanup(lambda: proc.poll() is None and proc.kill())
-            x11.key(x11.find_window(proc.pid, "^Kestal v1.11$"), "space")
+            proc, window = x11.start_engine(self, base, ["-benchmark"], "^Kestal v1.11$")
+            x11.key(window, "space")
             proc.communicate(timeout=90)
             self.assertEqual(proc.returncode, 0)
             with open(os.path.join(base, "results.txt")) as f:
