@@ -12,8 +12,8 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "scriptfiles"))
-from harness import Base  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "lib"))
+from games import Base  # noqa: E402
 
 MB = int(sys.argv[1]) if len(sys.argv) > 1 else 16
 SIZE = MB << 20
