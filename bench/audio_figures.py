@@ -7,16 +7,16 @@ measured in the same run (OpenAL's null back end, which mixes in real time):
   above the same game holding no sound.
 Run after a build: python3 bench/audio_figures.py [build directory]"""
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
-                        os.path.join(os.path.dirname(__file__), "..", "build"))
-BASE = os.path.join(BUILD, "base")
-TICK = os.sysconf("SC_CLK_TCK")
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "lib"))
+if len(sys.argv) > 1:
+    os.environ["KESTAL_BUILD"] = os.path.abspath(sys.argv[1])
+    os.environ["KESTAL_BASE"] = os.path.join(os.path.abspath(sys.argv[1]), "base")
+import games  # noqa: E402
+import kestal  # noqa: E402
 
 SCRIPT = r"""
 function game() {
@@ -31,12 +31,6 @@ function game() {
 """
 
 
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
-
-
 def rss_mib(pid):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
@@ -48,41 +42,31 @@ def rss_mib(pid):
 def run(base, setup, seconds=6, window=4.0):
     """Runs a game that does setup, then flips frames; returns (CPU share of
     one core over window seconds, resident MiB) measured once it is ready."""
-    game = os.path.join(base, "games", "bench")
-    with open(os.path.join(game, "scripts", "main.js"), "w") as f:
-        f.write(SCRIPT % (setup, seconds * 1000))
+    game = base.game_dir("bench")
+    kestal.write_tree(game, {"scripts/main.js": SCRIPT % (setup, seconds * 1000)})
     ready = os.path.join(game, "other", "ready")
     if os.path.exists(ready):
         os.remove(ready)
-    env = dict(os.environ, KESTAL_DIRECTORY=base, SDL_VIDEODRIVER="offscreen",
-               ALSOFT_DRIVERS="null")
-    env.pop("DISPLAY", None)
-    proc = subprocess.Popen([os.path.join(base, "engine"), "-game", "bench"], cwd=base, env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = base.popen(["-game", "bench"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     while not os.path.exists(ready):
         if proc.poll() is not None:
             raise SystemExit("the game ended before it was ready")
         time.sleep(0.02)
     time.sleep(0.5)
-    cpu0, wall0 = cpu_seconds(proc.pid), time.monotonic()
+    cpu0, wall0 = kestal.cpu_seconds(proc.pid), time.monotonic()
     time.sleep(window)
-    cpu1, wall1 = cpu_seconds(proc.pid), time.monotonic()
+    cpu1, wall1 = kestal.cpu_seconds(proc.pid), time.monotonic()
     rss = rss_mib(proc.pid)
     proc.wait()
     return (cpu1 - cpu0) / (wall1 - wall0), rss
 
 
 def main():
-    base = tempfile.mkdtemp(prefix="kestal_audio_bench_")
-    try:
-        shutil.rmtree(base)
-        shutil.copytree(BASE, base, symlinks=True)
-        game = os.path.join(base, "games", "bench")
+    with games.Base() as base:
+        game = base.game_dir("bench")
         sounds = os.path.join(game, "sounds")
         os.makedirs(sounds)
-        os.makedirs(os.path.join(game, "scripts"))
-        with open(os.path.join(game, "game.kgm"), "w") as f:
-            f.write("name=bench\nscript=main.js\n")
+        kestal.write_tree(game, {"game.kgm": kestal.kgm(name="bench", script="main.js")})
         for name, seconds in (("short.ogg", 8), ("long.ogg", 600)):
             subprocess.run("sox -V1 -n -r 44100 -c 2 -b 16 -t wav - synth %d sine 440 sine 660 vol 0.3 "
                            "| oggenc -Q -o %s -" % (seconds, os.path.join(sounds, name)),
@@ -111,8 +95,6 @@ def main():
         extra_streamed = max(streamed_rss - idle_rss, 0.1)
         print("loaded whole / streamed, memory above the reference: %.0fx"
               % ((whole_rss - idle_rss) / extra_streamed))
-    finally:
-        shutil.rmtree(base, ignore_errors=True)
 
 
 main()

@@ -91,6 +91,13 @@ def build_driver(path, source=STUB_DRIVER, hidden=(), flags=()):
     subprocess.run(command, check=True)
 
 
+def cpu_seconds(pid):
+    """User and system CPU time the process `pid` has used so far."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def rgba_pixels(path, *operations, cwd=None):
     """A picture's pixels as 8-bit RGBA bytes, row by row, decoded by ImageMagick
     after its `operations` (a crop, for example)."""

@@ -35,12 +35,6 @@ function game() {
 """
 
 
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
 class FramePacing(unittest.TestCase):
     def test_sixty_frames_a_second_without_holding_a_core(self):
         with Base() as base:
@@ -52,7 +46,7 @@ class FramePacing(unittest.TestCase):
             while not os.path.exists(marker) and time.time() < deadline:
                 time.sleep(0.005)
             self.assertTrue(os.path.exists(marker), "the game did not start")
-            cpu_before, wall_before = cpu_seconds(proc.pid), time.time()
+            cpu_before, wall_before = kestal.cpu_seconds(proc.pid), time.time()
             _, status, usage = os.wait4(proc.pid, 0)
             wall = time.time() - wall_before
             proc.returncode = os.waitstatus_to_exitcode(status)
