@@ -152,7 +152,7 @@ void RunBenchmark() {
     DrawScreen(font, tests, int(i));
     tests[i].result = TimeOneSecond(tests[i].run);
   }
-  for (IMAGE done : {empty, filled, random1, random2, random3}) v.DestroyImage(done);
+  for (IMAGE done : {empty, filled, random1, random2, random3, screen}) v.DestroyImage(done);
   while (!AreKeysLeft()) DrawScreen(font, tests, -1);
   GetKey();
   WriteResults(tests);
