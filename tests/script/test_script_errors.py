@@ -65,7 +65,10 @@ class ErrorTexts(unittest.TestCase):
             for what, script, expected in CASES:
                 with self.subTest(what):
                     base.add_game("t", script, prelude=False)
-                    text = error_text(base.run_until(["-game", "t"], "\n", quiet=0.3))
+                    # Waits for the whole report (however slowly it comes), then
+                    # for a quiet spell that shows nothing else follows it.
+                    until = expected if isinstance(expected, str) else "SyntaxError"
+                    text = error_text(base.run_until(["-game", "t"], until, quiet=0.3))
                     if isinstance(expected, str):
                         self.assertEqual(text, expected)
                     else:
