@@ -1,9 +1,9 @@
 #include "formats/MngAnimation.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include "formats/BinaryIO.h"
@@ -137,8 +137,11 @@ mng_bool MngAnimation::ProcessHeader(mng_handle handle, mng_uint32 width, mng_ui
   return mng_set_canvasstyle(handle, MNG_CANVAS_RGBA8) == MNG_NOERROR;
 }
 
+// libmng times frame delays with this: wall-clock milliseconds, not the
+// process's CPU time, or decoding time would shorten the delays.
 mng_uint32 MngAnimation::GetTickCount(mng_handle) {
-  return mng_uint32(std::clock() * 1000.0 / CLOCKS_PER_SEC);
+  using namespace std::chrono;
+  return mng_uint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 mng_ptr MngAnimation::GetCanvasLine(mng_handle handle, mng_uint32 line) {
