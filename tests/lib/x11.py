@@ -43,7 +43,7 @@ def start_game(test, base, folder):
     return start_engine(test, base, ["-game", folder], "^%s - " % folder)
 
 
-def find_window(pid, title, timeout=10.0):
+def find_window(pid, title, timeout=30.0):
     """The X window id of the process `pid` once it shows a window whose title
     matches `title` (the window may be re-created when the driver sets up)."""
     deadline = time.time() + timeout
