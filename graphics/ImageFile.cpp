@@ -15,6 +15,7 @@
 
 #include "files/DefaultFileSystem.h"
 #include "files/File.h"
+#include "graphics/ImageHeader.h"
 #include "platform/VideoDriver.h"
 
 namespace kestal {
@@ -81,7 +82,17 @@ std::string Extension(const std::string& name) {
   return name.substr(dot + 1);
 }
 
+// A header that names more pixels than an Image32 may hold is refused before
+// the decoder sizes its buffers for it.
+bool AcceptableSize(IFile& file, const std::string& type) {
+  int64_t w, h;
+  if (!DeclaredImageSize(file, type, w, h)) return true;
+  return w > 0 && h > 0 && w <= Image32::kMaxPixels && h <= Image32::kMaxPixels &&
+         w * h <= Image32::kMaxPixels;
+}
+
 bool Decode(Image32& target, IFile& file, const std::string& type) {
+  if (!AcceptableSize(file, type)) return false;
   SDL_RWops* rw = OpenAdapter(file);
   if (!rw) return false;
   SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : type.c_str());
