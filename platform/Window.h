@@ -20,16 +20,12 @@ bool SetWindowTitle(const std::string& title);
 // error, since headless runs have no box).
 void ShowMessageBox(const std::string& text);
 
-// Tear down network, input, audio, video driver and window, then exit.
-[[noreturn]] void FatalError(const std::string& message);  // exit code 1
-[[noreturn]] void QuitProgram();                           // exit code 0
-
-}  // namespace kestal
-
-namespace kestal {
-
 // The start-up code names what FatalError and QuitProgram must tear down
 // (network, input, audio, video driver), in that order, before the window.
 void SetTeardown(void (*teardown)());
+
+// Tear down network, input, audio, video driver and window, then exit.
+[[noreturn]] void FatalError(const std::string& message);  // exit code 1
+[[noreturn]] void QuitProgram();                           // exit code 0
 
 }  // namespace kestal
