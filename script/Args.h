@@ -99,7 +99,7 @@ class Call {
   // False after reporting "<name> called with less than <n> parameters".
   bool AtLeast(unsigned n);
   // Screen drawing returns early (with success) while a frame is skipped.
-  bool SkipFrame() const { return !host.Pacing().draw_this_frame; }
+  bool SkipFrame() const { return !host.Pacer().DrawThisFrame(); }
 
   // The receiver's record, or null after reporting "<name> called on invalid
   // object". R is a ScriptRecord with kMagic and kBinding.
