@@ -13,6 +13,10 @@
 //                is entered, the kind's directory is dropped, and the caller
 //                leaves again after the load;
 //   "~/x"        names x in the game's directory, without the kind's directory.
+// A name a script passes must first pass IsValidPath: at most one parent
+// step ("..", where "..." counts twice), none when the name starts with '~'
+// or its second character is '/'; a leading '/' only in "/common/" names,
+// which take none; no leading '\'.
 #include "files/Directory.h"
 
 #include <dirent.h>
@@ -101,6 +105,17 @@ std::vector<std::string> ListFolders(const std::string& pattern) {
 
 std::vector<std::string> ListFiles(const std::string& pattern) {
   return ListEntries(pattern, [](const std::string&, bool is_dir) { return !is_dir; });
+}
+
+bool IsValidPath(const std::string& name) {
+  if (name.empty()) return false;
+  int double_dots = 0;
+  for (size_t i = 1; i < name.size(); ++i)
+    if (name[i] == '.' && name[i - 1] == '.') ++double_dots;
+  if (double_dots >= 2) return false;
+  if (name.size() >= 2 && (name[0] == '~' || name[1] == '/') && double_dots == 1) return false;
+  if (name[0] == '/') return name.compare(0, 8, "/common/") == 0 && double_dots == 0;
+  return name[0] != '\\';
 }
 
 int ResolveResourcePath(const std::string& path, std::string& prefix) {

@@ -25,6 +25,10 @@ std::vector<std::string> ListFiles(const std::string& pattern = "*");
 // Scripts written on Windows use '\'; the disk sees '/'.
 std::string ToHostPath(const std::string& path);
 
+// The rule for file names that scripts pass: not empty, at most one parent
+// step, names starting with '/' only below "/common/", no leading '\'.
+bool IsValidPath(const std::string& name);
+
 // Resource paths "/common/..." (base directory, enters it: the caller leaves
 // it after the load) and "~/..." (the game's directory, prefix emptied).
 // Returns the number of leading characters to skip, or -1 on failure.

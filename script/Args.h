@@ -72,10 +72,6 @@ FontRecord* ArgFont(JSContext* cx, JS::HandleValue v);
 const ColorMatrixRecord* ArgColorMatrix(JSContext* cx, JS::HandleValue v);
 ByteArrayRecord* ArgByteArray(JSContext* cx, JS::HandleValue v);
 
-// The rule for file names that scripts pass: no empty names, at most one
-// parent step, names starting with '/' only below "/common/", no leading '\'.
-bool IsValidPath(const std::string& name);
-
 // printf into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "graphics/BlitGeometry.h"
 #include "graphics/ImageFile.h"
 #include "platform/VideoDriver.h"

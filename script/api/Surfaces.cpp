@@ -9,6 +9,7 @@
 #include <js/Array.h>
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "graphics/ImageFile.h"
 #include "graphics/KFont.h"
 #include "platform/VideoDriver.h"
