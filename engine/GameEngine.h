@@ -16,7 +16,7 @@
 #include "engine/GamesList.h"
 #include "engine/IEngine.h"
 #include "engine/SystemObjects.h"
-#include "formats/LoadedSpriteset.h"
+#include "graphics/LoadedSpriteset.h"
 
 namespace kestal {
 

@@ -14,7 +14,7 @@
 
 #include "engine/IEngine.h"
 #include "files/Directory.h"
-#include "formats/LoadedSpriteset.h"
+#include "graphics/LoadedSpriteset.h"
 #include "platform/VideoDriver.h"
 #include "script/Args.h"
 #include "script/Records.h"

@@ -4,7 +4,7 @@
 
 #include "files/DefaultFileSystem.h"
 #include "files/Directory.h"
-#include "formats/LoadedSpriteset.h"
+#include "graphics/LoadedSpriteset.h"
 #include "formats/Spriteset.h"
 #include "platform/EngineConfig.h"
 #include "platform/VideoDriver.h"
