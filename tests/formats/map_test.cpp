@@ -188,7 +188,7 @@ TEST(MapFile, SaveClearsStartLayerParallaxAndRoundTrips) {
   Bytes person = Person(0, {"create()", "destroy()", "touch()", "", ""});
   expected.append(person).append(Trigger(1, "trap()")).append(Zone(10, 20, 50, 60, 0, "zone()"));
   expected.append(SmallTileset());
-  EXPECT_EQ(dir.read("a.rmp"), expected.data);
+  EXPECT_EQ(dir.read("a.rmp"), expected);
 
   Map again;
   ASSERT_TRUE(again.read(dir.path("a.rmp"), DiskFileSystem()));
@@ -298,10 +298,10 @@ TEST(MapFile, ExternalTilesetNextToTheMap) {
   const std::vector<uint8_t> written = dir.read("maps/copy.rmp");
   const Bytes zone = Zone(10, 20, 50, 60, 0, "zone()");
   ASSERT_GT(written.size(), zone.size());
-  EXPECT_TRUE(std::equal(zone.data.begin(), zone.data.end(), written.end() - zone.size()));
+  EXPECT_TRUE(std::equal(zone.begin(), zone.end(), written.end() - zone.size()));
 
   Bytes broken = SmallTileset();
-  broken.data[4] = 7;
+  broken[4] = 7;
   dir.write("maps/town.rts", broken);
   Map bad;
   test::CaptureOutput();

@@ -103,7 +103,7 @@ TEST(TilesetFile, ReadsEveryObstructionTypeAndWritesSegmentsOnly) {
   // The mask tile comes back as type 2 with no segments; names carry no zero.
   std::vector<TileSpec> expected = kThreeTiles;
   for (auto& t : expected) t.obstruction = 2;
-  EXPECT_EQ(dir.read("b.rts"), TilesetFile(expected, 16, 16).data);
+  EXPECT_EQ(dir.read("b.rts"), TilesetFile(expected, 16, 16));
 
   Tileset again;
   ASSERT_TRUE(ReadTileset(dir.path("b.rts"), again));
@@ -117,7 +117,7 @@ TEST(TilesetFile, WithoutObstructionDataIgnoresTheBlockTypes) {
   std::vector<TileSpec> tiles = {{0, 0, 2, 0, 0, "a", {}}, {0, 0, 1, 0, 3, "b", {}}};
   Bytes file = TilesetFile(tiles, 4, 4, false);
   // The first block claims three segments that are not there.
-  file.data[256 + 2 * 64 + 8] = 3;
+  file[256 + 2 * 64 + 8] = 3;
   Tileset tileset;
   ASSERT_TRUE(ReadTileset(dir.write("a.rts", file), tileset));
   EXPECT_TRUE(tileset.tile(0).segments.empty());
