@@ -3,9 +3,8 @@
 // host and map engine; everything else survives restarts: the open save
 // files, and the include-once lists until the run clears them.
 //
-// The loaders of each resource kind are defined next to their formats, in
-// files of their own (GameEngineFonts.cpp, ...); GameEngineLoaders.cpp holds
-// the ones whose formats have not arrived yet.
+// The loaders and saves of each resource kind live in files of their own
+// (GameEngineFonts.cpp, GameEngineImages.cpp, ...), the run in Launch.cpp.
 #pragma once
 
 #include <memory>
