@@ -270,7 +270,7 @@ def cave():
         "start_layer": 1, "start_direction": 0, "on_enter": 'EnterMap("hollow");'})
     built.person("jackdaw", 12 * 16 + 8, 3 * 16 + 8, "jackdaw.rss", on_talk='Talk("jackdaw");',
                  on_generate_commands='Hop("jackdaw");')
-    built.person("clapper", 13 * 16 + 8, 5 * 16 + 8, "clapper.rss", on_talk='Talk("clapper");',
+    built.person("clapper", 12 * 16 + 8, 5 * 16 + 8, "clapper.rss", on_talk='Talk("clapper");',
                  on_create='Appear("clapper");')
     built.trigger(13, 29, 'Travel("mossford.rmp", 320, 72, "south");')
     built.trigger(14, 29, 'Travel("mossford.rmp", 320, 72, "south");')
