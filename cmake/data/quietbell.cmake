@@ -20,7 +20,8 @@ set(QB_WINDOW_PIECES upper_left top upper_right right lower_right bottom lower_l
 set(QB_SOUNDS talk cursor confirm cancel door pickup save bell bats drip water caw)
 
 # Pictures
-set(QB_PICTURES ${QB_STAGE}/images/title.png ${QB_STAGE}/images/lantern_light.png)
+set(QB_PICTURES ${QB_STAGE}/images/title.png ${QB_STAGE}/images/lantern_light.png
+  ${QB_STAGE}/images/glow.png)
 foreach(sheet ${QB_SHEETS})
   list(APPEND QB_PICTURES ${QB_STAGE}/${sheet}.png ${QB_STAGE}/${sheet}.tsx)
 endforeach()
@@ -36,7 +37,7 @@ add_custom_command(OUTPUT ${QB_PICTURES}
   COMMENT "Drawing The Quiet Bell's pictures")
 
 set(QB_OUTPUTS)
-foreach(image title lantern_light)
+foreach(image title lantern_light glow)
   add_custom_command(OUTPUT ${QB_GAME}/images/${image}.png
     COMMAND ${CMAKE_COMMAND} -E copy ${QB_STAGE}/images/${image}.png ${QB_GAME}/images/${image}.png
     DEPENDS ${QB_STAGE}/images/${image}.png)

@@ -26,7 +26,7 @@ FILES = {
     "scripts": ["main.js"],
     "maps": ["mossford.rmp", "elder_house.rmp", "hollow.rmp"],
     "spritesets": [p + ".rss" for p in PERSONS] + ["jackdaw.rss", "bat.rss", "clapper.rss"],
-    "images": ["title.png", "lantern_light.png"],
+    "images": ["title.png", "lantern_light.png", "glow.png"],
     "fonts": ["title.rfn"],
     "windowstyles": ["quietbell.rws"],
     "sounds": ["theme.mid", "village.mod", "house.m3u", "cave.ogg"] + [

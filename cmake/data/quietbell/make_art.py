@@ -1,6 +1,6 @@
 """Draws every picture of the game into a directory: the tile sheets with
 their Tiled tilesets (outdoor, indoor, cave .png and .tsx), the sprite sheets
-(sprites/), the title picture and the lantern light (images/) and the window
+(sprites/), the title picture, the lantern light and a torch's glow (images/) and the window
 style pieces (window/). Python standard library only.
 
     python3 make_art.py output_directory"""
@@ -23,6 +23,7 @@ def main(out):
         picture.save(os.path.join(out, "sprites", name + ".png"))
     scenes.title().save(os.path.join(out, "images", "title.png"))
     scenes.lantern_light().save(os.path.join(out, "images", "lantern_light.png"))
+    scenes.glow().save(os.path.join(out, "images", "glow.png"))
     for name, piece in scenes.window_pieces().items():
         piece.save(os.path.join(out, "window", name + ".png"))
 

@@ -1,5 +1,6 @@
 """Full pictures: the title screen's dusk over Mossford, the lantern light
-laid over the dark cave, and the pieces of the game's window style."""
+laid over the dark cave with the glow of its torches, and the pieces of the
+game's window style."""
 import math
 
 from art import palette as P
@@ -106,12 +107,27 @@ def lantern_light(w=640, h=480):
     for y in range(h):
         for x in range(w):
             d = math.hypot(x + 0.5 - cx, (y + 0.5 - cy) * 1.1)
-            t = min(1.0, max(0.0, (d - 38) / 62))
+            t = min(1.0, max(0.0, (d - 46) / 74))
             level = t * 4
             band = int(level) + (1 if (level - int(level)) * 16 > BAYER[y % 4][x % 4] + 0.5 else 0)
             alpha = (0, 90, 150, 200, 236)[min(band, 4)]
             if alpha:
                 c.set(x, y, (6, 4, 12, alpha))
+    return c
+
+
+def glow(r=16):
+    """A warm halo for torches and crystals, drawn over the darkness."""
+    c = Canvas(2 * r, 2 * r)
+    for y in range(2 * r):
+        for x in range(2 * r):
+            d = math.hypot(x + 0.5 - r, y + 0.5 - r) / r
+            if d < 1:
+                level = (1 - d) * 3
+                band = int(level) + (1 if (level - int(level)) * 16 > BAYER[y % 4][x % 4] + 0.5 else 0)
+                alpha = (0, 40, 80, 120)[min(band, 3)]
+                if alpha:
+                    c.set(x, y, (255, 190, 110, alpha))
     return c
 
 
