@@ -5,7 +5,8 @@ sheet's tiles; the maps it writes can be edited in Tiled afterwards.
     python3 make_maps.py [--preview directory]
 
 --preview also renders each map into a PNG (first animation frames) to look
-at. The engine's own files are made from the .tmx at build time."""
+at. The engine's own files are made from the .tmx at build time. To edit a
+map in Tiled, first draw its tilesets beside it: python3 make_art.py maps"""
 import os
 import sys
 
