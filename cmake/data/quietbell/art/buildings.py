@@ -126,11 +126,7 @@ def tower():
     # belfry: an arch open to the dark with the bell in it
     c.rect(4, 34, 40, 6, P.STONE[1])
     c.hline(4, 43, 34, P.STONE[3])
-    for y in range(40, 60):
-        for x in range(12, 36):
-            u = (x + 0.5 - 24) / 12
-            if y >= 46 or ((y - 46) / 7) ** 2 + u * u <= 1:
-                c.set(x, y, (22, 16, 30))
+    shapes.arch(c, 24, 12, 46, 7, 60, lambda x, y: (22, 16, 30))
     c.rect(10, 60, 28, 3, P.STONE[3])
     c.hline(10, 37, 62, P.STONE[1])
     # the bell
@@ -145,11 +141,7 @@ def tower():
     c.rect(22, 42, 5, 2, P.WOOD[1])
     c.hline(12, 36, 41, P.WOOD[1])
     # door at the foot
-    for y in range(76, 95):
-        for x in range(18, 31):
-            u = (x + 0.5 - 24.5) / 6.5
-            if y >= 81 or ((y - 81) / 5) ** 2 + u * u <= 1:
-                c.set(x, y, P.WOOD[2] if (x - 18) % 4 else P.WOOD[1])
+    shapes.arch(c, 24.5, 6.5, 81, 5, 95, lambda x, y: P.WOOD[2] if (x - 18) % 4 else P.WOOD[1])
     c.set(28, 86, P.GOLD[3])
     c.rect(16, 94, 17, 1, P.STONE[3])
     # slit window

@@ -6,7 +6,7 @@ from art import palette as P
 from art import rock, shapes, shore, terrain
 from art.canvas import Canvas, mix
 from art.noise import rnd, smooth
-from art.sheet import Sheet
+from art.sheet import Sheet, laid_over
 
 T = 16
 CAVE_WATER = [(10, 22, 38), (18, 46, 68), (30, 78, 102), (70, 140, 160), (170, 226, 232)]
@@ -133,11 +133,7 @@ def mist(col, row):
 
 
 def on_floor(picture):
-    out = Canvas(picture.w, picture.h)
-    for x in range(0, picture.w, T):
-        out.paste(terrain.cave_floor(2 + 5 * (x // T % 3)), x, 0)
-    out.paste(picture, 0, 0)
-    return out
+    return laid_over(picture, lambda col, row: terrain.cave_floor(2 + 5 * (col % 3)))
 
 
 def build():

@@ -6,7 +6,7 @@ from art import palette as P
 from art import shapes, buildings
 from art.canvas import Canvas, mix
 from art.noise import rnd
-from art.sheet import Sheet
+from art.sheet import Sheet, laid_over
 
 T = 16
 FLOOR = [(70, 42, 34), (112, 70, 46), (150, 100, 62), (176, 126, 80), (200, 156, 104)]
@@ -118,11 +118,7 @@ def fireplace(frame):
     c.rect(0, 0, 32, 3, P.WOOD[2])
     c.hline(0, 31, 0, P.WOOD[4])
     c.hline(0, 31, 2, P.WOOD[1])
-    for y in range(12, 32):
-        for x in range(7, 25):
-            u = (x + 0.5 - 16) / 9
-            if y >= 17 or ((y - 17) / 5) ** 2 + u * u <= 1:
-                c.set(x, y, (20, 12, 16))
+    shapes.arch(c, 16, 9, 17, 5, 32, lambda x, y: (20, 12, 16))
     # logs
     c.rect(9, 27, 14, 3, P.WOOD[1])
     c.hline(9, 22, 27, P.WOOD[3])
@@ -315,22 +311,12 @@ def dresser():
     return c
 
 
-def on_floor(picture, seed=3):
-    out = Canvas(picture.w, picture.h)
-    for y in range(0, picture.h, T):
-        for x in range(0, picture.w, T):
-            out.paste(floor(seed + (x + y) // T % 2), x, y)
-    out.paste(picture, 0, 0)
-    return out
+def on_floor(picture):
+    return laid_over(picture, lambda col, row: floor(3 + (col + row) % 2))
 
 
 def on_wall(picture):
-    out = Canvas(picture.w, picture.h)
-    for y in range(0, picture.h, T):
-        for x in range(0, picture.w, T):
-            out.paste(back_wall((y // T) % 2, 5), x, y)
-    out.paste(picture, 0, 0)
-    return out
+    return laid_over(picture, lambda col, row: back_wall(row % 2, 5))
 
 
 def build():

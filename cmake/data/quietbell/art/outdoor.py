@@ -4,7 +4,7 @@ shadows of the parallax layer."""
 from art import palette as P
 from art import buildings, objects, rock, shore, terrain
 from art.canvas import Canvas, mix
-from art.sheet import Sheet
+from art.sheet import Sheet, laid_over
 
 WATER_MS = 220
 
@@ -33,14 +33,8 @@ def ground(sheet):
     sheet.add("forest_floor", terrain.grass(40), [(0, 0, 16, 16)])
 
 
-def on_grass(picture, seed=1):
-    """The picture laid over grass, tile by tile."""
-    out = Canvas(picture.w, picture.h)
-    for y in range(0, picture.h, 16):
-        for x in range(0, picture.w, 16):
-            out.paste(terrain.grass(seed + (x // 16 + y // 16) % 3 * 13), x, y)
-    out.paste(picture, 0, 0)
-    return out
+def on_grass(picture):
+    return laid_over(picture, lambda col, row: terrain.grass(1 + (col + row) % 3 * 13))
 
 
 def full(col, row):

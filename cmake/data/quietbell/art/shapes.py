@@ -105,6 +105,16 @@ def planks(canvas, x0, y0, w, h, colours, seed, vertical=False, plank=4):
             canvas.set(x, y, c)
 
 
+def arch(canvas, cx, half, spring, rise, bottom, colour):
+    """An opening with straight sides below row `spring` and a round top
+    `rise` rows above it, down to row `bottom`; colour(x, y) paints it."""
+    for y in range(spring - rise, bottom):
+        for x in range(int(cx - half), int(cx + half) + 1):
+            u = (x + 0.5 - cx) / half
+            if abs(u) <= 1 and (y >= spring or ((y - spring) / rise) ** 2 + u * u <= 1):
+                canvas.set(x, y, colour(x, y))
+
+
 def bricks(canvas, x0, y0, w, h, colours, seed, bw=6, bh=4):
     for y in range(y0, y0 + h):
         for x in range(x0, x0 + w):

@@ -10,6 +10,17 @@ T = 16
 COLUMNS = 16
 
 
+def laid_over(picture, background):
+    """The picture over a background tile in every cell; background(col, row)
+    gives the tile of each cell."""
+    out = Canvas(picture.w, picture.h)
+    for row in range(picture.h // T):
+        for col in range(picture.w // T):
+            out.paste(background(col, row), col * T, row * T)
+    out.paste(picture, 0, 0)
+    return out
+
+
 class Sheet:
     def __init__(self, name):
         self.name = name

@@ -11,15 +11,21 @@ T = 16
 NW, NE, SW, SE = 1, 2, 4, 8
 
 
-def grass(seed):
-    c = Canvas(T, T, P.GRASS[2])
+def mottled(base, light, dark, seed, lighter=0.25, darker=0.25, low=-0.45):
+    """A flat colour with soft lighter and darker patches."""
+    c = Canvas(T, T, base)
     for y in range(T):
         for x in range(T):
-            n = smooth(seed + 7, x, y, 4)
+            n = smooth(seed, x, y, 4)
             if n > 0.45:
-                c.set(x, y, mix(P.GRASS[2], P.GRASS[3], 0.25))
-            elif n < -0.45:
-                c.set(x, y, mix(P.GRASS[2], P.GRASS[1], 0.25))
+                c.set(x, y, mix(base, light, lighter))
+            elif n < low:
+                c.set(x, y, mix(base, dark, darker))
+    return c
+
+
+def grass(seed):
+    c = mottled(P.GRASS[2], P.GRASS[3], P.GRASS[1], seed + 7)
     # blades: a dark stem with a light tip, scattered on a jittered grid
     for gy in range(0, T, 4):
         for gx in range(0, T, 4):
@@ -66,14 +72,7 @@ def dirt(seed):
 
 
 def cave_floor(seed):
-    c = Canvas(T, T, P.CAVE_FLOOR[1])
-    for y in range(T):
-        for x in range(T):
-            n = smooth(seed + 3, x, y, 4)
-            if n > 0.45:
-                c.set(x, y, mix(P.CAVE_FLOOR[1], P.CAVE_FLOOR[2], 0.5))
-            elif n < -0.5:
-                c.set(x, y, mix(P.CAVE_FLOOR[1], P.CAVE_FLOOR[0], 0.6))
+    c = mottled(P.CAVE_FLOOR[1], P.CAVE_FLOOR[2], P.CAVE_FLOOR[0], seed + 3, 0.5, 0.6, -0.5)
     for k in range(3):
         x, y = int(rnd(seed + 8, k, 0) * 14) + 1, int(rnd(seed + 9, k, 0) * 14) + 1
         c.set(x, y, P.CAVE_FLOOR[3])
