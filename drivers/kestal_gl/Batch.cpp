@@ -1,0 +1,71 @@
+#include "drivers/kestal_gl/Batch.h"
+
+#include <cstddef>
+
+namespace kestal::gl {
+namespace {
+
+// Enough to keep draw calls rare, small enough to stream each frame.
+constexpr size_t kMaxInstances = 16384;
+
+}  // namespace
+
+void Batch::Open(GLuint program, GLint screen) {
+  Close();
+  program_ = program;
+  screen_ = screen;
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const GLsizei stride = sizeof(Instance);
+  glVertexAttribIPointer(0, 4, GL_INT, stride, reinterpret_cast<void*>(offsetof(Instance, x0)));
+  glVertexAttribIPointer(1, 4, GL_UNSIGNED_INT, stride,
+                         reinterpret_cast<void*>(offsetof(Instance, a)));
+  glVertexAttribIPointer(2, 4, GL_UNSIGNED_INT, stride,
+                         reinterpret_cast<void*>(offsetof(Instance, b)));
+  glVertexAttribIPointer(3, 4, GL_UNSIGNED_INT, stride,
+                         reinterpret_cast<void*>(offsetof(Instance, c)));
+  for (GLuint i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
+  }
+  items_.reserve(kMaxInstances);
+}
+
+void Batch::Close() {
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  buffer_ = vao_ = 0;
+  items_.clear();
+  texture_ = 0;
+}
+
+void Batch::SetScreen(int width, int height) {
+  Flush();
+  width_ = width;
+  height_ = height;
+}
+
+void Batch::Add(const Instance& instance, GLuint texture) {
+  if (items_.size() >= kMaxInstances || (texture && texture_ && texture != texture_)) Flush();
+  if (texture) texture_ = texture;
+  items_.push_back(instance);
+}
+
+void Batch::Flush() {
+  if (items_.empty()) return;
+  glUseProgram(program_);
+  glUniform2f(screen_, float(width_), float(height_));
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  // A fresh store each time, so the driver never waits for the last draw.
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(items_.size() * sizeof(Instance)), items_.data(),
+               GL_STREAM_DRAW);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(items_.size()));
+  items_.clear();
+  texture_ = 0;
+}
+
+}  // namespace kestal::gl

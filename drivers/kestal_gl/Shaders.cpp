@@ -1,0 +1,185 @@
+#include "drivers/kestal_gl/Shaders.h"
+
+#include <cstdio>
+#include <string>
+
+namespace kestal::gl {
+namespace {
+
+// The blend rules' source terms and weights, shared by both programs.
+const char* const kBlendRules = R"(
+layout(location = 0, index = 0) out vec4 colour;
+layout(location = 0, index = 1) out vec4 weight;
+
+// Primitive rule: RGB mixed by the colour's alpha, alpha becomes 255.
+void DrawColour(uvec4 c) {
+  float a = float(c.a) / 255.0;
+  colour = vec4(vec3(c.rgb * c.a / 255u) / 255.0, 1.0);
+  weight = vec4(a, a, a, 1.0);
+}
+
+// Masked blit rule; an opaque white mask gives the plain blit rule.
+void BlitTexel(uvec4 s, uvec4 m) {
+  uint w = s.a * m.a / 255u;
+  uvec3 t = s.rgb * m.rgb / 255u;
+  colour = vec4(vec3(t * w / 255u), float(s.a * w / 255u)) / 255.0;
+  weight = vec4(float(w) / 255.0);
+}
+
+uvec4 Unpack(uint c) {
+  return uvec4(c & 255u, (c >> 8) & 255u, (c >> 16) & 255u, c >> 24);
+}
+)";
+
+const char* const kFlatVertex = R"(
+layout(location = 0) in ivec4 rect_in;
+layout(location = 1) in uvec4 a_in;
+layout(location = 2) in uvec4 b_in;
+layout(location = 3) in uvec4 c_in;
+uniform vec2 screen;
+flat out ivec4 rect;
+flat out uvec4 a, b, c;
+void main() {
+  vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+  vec2 p = mix(vec2(rect_in.xy), vec2(rect_in.zw + 1), corner);
+  gl_Position = vec4(p / screen * 2.0 - 1.0, 0.0, 1.0);
+  rect = rect_in;
+  a = a_in;
+  b = b_in;
+  c = c_in;
+}
+)";
+
+// Kinds in a.x: 0 solid, 1 gradient span, 2 blit, 3 transformed blit span.
+const char* const kFlatFragment = R"(
+flat in ivec4 rect;
+flat in uvec4 a, b, c;
+uniform sampler2D image;
+
+// floor((k0 + j) * num / den) from q0 = floor(k0 * num / den) and
+// r0 = k0 * num mod den, without overflow; rest = (k0 + j) * num mod den.
+uint Step(uint num, uint den, uint q0, uint r0, uint j, out uint rest) {
+  uint t = j * num, q = t / den, r = t % den;
+  bool carry = r >= den - r0;
+  rest = carry ? r - (den - r0) : r + r0;
+  return q0 + q + (carry ? 1u : 0u);
+}
+
+// A source coordinate: lo + trunc((k0 + j) * signed num / den).
+int Coordinate(uint lo, uint signed_num, uint den, uint q0, uint r0, uint j) {
+  uint rest;
+  int q = int(Step(signed_num & 0x7fffffffu, den, q0, r0, j, rest));
+  return int(lo) + ((signed_num >> 31) != 0u ? -q : q);
+}
+
+uvec4 Texel(ivec2 p) { return uvec4(round(texelFetch(image, p, 0) * 255.0)); }
+
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  uint j = uint(p.x - rect.x);
+  if (a.x == 0u) {
+    DrawColour(Unpack(a.y));
+  } else if (a.x == 1u) {
+    // Per channel: start | num << 8 | q0 << 16 | falling << 24 in c, r0 in b.
+    uvec4 col;
+    for (int i = 0; i < 4; ++i) {
+      uint start = c[i] & 255u, num = (c[i] >> 8) & 255u, q0 = (c[i] >> 16) & 255u, rest;
+      uint f = Step(num, a.y, q0, b[i], j, rest);
+      col[i] = (c[i] >> 24) != 0u ? start - f - (rest != 0u ? 1u : 0u) : start + f;
+    }
+    DrawColour(col);
+  } else if (a.x == 2u) {
+    BlitTexel(Texel(p - rect.xy + ivec2(a.zw)), Unpack(a.y));
+  } else {
+    ivec2 t = ivec2(Coordinate(b.x, b.z, a.z, c.x, c.y, j), Coordinate(b.y, b.w, a.z, c.z, c.w, j));
+    BlitTexel(Texel(t), Unpack(a.y));
+  }
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec4 position;
+layout(location = 1) in vec2 texel_in;
+out vec2 texel;
+void main() {
+  gl_Position = position;
+  texel = texel_in;
+}
+)";
+
+const char* const kDepthFragment = R"(
+in vec2 texel;
+uniform sampler2D image;
+uniform ivec2 size;
+void main() {
+  vec2 wrapped = fract(texel / vec2(size)) * vec2(size);
+  ivec2 t = clamp(ivec2(floor(wrapped)), ivec2(0), size - 1);
+  uvec4 s = uvec4(round(texelFetch(image, t, 0) * 255.0));
+  if (s.a == 0u) discard;
+  BlitTexel(s, uvec4(255u));
+}
+)";
+
+GLuint Compile(GLenum type, const std::string& source) {
+  const GLuint shader = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    std::fprintf(stderr, "kestal_gl: a shader does not compile: %s\n", log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment) {
+  const std::string version = "#version 330 core\n";
+  const GLuint vs = Compile(GL_VERTEX_SHADER, version + vertex);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, version + kBlendRules + fragment);
+  GLuint program = 0;
+  if (vs && fs) {
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {};
+      glGetProgramInfoLog(program, sizeof log, nullptr, log);
+      std::fprintf(stderr, "kestal_gl: a shader program does not link: %s\n", log);
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  return program;
+}
+
+}  // namespace
+
+bool BuildPrograms(Programs& p) {
+  p.flat = Link(kFlatVertex, kFlatFragment);
+  p.depth = Link(kDepthVertex, kDepthFragment);
+  if (!p.flat || !p.depth) {
+    DeletePrograms(p);
+    return false;
+  }
+  p.flat_screen = glGetUniformLocation(p.flat, "screen");
+  p.depth_size = glGetUniformLocation(p.depth, "size");
+  return true;
+}
+
+void DeletePrograms(Programs& p) {
+  if (p.flat) glDeleteProgram(p.flat);
+  if (p.depth) glDeleteProgram(p.depth);
+  p = Programs{};
+}
+
+}  // namespace kestal::gl

@@ -1,0 +1,34 @@
+// The driver's two shader programs.
+//
+// Flat draws every 2D operation as instanced rectangles of whole pixels
+// (layout in drivers/kestal_gl/Batch.h); its fragment shader works out each
+// pixel's colour in integers by the engine's rules, so coverage, gradients
+// and texel choice equal the software canvas's.
+//
+// Depth draws the 3D blits: clip-space vertices with texture positions in
+// image pixels, sampled nearest with wrap-around; fully transparent texels
+// are discarded so that they leave no depth behind.
+//
+// Both write through dual-source blending with the blend function
+// (ONE, ONE_MINUS_SRC1_COLOR): output 0 is the source term of the blend
+// rule, output 1 the weight that keeps each destination channel, so the one
+// blend state serves the primitive rule (RGB by alpha, alpha set to 255) and
+// the blit rules (all four channels by the source's weight) alike.
+#pragma once
+
+#include <epoxy/gl.h>
+
+namespace kestal::gl {
+
+struct Programs {
+  GLuint flat = 0;
+  GLint flat_screen = -1;  // vec2: screen width and height
+  GLuint depth = 0;
+  GLint depth_size = -1;  // ivec2: the image's width and height
+};
+
+// Compiles and links both; false with the compiler's log on standard error.
+bool BuildPrograms(Programs& programs);
+void DeletePrograms(Programs& programs);
+
+}  // namespace kestal::gl
