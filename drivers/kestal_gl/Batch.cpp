@@ -10,10 +10,10 @@ constexpr size_t kMaxInstances = 16384;
 
 }  // namespace
 
-void Batch::Open(GLuint program, GLint screen) {
+void Batch::Open(const Programs& programs, Throttle& throttle) {
   Close();
-  program_ = program;
-  screen_ = screen;
+  programs_ = &programs;
+  throttle_ = &throttle;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -47,16 +47,17 @@ void Batch::SetScreen(int width, int height) {
   height_ = height;
 }
 
-void Batch::Add(const Instance& instance, GLuint texture) {
-  if (items_.size() >= kMaxInstances || (texture && texture_ && texture != texture_)) Flush();
-  if (texture) texture_ = texture;
+void Batch::Add(Kind kind, const Instance& instance, GLuint texture) {
+  if (items_.size() >= kMaxInstances || kind != kind_ || texture != texture_) Flush();
+  kind_ = kind;
+  texture_ = texture;
   items_.push_back(instance);
 }
 
 void Batch::Flush() {
   if (items_.empty()) return;
-  glUseProgram(program_);
-  glUniform2f(screen_, float(width_), float(height_));
+  glUseProgram(programs_->flat[kind_]);
+  glUniform2f(programs_->flat_screen[kind_], float(width_), float(height_));
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   // A fresh store each time, so the driver never waits for the last draw.
@@ -64,8 +65,8 @@ void Batch::Flush() {
                GL_STREAM_DRAW);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(items_.size()));
+  throttle_->Submitted(items_.size());
   items_.clear();
-  texture_ = 0;
 }
 
 }  // namespace kestal::gl

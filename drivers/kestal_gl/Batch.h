@@ -1,16 +1,16 @@
 // The queue of 2D drawing: every operation becomes rectangles of whole
-// pixels (instances), drawn in order by the flat program in as few draw
-// calls as the images allow. A batch holds instances of at most one image;
-// solid and gradient instances join any batch.
+// pixels (instances), drawn in order by the flat programs in as few draw
+// calls as the kinds and images allow: a batch holds instances of one kind
+// and at most one image.
 //
 // Instance words by kind (a, b, c are the shader's three uvec4):
-//   kSolid     a = kind, colour
-//   kGradient  a = kind, den; b = r0 per channel; c = start | num << 8 |
+//   kSolid     a = colour
+//   kGradient  a = den; b = r0 per channel; c = start | num << 8 |
 //              q0 << 16 | falling << 24 per channel (the span's colour at
 //              column x0 + j is start +- floor((k0 + j) * num / den), q0 and
 //              r0 being k0 * num's quotient and remainder)
-//   kBlit      a = kind, mask, texel x and y at the rectangle's (x0, y0)
-//   kSpanBlit  a = kind, mask, den; b = u0, v0, du, dv (|d| | sign << 31);
+//   kBlit      a = mask, texel x and y at the rectangle's (x0, y0)
+//   kSpanBlit  a = mask, den; b = u0, v0, du, dv (|d| | sign << 31);
 //              c = q0 and r0 of u, q0 and r0 of v: the transformed blit's
 //              source coordinates stepped like the gradient's colours
 #pragma once
@@ -20,9 +20,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace kestal::gl {
+#include "drivers/kestal_gl/Shaders.h"
+#include "drivers/kestal_gl/Throttle.h"
 
-enum Kind : uint32_t { kSolid = 0, kGradient = 1, kBlit = 2, kSpanBlit = 3 };
+namespace kestal::gl {
 
 struct Instance {
   int32_t x0, y0, x1, y1;  // the pixels covered, inclusive
@@ -31,13 +32,13 @@ struct Instance {
 
 class Batch {
  public:
-  // `program` is the flat program, `screen` its screen-size uniform.
-  void Open(GLuint program, GLint screen);
+  // Every draw call is reported to `throttle`.
+  void Open(const Programs& programs, Throttle& throttle);
   void Close();
   void SetScreen(int width, int height);
 
   // Queues one instance; `texture` is the image it samples, 0 for none.
-  void Add(const Instance& instance, GLuint texture = 0);
+  void Add(Kind kind, const Instance& instance, GLuint texture = 0);
   // Draws what is queued into the bound frame buffer, in order.
   void Flush();
   bool empty() const { return items_.empty(); }
@@ -45,9 +46,10 @@ class Batch {
 
  private:
   std::vector<Instance> items_;
+  Kind kind_ = kSolid;
   GLuint texture_ = 0;
-  GLuint program_ = 0;
-  GLint screen_ = -1;
+  const Programs* programs_ = nullptr;
+  Throttle* throttle_ = nullptr;
   int width_ = 0, height_ = 0;
   GLuint vao_ = 0, buffer_ = 0;
 };

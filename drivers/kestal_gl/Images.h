@@ -18,24 +18,16 @@ struct KestalDriverImage {
 
 namespace kestal::gl {
 
-// A w x h image holding a copy of `pixels` (transparent black without them),
-// or null for a negative size, a side beyond OpenGL's largest texture, or no
-// memory.
+// A w x h texture holding `pixels` (transparent black without them); id 0
+// when a side is 0 or beyond OpenGL's largest texture, or without memory.
+Texture NewTexture(int w, int h, const RGBA* pixels);
+void DeleteTexture(Texture& texture);
+
+// A w x h image holding a copy of `pixels`, or null for a negative size, a
+// side beyond OpenGL's largest texture, or no memory.
 IMAGE NewImage(int w, int h, const RGBA* pixels);
 void DeleteImage(IMAGE image);
 RGBA* Lock(IMAGE image);
 void Unlock(IMAGE image);
-
-// The image of DirectBlit and DirectTransformBlit: one texture, grown as
-// needed, whose w x h texels at (0, 0) are replaced for each call.
-class Scratch {
- public:
-  Texture Upload(int w, int h, const RGBA* pixels);
-  void Delete();
-
- private:
-  GLuint id_ = 0;
-  int width_ = 0, height_ = 0;
-};
 
 }  // namespace kestal::gl

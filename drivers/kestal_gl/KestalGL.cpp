@@ -51,8 +51,8 @@ bool AttachWindow(void* window) {
     return false;
   }
   kestal::gl::SetUpState();
-  d.batch.Open(d.programs.flat, d.programs.flat_screen);
-  d.scene.Open(d.programs.depth, d.programs.depth_size, d.screen.clip());
+  d.batch.Open(d.programs, d.throttle);
+  d.scene.Open(d.programs.depth, d.programs.depth_size, d.screen.clip(), d.throttle);
   d.attached = true;
   return true;
 }
@@ -62,9 +62,9 @@ void DetachWindow() {
   if (!d.attached) return;
   d.FlushAll();
   d.screen.Close();
-  d.scratch.Delete();
   d.batch.Close();
   d.scene.Close();
+  d.throttle.Clear();
   kestal::gl::DeletePrograms(d.programs);
   kestal::gl::CloseContext();
   d.attached = false;

@@ -68,24 +68,22 @@ class Runs {
 
 void Painter::Solid(int64_t x0, int64_t y0, int64_t x1, int64_t y1, RGBA c) {
   Instance in{int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1)};
-  in.a[0] = kSolid;
-  in.a[1] = Pack(c);
-  batch_.Add(in);
+  in.a[0] = Pack(c);
+  batch_.Add(kSolid, in);
 }
 
 void Painter::GradientSpan(int64_t y, int64_t from, int64_t to, int64_t left, int64_t n, RGBA c1,
                            RGBA c2) {
   Instance in{int32_t(from), int32_t(y), int32_t(to), int32_t(y)};
   const int64_t den = n > 0 ? n : 1;
-  in.a[0] = kGradient;
-  in.a[1] = uint32_t(den);
+  in.a[0] = uint32_t(den);
   for (int i = 0; i < 4; ++i) {
     const int start = Channel(c1, i);
     const Stepped s = Step(n > 0 ? Channel(c2, i) - start : 0, from - left, den);
     in.b[i] = s.r0;
     in.c[i] = uint32_t(start) | (s.num & 255u) << 8 | s.q0 << 16 | (s.num >> 31) << 24;
   }
-  batch_.Add(in);
+  batch_.Add(kGradient, in);
 }
 
 void Painter::Point(int x, int y, RGBA c) {
@@ -148,11 +146,10 @@ void Painter::Blit(const Texture& t, int x, int y, RGBA mask) {
   const int64_t y1 = std::min<int64_t>(int64_t(y) + t.height - 1, clip_.bottom);
   if (x0 > x1 || y0 > y1) return;
   Instance in{int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1)};
-  in.a[0] = kBlit;
-  in.a[1] = Pack(mask);
-  in.a[2] = uint32_t(x0 - x);
-  in.a[3] = uint32_t(y0 - y);
-  batch_.Add(in, t.id);
+  in.a[0] = Pack(mask);
+  in.a[1] = uint32_t(x0 - x);
+  in.a[2] = uint32_t(y0 - y);
+  batch_.Add(kBlit, in, t.id);
 }
 
 void Painter::TransformBlit(const Texture& t, const int x[4], const int y[4], RGBA mask) {
@@ -163,9 +160,8 @@ void Painter::TransformBlit(const Texture& t, const int x[4], const int y[4], RG
         const int64_t den = hi.x - lo.x, k0 = from - lo.x;
         const Stepped u = Step(hi.u - lo.u, k0, den), v = Step(hi.v - lo.v, k0, den);
         Instance in{int32_t(from), int32_t(row), int32_t(to), int32_t(row)};
-        in.a[0] = kSpanBlit;
-        in.a[1] = Pack(mask);
-        in.a[2] = uint32_t(den);
+        in.a[0] = Pack(mask);
+        in.a[1] = uint32_t(den);
         in.b[0] = uint32_t(lo.u);
         in.b[1] = uint32_t(lo.v);
         in.b[2] = u.num;
@@ -174,7 +170,7 @@ void Painter::TransformBlit(const Texture& t, const int x[4], const int y[4], RG
         in.c[1] = u.r0;
         in.c[2] = v.q0;
         in.c[3] = v.r0;
-        batch_.Add(in, t.id);
+        batch_.Add(kSpanBlit, in, t.id);
       });
 }
 

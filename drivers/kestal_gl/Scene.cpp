@@ -32,11 +32,12 @@ void CameraAxes(const Camera& c, Matrix r) {
 
 }  // namespace
 
-void Scene::Open(GLuint program, GLint size_uniform, const ClipRect& clip) {
+void Scene::Open(GLuint program, GLint size_uniform, const ClipRect& clip, Throttle& throttle) {
   Close();
   program_ = program;
   size_ = size_uniform;
   clip_ = &clip;
+  throttle_ = &throttle;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -142,6 +143,7 @@ void Scene::Flush() {
                  GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, texture_.id);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    throttle_->Submitted(vertices_.size());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
   }

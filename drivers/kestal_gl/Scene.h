@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "drivers/kestal_gl/Painter.h"
+#include "drivers/kestal_gl/Throttle.h"
 
 namespace kestal::gl {
 
@@ -60,8 +61,9 @@ struct Camera {
 
 class Scene {
  public:
-  // `clip` is the screen's clip rectangle, which 3D drawing is cut to.
-  void Open(GLuint program, GLint size_uniform, const ClipRect& clip);
+  // `clip` is the screen's clip rectangle, which 3D drawing is cut to;
+  // every draw call is reported to `throttle`.
+  void Open(GLuint program, GLint size_uniform, const ClipRect& clip, Throttle& throttle);
   void Close();
   void SetScreen(int width, int height);
 
@@ -96,6 +98,7 @@ class Scene {
   GLuint program_ = 0;
   GLint size_ = -1;
   const ClipRect* clip_ = nullptr;
+  Throttle* throttle_ = nullptr;
   GLuint vao_ = 0, buffer_ = 0;
 };
 

@@ -6,28 +6,34 @@
 namespace kestal::gl {
 namespace {
 
-// The blend rules' source terms and weights, shared by both programs.
+// The blend rules' source terms and weights, shared by every program. The
+// arithmetic is the rules' own in whole numbers held in floats: products of
+// two channels are exact there, and Div255 divides them exactly.
 const char* const kBlendRules = R"(
 layout(location = 0, index = 0) out vec4 colour;
 layout(location = 0, index = 1) out vec4 weight;
 
+// floor(x / 255) for whole x from 0 to 65025, with a margin of half a step
+// against rounding.
+vec4 Div255(vec4 x) { return floor((x + 0.5) * (1.0 / 255.0)); }
+float Div255(float x) { return floor((x + 0.5) * (1.0 / 255.0)); }
+
 // Primitive rule: RGB mixed by the colour's alpha, alpha becomes 255.
-void DrawColour(uvec4 c) {
-  float a = float(c.a) / 255.0;
-  colour = vec4(vec3(c.rgb * c.a / 255u) / 255.0, 1.0);
-  weight = vec4(a, a, a, 1.0);
+void DrawColour(vec4 c) {
+  colour = vec4(Div255(vec4(c.rgb * c.a, 0.0)).rgb / 255.0, 1.0);
+  weight = vec4(vec3(c.a / 255.0), 1.0);
 }
 
 // Masked blit rule; an opaque white mask gives the plain blit rule.
-void BlitTexel(uvec4 s, uvec4 m) {
-  uint w = s.a * m.a / 255u;
-  uvec3 t = s.rgb * m.rgb / 255u;
-  colour = vec4(vec3(t * w / 255u), float(s.a * w / 255u)) / 255.0;
-  weight = vec4(float(w) / 255.0);
+void BlitTexel(vec4 s, vec4 m) {
+  float w = Div255(s.a * m.a);
+  vec3 t = Div255(vec4(s.rgb * m.rgb, 0.0)).rgb;
+  colour = Div255(vec4(t * w, s.a * w)) / 255.0;
+  weight = vec4(w / 255.0);
 }
 
-uvec4 Unpack(uint c) {
-  return uvec4(c & 255u, (c >> 8) & 255u, (c >> 16) & 255u, c >> 24);
+vec4 Unpack(uint c) {
+  return vec4(uvec4(c & 255u, (c >> 8) & 255u, (c >> 16) & 255u, c >> 24));
 }
 )";
 
@@ -50,7 +56,8 @@ void main() {
 }
 )";
 
-// Kinds in a.x: 0 solid, 1 gradient span, 2 blit, 3 transformed blit span.
+// One program per kind of instance (KIND, drivers/kestal_gl/Batch.h), so
+// that none pays for the others' arithmetic.
 const char* const kFlatFragment = R"(
 flat in ivec4 rect;
 flat in uvec4 a, b, c;
@@ -72,28 +79,28 @@ int Coordinate(uint lo, uint signed_num, uint den, uint q0, uint r0, uint j) {
   return int(lo) + ((signed_num >> 31) != 0u ? -q : q);
 }
 
-uvec4 Texel(ivec2 p) { return uvec4(round(texelFetch(image, p, 0) * 255.0)); }
+vec4 Texel(ivec2 p) { return round(texelFetch(image, p, 0) * 255.0); }
 
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
   uint j = uint(p.x - rect.x);
-  if (a.x == 0u) {
-    DrawColour(Unpack(a.y));
-  } else if (a.x == 1u) {
-    // Per channel: start | num << 8 | q0 << 16 | falling << 24 in c, r0 in b.
-    uvec4 col;
-    for (int i = 0; i < 4; ++i) {
-      uint start = c[i] & 255u, num = (c[i] >> 8) & 255u, q0 = (c[i] >> 16) & 255u, rest;
-      uint f = Step(num, a.y, q0, b[i], j, rest);
-      col[i] = (c[i] >> 24) != 0u ? start - f - (rest != 0u ? 1u : 0u) : start + f;
-    }
-    DrawColour(col);
-  } else if (a.x == 2u) {
-    BlitTexel(Texel(p - rect.xy + ivec2(a.zw)), Unpack(a.y));
-  } else {
-    ivec2 t = ivec2(Coordinate(b.x, b.z, a.z, c.x, c.y, j), Coordinate(b.y, b.w, a.z, c.z, c.w, j));
-    BlitTexel(Texel(t), Unpack(a.y));
+#if KIND == 0
+  DrawColour(Unpack(a.x));
+#elif KIND == 1
+  // Per channel: start | num << 8 | q0 << 16 | falling << 24 in c, r0 in b.
+  vec4 col;
+  for (int i = 0; i < 4; ++i) {
+    uint start = c[i] & 255u, num = (c[i] >> 8) & 255u, q0 = (c[i] >> 16) & 255u, rest;
+    uint f = Step(num, a.x, q0, b[i], j, rest);
+    col[i] = float((c[i] >> 24) != 0u ? start - f - (rest != 0u ? 1u : 0u) : start + f);
   }
+  DrawColour(col);
+#elif KIND == 2
+  BlitTexel(Texel(p - rect.xy + ivec2(a.yz)), Unpack(a.x));
+#else
+  ivec2 t = ivec2(Coordinate(b.x, b.z, a.y, c.x, c.y, j), Coordinate(b.y, b.w, a.y, c.z, c.w, j));
+  BlitTexel(Texel(t), Unpack(a.x));
+#endif
 }
 )";
 
@@ -114,9 +121,9 @@ uniform ivec2 size;
 void main() {
   vec2 wrapped = fract(texel / vec2(size)) * vec2(size);
   ivec2 t = clamp(ivec2(floor(wrapped)), ivec2(0), size - 1);
-  uvec4 s = uvec4(round(texelFetch(image, t, 0) * 255.0));
-  if (s.a == 0u) discard;
-  BlitTexel(s, uvec4(255u));
+  vec4 s = round(texelFetch(image, t, 0) * 255.0);
+  if (s.a == 0.0) discard;
+  BlitTexel(s, vec4(255.0));
 }
 )";
 
@@ -137,10 +144,10 @@ GLuint Compile(GLenum type, const std::string& source) {
   return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment) {
+GLuint Link(const char* vertex, const std::string& defines, const char* fragment) {
   const std::string version = "#version 330 core\n";
   const GLuint vs = Compile(GL_VERTEX_SHADER, version + vertex);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, version + kBlendRules + fragment);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, version + defines + kBlendRules + fragment);
   GLuint program = 0;
   if (vs && fs) {
     program = glCreateProgram();
@@ -165,19 +172,24 @@ GLuint Link(const char* vertex, const char* fragment) {
 }  // namespace
 
 bool BuildPrograms(Programs& p) {
-  p.flat = Link(kFlatVertex, kFlatFragment);
-  p.depth = Link(kDepthVertex, kDepthFragment);
-  if (!p.flat || !p.depth) {
+  bool ok = true;
+  for (int kind = 0; kind < kKinds; ++kind) {
+    p.flat[kind] = Link(kFlatVertex, "#define KIND " + std::to_string(kind) + "\n", kFlatFragment);
+    p.flat_screen[kind] = p.flat[kind] ? glGetUniformLocation(p.flat[kind], "screen") : -1;
+    ok = ok && p.flat[kind];
+  }
+  p.depth = Link(kDepthVertex, "", kDepthFragment);
+  p.depth_size = p.depth ? glGetUniformLocation(p.depth, "size") : -1;
+  if (!ok || !p.depth) {
     DeletePrograms(p);
     return false;
   }
-  p.flat_screen = glGetUniformLocation(p.flat, "screen");
-  p.depth_size = glGetUniformLocation(p.depth, "size");
   return true;
 }
 
 void DeletePrograms(Programs& p) {
-  if (p.flat) glDeleteProgram(p.flat);
+  for (GLuint program : p.flat)
+    if (program) glDeleteProgram(program);
   if (p.depth) glDeleteProgram(p.depth);
   p = Programs{};
 }

@@ -1,9 +1,11 @@
 // The driver's two shader programs.
 //
 // Flat draws every 2D operation as instanced rectangles of whole pixels
-// (layout in drivers/kestal_gl/Batch.h); its fragment shader works out each
-// pixel's colour in integers by the engine's rules, so coverage, gradients
-// and texel choice equal the software canvas's.
+// (layout in drivers/kestal_gl/Batch.h), in one program per kind of
+// instance; its fragment shader works out each pixel's colour in whole
+// numbers by the engine's rules, so coverage, gradients and texel choice
+// equal the software canvas's. (Software rasterisers run every branch of a
+// shader for every pixel, hence a program per kind rather than one.)
 //
 // Depth draws the 3D blits: clip-space vertices with texture positions in
 // image pixels, sampled nearest with wrap-around; fully transparent texels
@@ -20,9 +22,12 @@
 
 namespace kestal::gl {
 
+// The kinds of 2D instance.
+enum Kind { kSolid = 0, kGradient = 1, kBlit = 2, kSpanBlit = 3, kKinds = 4 };
+
 struct Programs {
-  GLuint flat = 0;
-  GLint flat_screen = -1;  // vec2: screen width and height
+  GLuint flat[kKinds] = {};
+  GLint flat_screen[kKinds] = {-1, -1, -1, -1};  // vec2: screen width and height
   GLuint depth = 0;
   GLint depth_size = -1;  // ivec2: the image's width and height
 };
