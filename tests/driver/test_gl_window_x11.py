@@ -122,8 +122,8 @@ class GlWindow(unittest.TestCase):
             kestal.make_base(tmp, engine_ini=GL)
             proc, window = x11.start_engine(self, tmp, ["-benchmark"], "^Kestal v1.11$")
             x11.key(window, "space")
-            proc.communicate(timeout=120)
-            self.assertEqual(proc.returncode, 0)
+            out, err = proc.communicate(timeout=120)
+            self.assertEqual(proc.returncode, 0, out + err)
             with open(os.path.join(tmp, "results.txt")) as f:
                 lines = f.read().splitlines()
             self.assertEqual(len(lines), 20)
