@@ -13,19 +13,19 @@ bool Ready() { return TheDriver().attached; }
 
 Texture Of(IMAGE image) { return image ? image->texture : Texture{}; }
 
-// Pixels drawn without an image go through a texture of their own, drawn
-// at once and let go: a new texture never makes the GPU wait, as writing
-// one it may still be reading would.
+// Pixels drawn without an image go through a texture of their own (not a
+// shared page), drawn at once and let go: a new texture never makes the GPU
+// wait, as writing one it may still be reading would.
 template <typename Draw>
 void DrawPixels(int w, int h, const RGBA* pixels, Draw draw) {
   if (!Ready() || !pixels) return;
   kestal::gl::Driver& d = TheDriver();
-  Texture t = kestal::gl::NewTexture(w, h, pixels);
+  Texture t = kestal::gl::NewTexture(w, h, pixels, nullptr);
   if (!t.id) return;
   kestal::gl::Painter painter = d.Flat();
   draw(painter, t);
   d.batch.Flush();
-  kestal::gl::DeleteTexture(t);
+  kestal::gl::DeleteTexture(t, d.atlas);
 }
 
 }  // namespace

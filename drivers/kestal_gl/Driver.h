@@ -1,11 +1,12 @@
 // kestal_gl: the OpenGL video driver. One Driver holds everything that
-// lives in the GL context: the programs, the screen and the queues of 2D
-// and 3D drawing. The 2D queue (Batch) and the 3D queue (Scene) never hold
-// work at the same time, so drawing keeps the order of the calls: each entry
-// point that queues to one flushes the other, and anything that reads the
-// screen, changes a texture or shows the frame flushes both.
+// lives in the GL context: the programs, the screen, the pages of small
+// images and the queues of 2D and 3D drawing. The 2D queue (Batch) and the 3D queue (Scene) never
+// hold work at the same time, so drawing keeps the order of the calls: each entry point that queues
+// to one flushes the other, and anything that reads the screen, changes a texture or shows the
+// frame flushes both.
 #pragma once
 
+#include "drivers/kestal_gl/Atlas.h"
 #include "drivers/kestal_gl/Batch.h"
 #include "drivers/kestal_gl/Images.h"
 #include "drivers/kestal_gl/Painter.h"
@@ -22,6 +23,7 @@ struct Driver {
   Screen screen;
   Batch batch;
   Scene scene;
+  Atlas atlas;
 
   // The painter for 2D drawing, after the 3D queue has been drawn.
   Painter Flat() {

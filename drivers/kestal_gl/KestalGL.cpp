@@ -52,7 +52,7 @@ bool AttachWindow(void* window) {
   }
   kestal::gl::SetUpState();
   d.batch.Open(d.programs, d.throttle);
-  d.scene.Open(d.programs.depth, d.programs.depth_size, d.screen.clip(), d.throttle);
+  d.scene.Open(d.programs.depth, d.screen.clip(), d.throttle);
   d.attached = true;
   return true;
 }
@@ -64,6 +64,7 @@ void DetachWindow() {
   d.screen.Close();
   d.batch.Close();
   d.scene.Close();
+  d.atlas.Clear();
   d.throttle.Clear();
   kestal::gl::DeletePrograms(d.programs);
   kestal::gl::CloseContext();
@@ -115,15 +116,16 @@ void GetClippingRectangle(int* x, int* y, int* w, int* h) {
 }
 
 IMAGE CreateImage(int w, int h, const RGBA* pixels) {
-  return TheDriver().attached ? kestal::gl::NewImage(w, h, pixels) : nullptr;
+  kestal::gl::Driver& d = TheDriver();
+  return d.attached ? kestal::gl::NewImage(w, h, pixels, d.atlas) : nullptr;
 }
 
 IMAGE GrabImage(int x, int y, int w, int h) {
   kestal::gl::Driver& d = TheDriver();
   if (!d.attached || w <= 0 || h <= 0) return nullptr;
   d.FlushAll();
-  IMAGE image = kestal::gl::NewImage(w, h, nullptr);
-  if (image) d.screen.CopyTo(image->texture.id, x, y, w, h);
+  IMAGE image = kestal::gl::NewImage(w, h, nullptr, d.atlas);
+  if (image) d.screen.CopyTo(image->texture, x, y);
   return image;
 }
 
@@ -135,7 +137,7 @@ void DestroyImage(IMAGE image) {
     return;
   }
   d.Forget(image->texture.id);
-  kestal::gl::DeleteImage(image);
+  kestal::gl::DeleteImage(image, d.atlas);
 }
 
 int GetImageWidth(IMAGE image) { return image ? image->texture.width : 0; }

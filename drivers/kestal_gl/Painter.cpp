@@ -147,8 +147,8 @@ void Painter::Blit(const Texture& t, int x, int y, RGBA mask) {
   if (x0 > x1 || y0 > y1) return;
   Instance in{int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1)};
   in.a[0] = Pack(mask);
-  in.a[1] = uint32_t(x0 - x);
-  in.a[2] = uint32_t(y0 - y);
+  in.a[1] = uint32_t(x0 - x + t.x);
+  in.a[2] = uint32_t(y0 - y + t.y);
   batch_.Add(kBlit, in, t.id);
 }
 
@@ -162,8 +162,8 @@ void Painter::TransformBlit(const Texture& t, const int x[4], const int y[4], RG
         Instance in{int32_t(from), int32_t(row), int32_t(to), int32_t(row)};
         in.a[0] = Pack(mask);
         in.a[1] = uint32_t(den);
-        in.b[0] = uint32_t(lo.u);
-        in.b[1] = uint32_t(lo.v);
+        in.b[0] = uint32_t(lo.u + t.x);
+        in.b[1] = uint32_t(lo.v + t.y);
         in.b[2] = u.num;
         in.b[3] = v.num;
         in.c[0] = u.q0;

@@ -15,10 +15,14 @@
 
 namespace kestal::gl {
 
-// A driver image as the painter sees it: a texture of w x h texels.
+// A driver image as the painter sees it: w x h texels at (x, y) of a
+// texture, a page shared with other images (drivers/kestal_gl/Atlas.h) or
+// one of its own.
 struct Texture {
   GLuint id = 0;
   int width = 0, height = 0;
+  int x = 0, y = 0;
+  bool shared = false;
 };
 
 class Painter {

@@ -32,10 +32,9 @@ void CameraAxes(const Camera& c, Matrix r) {
 
 }  // namespace
 
-void Scene::Open(GLuint program, GLint size_uniform, const ClipRect& clip, Throttle& throttle) {
+void Scene::Open(GLuint program, const ClipRect& clip, Throttle& throttle) {
   Close();
   program_ = program;
-  size_ = size_uniform;
   clip_ = &clip;
   throttle_ = &throttle;
   glGenVertexArrays(1, &vao_);
@@ -46,8 +45,9 @@ void Scene::Open(GLuint program, GLint size_uniform, const ClipRect& clip, Throt
                         reinterpret_cast<void*>(offsetof(Vertex, clip)));
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, texel)));
-  glEnableVertexAttribArray(0);
-  glEnableVertexAttribArray(1);
+  glVertexAttribIPointer(2, 4, GL_INT, sizeof(Vertex),
+                         reinterpret_cast<void*>(offsetof(Vertex, image)));
+  for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
   UpdateMatrix();
 }
 
@@ -56,7 +56,7 @@ void Scene::Close() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
   buffer_ = vao_ = 0;
   vertices_.clear();
-  texture_ = {};
+  texture_ = 0;
 }
 
 void Scene::SetScreen(int width, int height) {
@@ -102,30 +102,28 @@ void Scene::UpdateMatrix() {
   }
 }
 
-void Scene::Add(double x, double y, double z, double u, double v) {
-  Vertex out;
+void Scene::Add(const Texture& t, double x, double y, double z, double u, double v) {
+  Vertex out{{}, {float(u), float(v)}, {t.x, t.y, t.width, t.height}};
   for (int i = 0; i < 4; ++i)
     out.clip[i] = float(matrix_[i][0] * x + matrix_[i][1] * y + matrix_[i][2] * z + matrix_[i][3]);
-  out.texel[0] = float(u);
-  out.texel[1] = float(v);
   vertices_.push_back(out);
 }
 
 void Scene::Quad(const Texture& t, const double x[4], const double y[4], const double z[4]) {
   if (!t.id) return;
-  if ((!empty() && t.id != texture_.id) || vertices_.size() + 6 > kMaxVertices) Flush();
-  texture_ = t;
+  if ((!empty() && t.id != texture_) || vertices_.size() + 6 > kMaxVertices) Flush();
+  texture_ = t.id;
   const double u[4] = {0, double(t.width), double(t.width), 0};
   const double v[4] = {0, 0, double(t.height), double(t.height)};
-  for (int i : {0, 1, 2, 0, 2, 3}) Add(x[i], y[i], z[i], u[i], v[i]);
+  for (int i : {0, 1, 2, 0, 2, 3}) Add(t, x[i], y[i], z[i], u[i], v[i]);
 }
 
 void Scene::Triangle(const Texture& t, const int u[3], const int v[3], const double x[3],
                      const double y[3], const double z[3]) {
   if (!t.id) return;
-  if ((!empty() && t.id != texture_.id) || vertices_.size() + 3 > kMaxVertices) Flush();
-  texture_ = t;
-  for (int i = 0; i < 3; ++i) Add(x[i], y[i], z[i], u[i], v[i]);
+  if ((!empty() && t.id != texture_) || vertices_.size() + 3 > kMaxVertices) Flush();
+  texture_ = t.id;
+  for (int i = 0; i < 3; ++i) Add(t, x[i], y[i], z[i], u[i], v[i]);
 }
 
 void Scene::Flush() {
@@ -136,12 +134,11 @@ void Scene::Flush() {
     glScissor(c.left, c.top, c.right - c.left + 1, c.bottom - c.top + 1);
     if (mode_) glEnable(GL_DEPTH_TEST);
     glUseProgram(program_);
-    glUniform2i(size_, texture_.width, texture_.height);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glBindTexture(GL_TEXTURE_2D, texture_.id);
+    glBindTexture(GL_TEXTURE_2D, texture_);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
     throttle_->Submitted(vertices_.size());
     glDisable(GL_DEPTH_TEST);

@@ -47,6 +47,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "drivers/kestal_gl/Painter.h"
@@ -63,7 +64,7 @@ class Scene {
  public:
   // `clip` is the screen's clip rectangle, which 3D drawing is cut to;
   // every draw call is reported to `throttle`.
-  void Open(GLuint program, GLint size_uniform, const ClipRect& clip, Throttle& throttle);
+  void Open(GLuint program, const ClipRect& clip, Throttle& throttle);
   void Close();
   void SetScreen(int width, int height);
 
@@ -79,14 +80,15 @@ class Scene {
   // Draws what is queued; the clip must not change while anything is.
   void Flush();
   bool empty() const { return vertices_.empty(); }
-  bool Uses(GLuint texture) const { return !vertices_.empty() && texture == texture_.id; }
+  bool Uses(GLuint texture) const { return !vertices_.empty() && texture == texture_; }
 
  private:
   struct Vertex {
     float clip[4];
     float texel[2];
+    int32_t image[4];  // x, y, width, height in the texture
   };
-  void Add(double x, double y, double z, double u, double v);
+  void Add(const Texture& t, double x, double y, double z, double u, double v);
   void UpdateMatrix();
 
   Camera camera_;
@@ -94,9 +96,8 @@ class Scene {
   int width_ = 1, height_ = 1;
   double matrix_[4][4] = {};  // world to clip space
   std::vector<Vertex> vertices_;
-  Texture texture_;
+  GLuint texture_ = 0;
   GLuint program_ = 0;
-  GLint size_ = -1;
   const ClipRect* clip_ = nullptr;
   Throttle* throttle_ = nullptr;
   GLuint vao_ = 0, buffer_ = 0;

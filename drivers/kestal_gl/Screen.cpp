@@ -114,14 +114,14 @@ void Screen::Read(int x, int y, int w, int h, RGBA* out) const {
   glPixelStorei(GL_PACK_SKIP_ROWS, 0);
 }
 
-void Screen::CopyTo(GLuint texture, int x, int y, int w, int h) const {
+void Screen::CopyTo(const Texture& image, int x, int y) const {
   const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
-  const int64_t x1 = std::min<int64_t>(int64_t(x) + w, width());
-  const int64_t y1 = std::min<int64_t>(int64_t(y) + h, height());
+  const int64_t x1 = std::min<int64_t>(int64_t(x) + image.width, width());
+  const int64_t y1 = std::min<int64_t>(int64_t(y) + image.height, height());
   if (x0 >= x1 || y0 >= y1) return;
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, int(x0 - x), int(y0 - y), int(x0), int(y0), int(x1 - x0),
-                      int(y1 - y0));
+  glBindTexture(GL_TEXTURE_2D, image.id);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, image.x + int(x0 - x), image.y + int(y0 - y), int(x0),
+                      int(y0), int(x1 - x0), int(y1 - y0));
 }
 
 void Screen::Present() {

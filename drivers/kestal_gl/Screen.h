@@ -10,6 +10,7 @@
 
 #include <epoxy/gl.h>
 
+#include "drivers/kestal_gl/Painter.h"
 #include "drivers/standard32/Settings.h"
 #include "graphics/blend/PixelCanvas.h"
 
@@ -40,8 +41,8 @@ class Screen {
   // The w x h pixels at (x, y), rows from the top; pixels outside the
   // screen are transparent black.
   void Read(int x, int y, int w, int h, RGBA* out) const;
-  // The same into `texture`, a w x h transparent black image.
-  void CopyTo(GLuint texture, int x, int y, int w, int h) const;
+  // The same into the texels of `image`, which are transparent black.
+  void CopyTo(const Texture& image, int x, int y) const;
   // Shows the frame and clears the depth buffer for the next.
   void Present();
   bool ToggleFullScreen();

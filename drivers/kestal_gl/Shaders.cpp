@@ -107,21 +107,25 @@ void main() {
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec4 position;
 layout(location = 1) in vec2 texel_in;
+layout(location = 2) in ivec4 image_in;
 out vec2 texel;
+flat out ivec4 image;
 void main() {
   gl_Position = position;
   texel = texel_in;
+  image = image_in;
 }
 )";
 
+// The image is image.zw texels at image.xy of the texture.
 const char* const kDepthFragment = R"(
 in vec2 texel;
-uniform sampler2D image;
-uniform ivec2 size;
+flat in ivec4 image;
+uniform sampler2D pixels;
 void main() {
-  vec2 wrapped = fract(texel / vec2(size)) * vec2(size);
-  ivec2 t = clamp(ivec2(floor(wrapped)), ivec2(0), size - 1);
-  vec4 s = round(texelFetch(image, t, 0) * 255.0);
+  vec2 size = vec2(image.zw);
+  ivec2 t = clamp(ivec2(floor(fract(texel / size) * size)), ivec2(0), image.zw - 1);
+  vec4 s = round(texelFetch(pixels, image.xy + t, 0) * 255.0);
   if (s.a == 0.0) discard;
   BlitTexel(s, vec4(255.0));
 }
@@ -179,7 +183,6 @@ bool BuildPrograms(Programs& p) {
     ok = ok && p.flat[kind];
   }
   p.depth = Link(kDepthVertex, "", kDepthFragment);
-  p.depth_size = p.depth ? glGetUniformLocation(p.depth, "size") : -1;
   if (!ok || !p.depth) {
     DeletePrograms(p);
     return false;

@@ -8,8 +8,9 @@
 // shader for every pixel, hence a program per kind rather than one.)
 //
 // Depth draws the 3D blits: clip-space vertices with texture positions in
-// image pixels, sampled nearest with wrap-around; fully transparent texels
-// are discarded so that they leave no depth behind.
+// image pixels and the image's place in its texture, sampled nearest with
+// wrap-around inside the image; fully transparent texels are discarded so
+// that they leave no depth behind.
 //
 // Both write through dual-source blending with the blend function
 // (ONE, ONE_MINUS_SRC1_COLOR): output 0 is the source term of the blend
@@ -29,7 +30,6 @@ struct Programs {
   GLuint flat[kKinds] = {};
   GLint flat_screen[kKinds] = {-1, -1, -1, -1};  // vec2: screen width and height
   GLuint depth = 0;
-  GLint depth_size = -1;  // ivec2: the image's width and height
 };
 
 // Compiles and links both; false with the compiler's log on standard error.

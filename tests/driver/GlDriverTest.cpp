@@ -69,6 +69,43 @@ TEST_F(GlDriver, RefusesWhatOpenGLCannotHold) {
   ASSERT_TRUE(Video().InitVideoDriver(MainWindow(), kW, kH));
 }
 
+// Small images share pages: more of them than one page holds, some given
+// back and their places taken again, each still draws only its own pixels.
+TEST_F(GlDriver, ManySmallImagesKeepTheirOwnPixels) {
+  ASSERT_TRUE(Load("kestal_gl.so"));
+  auto colour = [](int i) { return RGBA{uint8_t(i), uint8_t(i >> 8), uint8_t(7 * i), 255}; };
+  std::vector<IMAGE> images;
+  auto make = [&](int i) {
+    const int w = 1 + i % 8, h = 1 + i % 5;  // all in slots of 8 x 8
+    const std::vector<RGBA> pixels(size_t(w * h), colour(i));
+    return Video().CreateImage(w, h, pixels.data());
+  };
+  for (int i = 0; i < 1500; ++i) images.push_back(make(i));
+  for (int i = 0; i < 1500; i += 2) {
+    Video().DestroyImage(images[size_t(i)]);
+    images[size_t(i)] = make(i + 5000);
+  }
+  Video().DrawRectangle(0, 0, kW, kH, RGBA{0, 0, 0, 255});
+  // Each image as a 2 x 2 patch from its top-left texel, in a grid.
+  for (int i = 0; i < kW / 2 * (kH / 2); ++i) {
+    int x[4] = {i % (kW / 2) * 2, 0, 0, 0}, y[4] = {i / (kW / 2) * 2, 0, 0, 0};
+    x[1] = x[2] = x[0] + 1, x[3] = x[0], y[1] = y[0], y[2] = y[3] = y[0] + 1;
+    Video().TransformBlitImage(images[size_t(i % 1500)], x, y);
+  }
+  const auto screen = Grab();
+  int wrong = 0;
+  for (int i = 0; i < kW / 2 * (kH / 2); ++i) {
+    const int n = i % 1500, expected = n % 2 ? n : n + 5000;
+    const int w = 1 + expected % 8, h = 1 + expected % 5;
+    const size_t at = size_t(i / (kW / 2) * 2) * kW + size_t(i % (kW / 2) * 2);
+    // The patch's lower right texel is the image's (1, 1) clamped to its size.
+    if (screen[at] != colour(expected)) ++wrong;
+    if (w > 1 && h > 1 && screen[at + kW + 1] != colour(expected)) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+  for (IMAGE image : images) Video().DestroyImage(image);
+}
+
 TEST_F(GlDriver, TogglesFullScreenAndBack) {
   ASSERT_TRUE(Load("kestal_gl.so"));
   const Uint32 before = SDL_GetWindowFlags(MainWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP;

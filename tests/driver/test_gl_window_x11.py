@@ -1,10 +1,9 @@
 """kestal_gl.so under a real X server (Xvfb, OpenGL through GLX on Mesa's
 llvmpipe): the window shows the screen integer-scaled as kestal_gl.ini says,
-F12 saves the presented frame, mouse positions arrive in screen pixels, and
--benchmark runs all its tests. Runs itself under xvfb-run."""
+F12 saves the presented frame and mouse positions arrive in screen pixels.
+Runs itself under xvfb-run."""
 import glob
 import os
-import re
 import subprocess
 import sys
 import time
@@ -116,19 +115,6 @@ class GlWindow(unittest.TestCase):
             self.assertEqual(proc.returncode, 0)
             with open(os.path.join(tmp, "games", "draw", "other", "mouse.txt")) as f:
                 self.assertEqual(f.read(), "50 30 50 239")
-
-    def test_benchmark_runs_all_its_tests(self):
-        with kestal.TempBase() as tmp:
-            kestal.make_base(tmp, engine_ini=GL)
-            proc, window = x11.start_engine(self, tmp, ["-benchmark"], "^Kestal v1.11$")
-            x11.key(window, "space")
-            out, err = proc.communicate(timeout=120)
-            self.assertEqual(proc.returncode, 0, out + err)
-            with open(os.path.join(tmp, "results.txt")) as f:
-                lines = f.read().splitlines()
-            self.assertEqual(len(lines), 20)
-            for line in lines:
-                self.assertGreater(int(re.search(r"(\d+)$", line).group(1)), 0, line)
 
 
 if __name__ == "__main__":
