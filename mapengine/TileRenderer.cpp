@@ -1,0 +1,171 @@
+#include "mapengine/TileRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mapengine/Camera.h"
+#include "mapengine/Numbers.h"
+#include "mapengine/RuntimeMap.h"
+#include "platform/VideoDriver.h"
+
+namespace kestal {
+namespace {
+
+// Scroll shares are cut here so that sums of them and of camera positions
+// stay inside 64 bits.
+constexpr int64_t kFar = int64_t(1) << 60;
+
+struct Window {
+  int64_t first_col, first_row;  // layer cells (before wrapping) of the first drawn tile
+  int64_t x0, y0;                // screen position of the first drawn tile
+  int64_t cols, rows;
+};
+
+// The automatic scrolling and parallax share of one axis; false for a
+// position that is not a number.
+bool ScrollShare(const Layer& layer, int64_t time, float scrolling, float factor,
+                 int64_t camera, int half, int64_t& share) {
+  if (!layer.parallax) {
+    share = 0;
+    return true;
+  }
+  const double drift = double(time) * double(scrolling);
+  const double parallax = double(camera - half) * (double(factor) - 1.0);
+  if (!std::isfinite(drift) || !std::isfinite(parallax)) return false;
+  share = SaturateTrunc(drift, -kFar, kFar) - SaturateTrunc(parallax, -kFar, kFar);
+  return true;
+}
+
+bool FindWindow(const RuntimeMap& map, int index, const Camera& camera, const LayerView& view,
+                int sw, int sh, Window& w) {
+  const Layer& layer = map.layer(index);
+  const LayerSettings& s = map.settings(index);
+  const int hw = sw / 2, hh = sh / 2;
+  const int64_t ex = camera.x + view.offset_x, ey = camera.y + view.offset_y;
+  int64_t ax, ay;
+  if (!ScrollShare(layer, s.time, layer.scrolling_x, layer.parallax_x, ex, hw, ax) ||
+      !ScrollShare(layer, s.time, layer.scrolling_y, layer.parallax_y, ey, hh, ay))
+    return false;
+  int64_t left = ex - ax - hw, top = ey - ay - hh;
+  // Wrapping by whole layers: the same as adding a layer's width until the
+  // position is not negative, in one step.
+  if (left < 0) left = FloorMod(left, view.u * layer.width());
+  if (top < 0) top = FloorMod(top, view.v * layer.height());
+  w.first_col = left / view.u;
+  w.first_row = top / view.v;
+  w.x0 = -(left % view.u);
+  w.y0 = -(top % view.v);
+  w.cols = sw / view.u + 2;
+  w.rows = sh / view.v + 2;
+  if (!map.model().repeating && !layer.parallax) {
+    w.cols = std::min<int64_t>(w.cols, layer.width());
+    w.rows = std::min<int64_t>(w.rows, layer.height());
+  }
+  return true;
+}
+
+int ToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// The corner rule: a w x h rectangle at (x, y) turned by theta about its
+// centre; corners top-left, top-right, bottom-right, bottom-left.
+void RotatedCorners(double x, double y, double w, double h, double theta, int xs[4], int ys[4]) {
+  constexpr double kPi = 3.1415927;
+  const double r = std::sqrt(w * w + h * h) / 2;
+  const double alpha = std::atan(w / h);
+  const double cx = x + w / 2, cy = y + h / 2;
+  const double angles[4] = {theta - alpha, theta + alpha, theta + kPi - alpha, theta + alpha + kPi};
+  for (int i = 0; i < 4; ++i) {
+    xs[i] = SaturateInt(cx + r * std::sin(angles[i]));
+    ys[i] = SaturateInt(cy - r * std::cos(angles[i]));
+  }
+}
+
+class TileDraw {
+ public:
+  TileDraw(const RuntimeMap& map, const LayerSettings& s) : images_(map.images()), s_(s) {
+    masked_ = !(s.mask == kOpaqueWhite);
+    plain_ = s.scale_x == 1 && s.scale_y == 1 && s.angle == 0;
+  }
+  bool plain() const { return plain_; }
+
+  void At(IMAGE image, int64_t x, int64_t y, int64_t u, int64_t v) const {
+    const DriverTable& video = Video();
+    if (plain_) {
+      if (masked_)
+        video.BlitImageMask(image, ToInt(x), ToInt(y), s_.mask);
+      else
+        video.BlitImage(image, ToInt(x), ToInt(y));
+      return;
+    }
+    int xs[4] = {ToInt(x), ToInt(x + u), ToInt(x + u), ToInt(x)};
+    int ys[4] = {ToInt(y), ToInt(y), ToInt(y + v), ToInt(y + v)};
+    Corners(xs, ys, image);
+  }
+
+  void Corners(int xs[4], int ys[4], IMAGE image) const {
+    if (masked_)
+      Video().TransformBlitImageMask(image, xs, ys, s_.mask);
+    else
+      Video().TransformBlitImage(image, xs, ys);
+  }
+
+  const LoadedTileset& images_;
+  const LayerSettings& s_;
+
+ private:
+  bool masked_ = false, plain_ = true;
+};
+
+// The image cell (col, row) shows, or null when it shows nothing.
+IMAGE CellImage(const RuntimeMap& map, const Layer& layer, int64_t col, int64_t row) {
+  const int tile = layer.tile(int(FloorMod(col, layer.width())), int(FloorMod(row, layer.height())));
+  const int shown = map.DisplayedTile(tile);
+  if (shown < 0 || map.images().IsEmpty(shown)) return nullptr;
+  return map.images().Image(shown);
+}
+
+void DrawRotated(const RuntimeMap& map, const Layer& layer, const TileDraw& draw,
+                 const Window& w, const LayerView& view, int sw, int sh) {
+  const double angle = draw.s_.angle;
+  const double a = 3.14 - angle;
+  const double sin_a = std::sin(a), cos_a = std::cos(a);
+  const double u = double(view.u), v = double(view.v);
+  for (int64_t r = 0; r < w.rows; ++r) {
+    const double p = (double(w.rows - 1 - r) - double(w.rows) * 0.5) * v;
+    for (int64_t c = 0; c < w.cols; ++c) {
+      IMAGE image = CellImage(map, layer, w.first_col + c, w.first_row + r);
+      if (!image) continue;
+      const double s = (double(w.cols - 1 - c) - double(w.cols) * 0.5) * u;
+      int xs[4], ys[4];
+      RotatedCorners(p * sin_a + s * cos_a + sw / 2, p * cos_a - s * sin_a + sh / 2, u, v,
+                     angle - 3.14, xs, ys);
+      draw.Corners(xs, ys, image);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawLayerTiles(const RuntimeMap& map, int index, const Camera& camera, const LayerView& view,
+                    int sw, int sh) {
+  const Layer& layer = map.layer(index);
+  const LayerSettings& s = map.settings(index);
+  if (view.u <= 0 || view.v <= 0 || layer.width() <= 0 || layer.height() <= 0) return;
+  if (s.mask.alpha == 0 || !std::isfinite(s.angle)) return;
+  Window w;
+  if (!FindWindow(map, index, camera, view, sw, sh, w)) return;
+  const TileDraw draw(map, s);
+  if (s.angle != 0) return DrawRotated(map, layer, draw, w, view, sw, sh);
+  for (int64_t r = 0; r < w.rows; ++r) {
+    const int64_t y = w.y0 + r * view.v;
+    if (y >= sh) break;
+    for (int64_t c = 0; c < w.cols; ++c) {
+      const int64_t x = w.x0 + c * view.u;
+      if (x >= sw) break;
+      IMAGE image = CellImage(map, layer, w.first_col + c, w.first_row + r);
+      if (image) draw.At(image, x, y, view.u, view.v);
+    }
+  }
+}
+
+}  // namespace kestal
