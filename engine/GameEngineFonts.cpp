@@ -10,15 +10,13 @@
 namespace kestal {
 namespace {
 
-// Loads <prefix><name> (after the path prefix rules) into resource.
+// Loads filename (after the path prefix rules) below kind_directory into
+// resource.
 template <typename Resource>
-bool LoadResource(IFileSystem& fs, std::string prefix, const std::string& filename,
+bool LoadResource(IFileSystem& fs, const std::string& kind_directory, const std::string& filename,
                   Resource& resource) {
-  const int skip = ResolveResourcePath(filename, prefix);
-  if (skip < 0) return false;
-  const bool ok = resource.load(prefix + filename.substr(size_t(skip)), fs);
-  if (filename.compare(0, 8, "/common/") == 0) LeaveDirectory();
-  return ok;
+  const ResourcePath path(kind_directory, filename);
+  return path.Valid() && resource.load(path.Path(), fs);
 }
 
 }  // namespace

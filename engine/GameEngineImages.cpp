@@ -13,12 +13,8 @@ namespace {
 
 // Reads images/<name> (after the path prefix rules) through fs into image.
 bool LoadImagesFile(IFileSystem& fs, const std::string& filename, Image32& image) {
-  std::string prefix = "images/";
-  const int skip = ResolveResourcePath(filename, prefix);
-  if (skip < 0) return false;
-  const bool ok = LoadImageFile(image, prefix + filename.substr(size_t(skip)), fs);
-  if (filename.compare(0, 8, "/common/") == 0) LeaveDirectory();
-  return ok;
+  const ResourcePath path("images/", filename);
+  return path.Valid() && LoadImageFile(image, path.Path(), fs);
 }
 
 }  // namespace

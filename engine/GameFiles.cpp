@@ -55,22 +55,16 @@ void SaveFileTable::AppendOpenNames(std::vector<std::string>& names) const {
 }
 
 bool ReadGameScript(IFileSystem& fs, const std::string& name, std::string& text) {
-  std::string prefix = "scripts/";
-  int skip = ResolveResourcePath(name, prefix);
-  if (skip < 0) return false;
-  std::unique_ptr<IFile> file = fs.Open(prefix + name.substr(size_t(skip)), kFileRead);
-  bool ok = false;
-  if (file) {
-    int size = file->Size();
-    text.assign(size_t(size > 0 ? size : 0), '\0');
-    int got = size > 0 ? file->Read(&text[0], size) : 0;
-    text.resize(size_t(got > 0 ? got : 0));
-    text.resize(std::strlen(text.c_str()));
-    ok = true;
-  }
-  file.reset();
-  if (skip == 8) LeaveDirectory();  // "/common/" entered the base directory
-  return ok;
+  const ResourcePath path("scripts/", name);
+  if (!path.Valid()) return false;
+  std::unique_ptr<IFile> file = fs.Open(path.Path(), kFileRead);
+  if (!file) return false;
+  const int size = file->Size();
+  text.assign(size_t(size > 0 ? size : 0), '\0');
+  const int got = size > 0 ? file->Read(&text[0], size) : 0;
+  text.resize(size_t(got > 0 ? got : 0));
+  text.resize(std::strlen(text.c_str()));
+  return true;
 }
 
 void ListGameFiles(const std::string& directory, const SaveFileTable& saves,

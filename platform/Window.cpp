@@ -150,9 +150,9 @@ void HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int button = e.button.button == SDL_BUTTON_LEFT     ? 0
-                   : e.button.button == SDL_BUTTON_MIDDLE ? 1
-                   : e.button.button == SDL_BUTTON_RIGHT  ? 2
+      int button = e.button.button == SDL_BUTTON_LEFT     ? MOUSE_LEFT
+                   : e.button.button == SDL_BUTTON_MIDDLE ? MOUSE_MIDDLE
+                   : e.button.button == SDL_BUTTON_RIGHT  ? MOUSE_RIGHT
                                                           : -1;
       if (button < 0) break;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;

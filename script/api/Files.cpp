@@ -10,6 +10,7 @@
 
 #include "engine/IEngine.h"
 #include "files/ConfigFile.h"
+#include "files/Directory.h"
 #include "files/File.h"
 #include "files/LogFile.h"
 #include "files/Md5.h"

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "graphics/KFont.h"
 #include "script/Args.h"
 #include "script/Records.h"

@@ -14,6 +14,7 @@
 
 #include "engine/IEngine.h"
 #include "files/DefaultFileSystem.h"
+#include "files/Directory.h"
 #include "formats/LoadedSpriteset.h"
 #include "platform/VideoDriver.h"
 #include "script/Args.h"
