@@ -8,6 +8,10 @@
 
 namespace kestal {
 
+void MapEngine::RestartIfBehind() {
+  if (!schedule_.IsEarly()) schedule_.Restart();
+}
+
 // Nothing runs once the game has asked to stop; a script that asks for it
 // counts as failed, so every caller unwinds.
 bool MapEngine::RunScript(CompiledScript* script, std::string& error) {
@@ -53,7 +57,7 @@ bool MapEngine::RunUpdateScript() {
   if (!update_script_ || engine_.IsScriptBeingUsed(update_script_)) return true;
   std::string error;
   if (!RunScript(update_script_, error)) return Fail("Could not execute update script\n" + error);
-  schedule_.RestartIfBehind();
+  RestartIfBehind();
   return true;
 }
 
@@ -90,7 +94,7 @@ bool MapEngine::RunDelayScripts() {
     const bool ok = RunScript(script, error);
     engine_.DestroyScript(script);
     if (!ok || !error.empty()) return Fail("Could not execute delay script\n" + error);
-    schedule_.RestartIfBehind();
+    RestartIfBehind();
     if (generation != delay_generation_) break;
   }
   return true;

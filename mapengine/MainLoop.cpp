@@ -11,24 +11,27 @@
 #include "mapengine/TileRenderer.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
+#include "platform/KeyCodes.h"
 #include "platform/VideoDriver.h"
 
 namespace kestal {
-namespace {
 
-constexpr int kKeyEscape = 1;
-constexpr int kKeyF1 = 2;
-
-}  // namespace
 
 bool MapEngine::MainLoop() {
   schedule_.Restart();
   while (!exit_requested_) {
-    if (schedule_.BeginFrame()) {
+    if (!throttle_) {
       if (!Render()) return false;
       FlipScreen();
+    } else {
+      const bool early = schedule_.IsEarly();
+      if (schedule_.Present(early)) {
+        if (!Render()) return false;
+        FlipScreen();
+        if (early) schedule_.WaitForDue();
+      }
+      schedule_.Advance();
     }
-    schedule_.FinishFrame();
     if (!UpdateWorld(true) || !ProcessInput()) return false;
   }
   exit_requested_ = false;
@@ -52,9 +55,9 @@ bool MapEngine::ProcessInput() {
   while (AreKeysLeft()) GetKey();
   for (int key = 0; key < 256; ++key) {
     if (before[key] == after[key] || !after[key]) continue;
-    if (key == kKeyEscape) exit_requested_ = true;
-    if (key == kKeyF1) {
-      schedule_.ToggleThrottle();
+    if (key == KEY_ESCAPE) exit_requested_ = true;
+    if (key == KEY_F1) {
+      throttle_ = !throttle_;
       schedule_.Restart();
     }
   }

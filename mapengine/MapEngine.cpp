@@ -11,6 +11,16 @@
 #include "platform/VideoDriver.h"
 
 namespace kestal {
+namespace {
+
+// The map's name without a "/common/" or "~/" prefix.
+std::string WithoutPrefix(const std::string& name) {
+  if (name.compare(0, 8, "/common/") == 0) return name.substr(8);
+  if (name.compare(0, 2, "~/") == 0) return name.substr(2);
+  return name;
+}
+
+}  // namespace
 
 MapEngine::MapEngine(IEngine& engine, IFileSystem& fs)
     : engine_(engine), fs_(fs), map_(std::make_unique<RuntimeMap>()) {}
@@ -60,13 +70,14 @@ bool MapEngine::Run(const std::string& map, int fps) {
 }
 
 bool MapEngine::OpenMap(const std::string& name) {
-  std::string prefix = "maps/";
-  const int skip = ResolveResourcePath(name, prefix);
-  if (skip < 0) return Fail("Could not load map '" + name + "'");
-  const bool loaded = map_->Load(prefix + name.substr(size_t(skip)), fs_);
-  if (name.compare(0, 8, "/common/") == 0) LeaveDirectory();
-  if (!loaded) return Fail("Could not load map '" + name + "'");
-  current_map_ = name.substr(size_t(skip));
+  {
+    // The map and a tileset file beside it are read inside the base
+    // directory when the name starts with "/common/".
+    const ResourcePath path("maps/", name);
+    if (!path.Valid() || !map_->Load(path.Path(), fs_))
+      return Fail("Could not load map '" + name + "'");
+  }
+  current_map_ = WithoutPrefix(name);
 
   if (!CompileEdgeScripts() || !StartMusic()) return false;
   const Map& model = map_->model();
@@ -135,7 +146,7 @@ bool MapEngine::SetMapEngineFrameRate(int fps) {
 
 bool MapEngine::GetMapEngineFrameRate(int& fps) {
   if (!NeedRunning("GetMapEngineFrameRate")) return false;
-  fps = schedule_.rate();
+  fps = schedule_.Rate();
   return true;
 }
 

@@ -24,7 +24,7 @@
 
 #include "graphics/Color.h"
 #include "mapengine/Camera.h"
-#include "mapengine/FrameSchedule.h"
+#include "engine/FramePacer.h"
 #include "platform/DriverInterface.h"
 #include "platform/audio/Playlist.h"
 #include "platform/audio/Streams.h"
@@ -161,6 +161,7 @@ class MapEngine {
   bool Render();
 
   // Hooks.cpp
+  void RestartIfBehind();
   bool RunScript(CompiledScript* script, std::string& error);
   bool RunSource(const std::string& text, std::string& error);
   void Destroy(CompiledScript*& script);
@@ -183,7 +184,11 @@ class MapEngine {
   bool running_ = false;
   bool exit_requested_ = false;
   bool stop_requested_ = false;
-  FrameSchedule schedule_;
+  // The frame schedule: milliseconds x fps in 64 bits, at most ten renders
+  // skipped in a row. Restarting puts the next frame at now, so time lost
+  // inside a long script is not chased afterwards.
+  FramePacer schedule_{10};
+  bool throttle_ = true;
   std::string last_error_;
   std::string current_map_;
   std::unique_ptr<RuntimeMap> map_;  // the map most recently opened

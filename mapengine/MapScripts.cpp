@@ -64,7 +64,7 @@ bool MapEngine::CallMapScript(int which) {
   else if (CompiledScript* edge = edge_scripts_[which - SCRIPT_ON_LEAVE_MAP_NORTH])
     ok = RunScript(edge, error);
   if (!ok) return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
-  schedule_.RestartIfBehind();
+  RestartIfBehind();
   return true;
 }
 

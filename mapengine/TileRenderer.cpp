@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/BlitGeometry.h"
 #include "mapengine/Camera.h"
 #include "mapengine/Numbers.h"
 #include "mapengine/RuntimeMap.h"
@@ -66,54 +67,31 @@ bool FindWindow(const RuntimeMap& map, int index, const Camera& camera, const La
 
 int ToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// The corner rule: a w x h rectangle at (x, y) turned by theta about its
-// centre; corners top-left, top-right, bottom-right, bottom-left.
-void RotatedCorners(double x, double y, double w, double h, double theta, int xs[4], int ys[4]) {
-  constexpr double kPi = 3.1415927;
-  const double r = std::sqrt(w * w + h * h) / 2;
-  const double alpha = std::atan(w / h);
-  const double cx = x + w / 2, cy = y + h / 2;
-  const double angles[4] = {theta - alpha, theta + alpha, theta + kPi - alpha, theta + alpha + kPi};
-  for (int i = 0; i < 4; ++i) {
-    xs[i] = SaturateInt(cx + r * std::sin(angles[i]));
-    ys[i] = SaturateInt(cy - r * std::cos(angles[i]));
-  }
-}
+// How a layer's tiles go through the driver: plain or masked, and as plain
+// blits or onto corners.
+struct TileDraw {
+  explicit TileDraw(const LayerSettings& s)
+      : mask(s.mask), masked(!(s.mask == kOpaqueWhite)),
+        plain(s.scale_x == 1 && s.scale_y == 1 && s.angle == 0) {}
 
-class TileDraw {
- public:
-  TileDraw(const RuntimeMap& map, const LayerSettings& s) : images_(map.images()), s_(s) {
-    masked_ = !(s.mask == kOpaqueWhite);
-    plain_ = s.scale_x == 1 && s.scale_y == 1 && s.angle == 0;
-  }
-  bool plain() const { return plain_; }
-
+  // The tile whose cell is u x v pixels at (x, y).
   void At(IMAGE image, int64_t x, int64_t y, int64_t u, int64_t v) const {
-    const DriverTable& video = Video();
-    if (plain_) {
-      if (masked_)
-        video.BlitImageMask(image, ToInt(x), ToInt(y), s_.mask);
-      else
-        video.BlitImage(image, ToInt(x), ToInt(y));
-      return;
-    }
+    if (plain && masked) return Video().BlitImageMask(image, ToInt(x), ToInt(y), mask);
+    if (plain) return Video().BlitImage(image, ToInt(x), ToInt(y));
     int xs[4] = {ToInt(x), ToInt(x + u), ToInt(x + u), ToInt(x)};
     int ys[4] = {ToInt(y), ToInt(y), ToInt(y + v), ToInt(y + v)};
     Corners(xs, ys, image);
   }
 
   void Corners(int xs[4], int ys[4], IMAGE image) const {
-    if (masked_)
-      Video().TransformBlitImageMask(image, xs, ys, s_.mask);
+    if (masked)
+      Video().TransformBlitImageMask(image, xs, ys, mask);
     else
       Video().TransformBlitImage(image, xs, ys);
   }
 
-  const LoadedTileset& images_;
-  const LayerSettings& s_;
-
- private:
-  bool masked_ = false, plain_ = true;
+  const RGBA mask;
+  const bool masked, plain;
 };
 
 // The image cell (col, row) shows, or null when it shows nothing.
@@ -124,9 +102,8 @@ IMAGE CellImage(const RuntimeMap& map, const Layer& layer, int64_t col, int64_t 
   return map.images().Image(shown);
 }
 
-void DrawRotated(const RuntimeMap& map, const Layer& layer, const TileDraw& draw,
+void DrawRotated(const RuntimeMap& map, const Layer& layer, double angle, const TileDraw& draw,
                  const Window& w, const LayerView& view, int sw, int sh) {
-  const double angle = draw.s_.angle;
   const double a = 3.14 - angle;
   const double sin_a = std::sin(a), cos_a = std::cos(a);
   const double u = double(view.u), v = double(view.v);
@@ -137,8 +114,9 @@ void DrawRotated(const RuntimeMap& map, const Layer& layer, const TileDraw& draw
       if (!image) continue;
       const double s = (double(w.cols - 1 - c) - double(w.cols) * 0.5) * u;
       int xs[4], ys[4];
-      RotatedCorners(p * sin_a + s * cos_a + sw / 2, p * cos_a - s * sin_a + sh / 2, u, v,
-                     angle - 3.14, xs, ys);
+      RotationCorners(ToCoordinate(p * sin_a + s * cos_a + sw / 2),
+                      ToCoordinate(p * cos_a - s * sin_a + sh / 2), int(view.u), int(view.v),
+                      angle - 3.14, xs, ys);
       draw.Corners(xs, ys, image);
     }
   }
@@ -154,8 +132,8 @@ void DrawLayerTiles(const RuntimeMap& map, int index, const Camera& camera, cons
   if (s.mask.alpha == 0 || !std::isfinite(s.angle)) return;
   Window w;
   if (!FindWindow(map, index, camera, view, sw, sh, w)) return;
-  const TileDraw draw(map, s);
-  if (s.angle != 0) return DrawRotated(map, layer, draw, w, view, sw, sh);
+  const TileDraw draw(s);
+  if (s.angle != 0) return DrawRotated(map, layer, s.angle, draw, w, view, sw, sh);
   for (int64_t r = 0; r < w.rows; ++r) {
     const int64_t y = w.y0 + r * view.v;
     if (y >= sh) break;

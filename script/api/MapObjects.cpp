@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "files/Directory.h"
 #include "script/ScriptClass.h"
 #include "script/api/Groups.h"
 #include "script/api/MapCalls.h"
