@@ -1,5 +1,6 @@
 // GameEngine's font and window style loaders: files under the game's fonts/
-// and windowstyles/ directories (or "/common/" and "~/" names).
+// and windowstyles/ directories (or "/common/" and "~/" names). Fonts save
+// to fonts/.
 #include <memory>
 
 #include "engine/GameEngine.h"
@@ -28,6 +29,10 @@ KFONT* GameEngine::LoadFont(const std::string& filename) {
 }
 
 void GameEngine::DestroyFont(KFONT* font) { delete font; }
+
+bool GameEngine::SaveFont(const KFONT& font, const std::string& filename) {
+  return font.save("fonts/" + filename);
+}
 
 WindowStyle* GameEngine::LoadWindowStyle(const std::string& filename) {
   auto style = std::make_unique<WindowStyle>();

@@ -1,6 +1,6 @@
 // GameEngine's image and surface loaders: files under the game's images/
 // directory (or "/common/" and "~/" names) decoded into an Image32, kept as a
-// surface or handed to the video driver.
+// surface or handed to the video driver. Surfaces save to images/ as PNG.
 #include <memory>
 
 #include "engine/GameEngine.h"
@@ -36,5 +36,9 @@ Image32* GameEngine::LoadSurface(const std::string& filename) {
 }
 
 void GameEngine::DestroySurface(Image32* surface) { delete surface; }
+
+bool GameEngine::SaveSurface(const Image32& surface, const std::string& filename) {
+  return SaveImageFile(surface, "images/" + filename);
+}
 
 }  // namespace kestal

@@ -1,7 +1,9 @@
 // GameEngine's spriteset and animation loaders: files under the game's
 // spritesets/ and animations/ directories (or "/common/" and "~/" names).
-// Spritesets go through the game's cache, so a file loaded twice is shared.
+// Spritesets go through the game's cache, so a file loaded twice is shared;
+// they save to spritesets/.
 #include "engine/GameEngine.h"
+#include "files/DefaultFileSystem.h"
 #include "files/Directory.h"
 #include "formats/Animation.h"
 
@@ -14,6 +16,10 @@ LoadedSpriteset* GameEngine::LoadSpriteset(const std::string& filename) {
 
 void GameEngine::DestroySpriteset(LoadedSpriteset* spriteset) {
   if (spriteset) spritesets_.release(spriteset);
+}
+
+bool GameEngine::SaveSpriteset(const Spriteset& spriteset, const std::string& filename) {
+  return spriteset.write("spritesets/" + filename, DiskFileSystem());
 }
 
 std::unique_ptr<IAnimation> GameEngine::LoadAnimation(const std::string& filename) {

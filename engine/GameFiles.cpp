@@ -10,6 +10,14 @@
 #include "files/LogFile.h"
 
 namespace kestal {
+namespace {
+
+// Save files live in the game's save/ directory.
+constexpr char kSaveDirectory[] = "save";
+
+std::string SavePath(const std::string& name) { return std::string(kSaveDirectory) + "/" + name; }
+
+}  // namespace
 
 SaveFileTable::SaveFileTable() = default;
 SaveFileTable::~SaveFileTable() = default;
@@ -20,10 +28,10 @@ ConfigFile* SaveFileTable::Open(const std::string& name, IFileSystem& fs) {
     ++found->second.references;
     return found->second.config.get();
   }
-  MakeDirectory("save");
+  MakeDirectory(kSaveDirectory);
   Entry entry;
   entry.config = std::make_unique<ConfigFile>();
-  entry.config->Load("save/" + name, &fs);  // a missing file opens empty
+  entry.config->Load(SavePath(name), &fs);  // a missing file opens empty
   entry.references = 1;
   ConfigFile* config = entry.config.get();
   files_.emplace(name, std::move(entry));
@@ -37,14 +45,14 @@ std::map<std::string, SaveFileTable::Entry>::iterator SaveFileTable::Find(Config
 
 void SaveFileTable::Flush(ConfigFile* file) {
   auto found = Find(file);
-  if (found != files_.end()) SaveConfigAtomically(*file, "save/" + found->first);
+  if (found != files_.end()) SaveConfigAtomically(*file, SavePath(found->first));
 }
 
 void SaveFileTable::Close(ConfigFile* file) {
   auto found = Find(file);
   if (found == files_.end()) return;
   if (--found->second.references > 0) return;
-  SaveConfigAtomically(*file, "save/" + found->first);
+  SaveConfigAtomically(*file, SavePath(found->first));
   files_.erase(found);
 }
 
@@ -73,7 +81,7 @@ void ListGameFiles(const std::string& directory, const SaveFileTable& saves,
   for (std::string& name : ListFiles("*"))
     if (!IsAtomicTempName(name)) names.push_back(std::move(name));
   LeaveDirectory();
-  if (directory == "save") saves.AppendOpenNames(names);
+  if (directory == kSaveDirectory) saves.AppendOpenNames(names);
 }
 
 std::unique_ptr<IFile> OpenGameRawFile(IFileSystem& fs, const std::string& name,

@@ -15,6 +15,7 @@
 #include "files/DefaultFileSystem.h"
 #include "mapengine/MapEngine.h"
 #include "files/Directory.h"
+#include "graphics/KFont.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
 #include "platform/VideoDriver.h"
@@ -104,7 +105,8 @@ std::string GameEngine::Run() {
   SetWindowTitle(WindowTitle(kgm.ReadString("", "name", "")));
 
   CreateGameSystemObjects(system_copies);
-  SetCounterFont(system_copies.font.get());
+  const KFONT* font = system_copies.font.get();
+  SetCounterDrawer([font](const std::string& text) { font->drawText(0, 0, text, kOpaqueWhite); });
 
   const std::string script = kgm.ReadString("", "script", "");
   if (script.empty()) {
@@ -115,7 +117,7 @@ std::string GameEngine::Run() {
     ShowErrorScreen(host.GetError(), system_copies.font.get());
   }
 
-  SetCounterFont(nullptr);
+  SetCounterDrawer(nullptr);
   DestroyGameSystemObjects(system_copies);
   map_engine_ = nullptr;
   host_ = nullptr;

@@ -186,8 +186,8 @@ bool CreateMainWindow() {
   // Only these events matter; everything else would eat the four-event budget.
   for (Uint32 type : {SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_KEYMAPCHANGED, SDL_MOUSEWHEEL})
     SDL_EventState(type, SDL_IGNORE);
-  g_window = SDL_CreateWindow("Kestal v1.11", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320,
-                              240, SDL_WINDOW_SHOWN);
+  g_window = SDL_CreateWindow("Kestal " KESTAL_VERSION, SDL_WINDOWPOS_UNDEFINED,
+                              SDL_WINDOWPOS_UNDEFINED, 320, 240, SDL_WINDOW_SHOWN);
   if (!g_window) return false;
   SDL_StopTextInput();
   return true;

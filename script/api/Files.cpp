@@ -311,7 +311,7 @@ const NativeSpec kFileFunctions[] = {
 
 }  // namespace
 
-bool RegisterFileFunctions(JSContext* cx, JS::HandleObject global) {
+bool RegisterFilesFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kFileFunctions);
 }
 

@@ -104,7 +104,7 @@ void ksFontSave(Call& c) {
   const std::string name = c.String(0);
   if (!c.ok()) return;
   if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
-  c.ReturnBool(f->font->save("fonts/" + name));
+  c.ReturnBool(c.engine().SaveFont(*f->font, name));
 }
 
 void ksFontGetCharacterImage(Call& c) {

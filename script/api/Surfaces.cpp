@@ -333,7 +333,7 @@ void ksSurfaceSave(Call& c) {
   const std::string name = c.String(0);
   if (!c.ok()) return;
   if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
-  c.ReturnBool(SaveImageFile(*s, "images/" + name));
+  c.ReturnBool(c.engine().SaveSurface(*s, name));
 }
 
 const NativeSpec kSurfaceMethods[] = {

@@ -19,8 +19,8 @@ namespace {
 const JSClass kGameEntryClass = PlainClass("object");
 const JSClass kRectangleClass = PlainClass("base");
 
-void ksGetVersion(Call& c) { c.ReturnDouble(1.11); }
-void ksGetVersionString(Call& c) { c.ReturnString("v1.11"); }
+void ksGetVersion(Call& c) { c.ReturnDouble(KESTAL_VERSION_NUMBER); }
+void ksGetVersionString(Call& c) { c.ReturnString(KESTAL_VERSION); }
 void ksGarbageCollect(Call& c) { c.host.CollectGarbage(); }
 
 void ksCreateStringFromCode(Call& c) {
