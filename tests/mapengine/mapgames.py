@@ -24,8 +24,6 @@ def standard_map(**extra):
     return maps.map_file(layers, **options)
 
 
-def install_null_driver(base):
-    """A video driver that shows nothing, so timings are the engine's own."""
-    kestal.build_driver(os.path.join(base.dir, "system", "video", "null.so"),
-                        os.path.join(HERE, "..", "script", "null_driver.cc"), flags=("-O2",))
+def use_null_driver(base):
+    """The video driver that shows nothing, so timings are the engine's own."""
     base.engine_ini("[Video]\nDriver=null.so\n")

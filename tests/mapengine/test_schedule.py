@@ -8,7 +8,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from mapgames import games, install_null_driver, maps  # noqa: E402
+from mapgames import games, use_null_driver, maps  # noqa: E402
 
 GAME = r"""
 var frames = 0, renders = 0, start = 0, marks = {};
@@ -94,7 +94,7 @@ class Schedule(unittest.TestCase):
     def run_game(self, name, script, checks, driver=True):
         with games.Base() as base:
             if driver:
-                install_null_driver(base)
+                use_null_driver(base)
             base.add_game(name, script, files={"maps/a.rmp": maps.map_file([maps.Layer(4, 4)]),
                                                "maps/chain.rmp": chain_map()})
             code, out = base.run(["-game", name], timeout=60)
