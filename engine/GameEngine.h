@@ -64,6 +64,7 @@ class GameEngine : public IEngine {
   void CloseLog(LogFile* log) override;
   LoadedSpriteset* LoadSpriteset(const std::string& filename) override;
   void DestroySpriteset(LoadedSpriteset* spriteset) override;
+  LoadedSpriteset* ShareSpriteset(LoadedSpriteset* spriteset) override;
   bool SaveSpriteset(const Spriteset& spriteset, const std::string& filename) override;
   KFONT* GetSystemFont() override { return system_copies.font.get(); }
   KFONT* LoadFont(const std::string& filename) override;

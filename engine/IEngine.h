@@ -63,6 +63,9 @@ class IEngine {
   // Shared through the game's spriteset cache: one per file name.
   virtual LoadedSpriteset* LoadSpriteset(const std::string& filename) = 0;
   virtual void DestroySpriteset(LoadedSpriteset* spriteset) = 0;
+  // One more use of a spriteset already held, given back through
+  // DestroySpriteset like a loaded one; returns spriteset.
+  virtual LoadedSpriteset* ShareSpriteset(LoadedSpriteset* spriteset) = 0;
   virtual bool SaveSpriteset(const Spriteset& spriteset, const std::string& filename) = 0;
 
   virtual KFONT* GetSystemFont() = 0;

@@ -41,8 +41,24 @@ bool MapEngine::MainLoop() {
 
 bool MapEngine::UpdateWorld(bool input) {
   map_->Animate();
+  if (!UpdatePersons()) return false;
   AdvanceColorMask();
-  return RunDelayScripts() && RunUpdateScript();
+  if (!RunDelayScripts()) return false;
+  FollowCamera();
+  return RunUpdateScript();
+}
+
+// In list order, reaching the persons created on the way and skipping the
+// ones destroyed.
+bool MapEngine::UpdatePersons() {
+  return persons_.ForEach([&](Person& person) { return UpdatePerson(person); });
+}
+
+// A follower moves and animates through its leader; its own update only
+// counts the frames it stands still.
+bool MapEngine::UpdatePerson(Person& person) {
+  person.Animate(false);
+  return true;
 }
 
 // Presses of Escape and F1 that no binding claims: Escape ends the loop,
@@ -66,17 +82,21 @@ bool MapEngine::ProcessInput() {
 
 bool MapEngine::Render() {
   const int sw = GetScreenWidth(), sh = GetScreenHeight();
+  person_renderer_.Collect(persons_, map_->NumLayers());
   for (int i = 0; i < map_->NumLayers(); ++i) {
     const LayerView view = camera_.View(*map_, i, sw, sh);
     // A reflective layer's own tiles are drawn on its reflection pass from
     // images whose alpha is 0 everywhere, which leaves the screen as it was,
-    // so that pass is not drawn.
+    // so that pass draws only the persons.
+    if (map_->layer(i).reflective) person_renderer_.Draw(i, true, camera_, view, sw, sh);
     if (map_->layer(i).visible) DrawLayerTiles(*map_, i, camera_, view, sw, sh);
+    person_renderer_.Draw(i, false, camera_, view, sw, sh);
     CompiledScript* renderer = i < int(layer_renderers_.size()) ? layer_renderers_[size_t(i)] : nullptr;
     if (!renderer || engine_.IsScriptBeingUsed(renderer)) continue;
     std::string error;
     if (!RunScript(renderer, error))
       return Fail("Could not execute layer renderer " + std::to_string(i) + "\n" + error);
+    person_renderer_.Collect(persons_, map_->NumLayers());  // the script may have changed them
   }
   DrawColorMask();
   if (!render_script_ || engine_.IsScriptBeingUsed(render_script_)) return true;

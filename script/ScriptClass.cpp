@@ -2,6 +2,7 @@
 // object creation with the class's methods on the object itself.
 #include "script/ScriptClass.h"
 
+#include <js/Array.h>
 #include <js/Proxy.h>
 
 namespace kestal {
@@ -62,5 +63,18 @@ bool DefineAccessors(JSContext* cx, JS::HandleObject object, NativeTable pairs, 
 }
 
 JSObject* NewPlainObject(JSContext* cx, const JSClass& cls) { return JS_NewObject(cx, &cls); }
+
+JSObject* NewStringArray(JSContext* cx, const std::vector<std::string>& texts) {
+  JS::RootedObject array(cx, JS::NewArrayObject(cx, texts.size()));
+  if (!array) return nullptr;
+  JS::RootedValue item(cx);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    JSString* text = JS_NewStringCopyN(cx, texts[i].data(), texts[i].size());
+    if (!text) return nullptr;
+    item.setString(text);
+    if (!JS_SetElement(cx, array, uint32_t(i), item)) return nullptr;
+  }
+  return array;
+}
 
 }  // namespace kestal

@@ -27,6 +27,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "script/Args.h"
 
@@ -80,6 +82,9 @@ bool DefineAccessors(JSContext* cx, JS::HandleObject object, NativeTable pairs, 
 
 // An object of a class without a record.
 JSObject* NewPlainObject(JSContext* cx, const JSClass& cls);
+
+// An array of the texts, one character per byte; null when it cannot be made.
+JSObject* NewStringArray(JSContext* cx, const std::vector<std::string>& texts);
 
 // Attribute sets of creation-time properties.
 constexpr unsigned kReadOnlyPermanent = JSPROP_READONLY | JSPROP_PERMANENT;

@@ -250,16 +250,7 @@ void ksGetFileList(Call& c) {
   if (!IsValidPath(directory)) return c.Errorf("Invalid directory: '%s'", directory.c_str());
   std::vector<std::string> names;
   c.engine().GetFileList(directory, names);
-  JS::RootedObject array(c.cx, JS::NewArrayObject(c.cx, names.size()));
-  if (!array) return c.ReturnNull();
-  JS::RootedValue item(c.cx);
-  for (size_t i = 0; i < names.size(); ++i) {
-    JSString* text = JS_NewStringCopyN(c.cx, names[i].data(), names[i].size());
-    if (!text) return c.ReturnNull();
-    item.setString(text);
-    if (!JS_SetElement(c.cx, array, uint32_t(i), item)) return c.ReturnNull();
-  }
-  c.ReturnObject(array);
+  c.ReturnObject(NewStringArray(c.cx, names));
 }
 
 void ksOpenFile(Call& c) {

@@ -1,6 +1,6 @@
 // Map engine functions: the run, map changes, map and hook scripts, the
-// colour mask and the camera position. Each converts its arguments and calls
-// the MapEngine operation of the same name.
+// colour mask and the camera with its person. Each converts its arguments
+// and calls the MapEngine operation of the same name.
 #include "script/api/MapCalls.h"
 #include "script/api/Groups.h"
 
@@ -121,6 +121,29 @@ void ksConvert(Call& c) {
     c.ReturnInt(result);
 }
 
+void ksAttachCamera(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const std::string name = c.String(0);
+  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.AttachCamera(name); });
+}
+
+void ksDetachCamera(Call& c) {
+  WithMap(c, [](MapEngine& m) {
+    m.DetachCamera();
+    return true;
+  });
+}
+
+void ksIsCameraAttached(Call& c) {
+  MapEngine* map = c.engine().GetMapEngine();
+  c.ReturnBool(map && map->IsCameraAttached());
+}
+
+void ksGetCameraPerson(Call& c) {
+  std::string name;
+  if (WithMap(c, [&](MapEngine& m) { return m.GetCameraPerson(name); })) c.ReturnString(name);
+}
+
 const NativeSpec kMapEngineFunctions[] = {
     {"MapEngine", Native<ksMapEngine>, 2},
     {"ChangeMap", Native<ksChangeMap>, 1},
@@ -138,6 +161,10 @@ const NativeSpec kMapEngineFunctions[] = {
     {"SetDelayScript", Native<ksSetDelayScript>, 2},
     {"SetUpdateScript", Native<ksSetUpdateScript>, 1},
     {"SetRenderScript", Native<ksSetRenderScript>, 1},
+    {"AttachCamera", Native<ksAttachCamera>, 1},
+    {"DetachCamera", Native<ksDetachCamera>, 0},
+    {"IsCameraAttached", Native<ksIsCameraAttached>, 0},
+    {"GetCameraPerson", Native<ksGetCameraPerson>, 0},
     {"SetCameraX", Native<ksSetCamera<&MapEngine::SetCameraX>>, 1},
     {"SetCameraY", Native<ksSetCamera<&MapEngine::SetCameraY>>, 1},
     {"GetCameraX", Native<ksMapInt<&MapEngine::GetCameraX>>, 0},
