@@ -54,13 +54,6 @@ bool MapEngine::UpdatePersons() {
   return persons_.ForEach([&](Person& person) { return UpdatePerson(person); });
 }
 
-// A follower moves and animates through its leader; its own update only
-// counts the frames it stands still.
-bool MapEngine::UpdatePerson(Person& person) {
-  person.Animate(false);
-  return true;
-}
-
 // Presses of Escape and F1 that no binding claims: Escape ends the loop,
 // F1 switches throttling. The keys typed meanwhile never reach the game.
 bool MapEngine::ProcessInput() {

@@ -126,7 +126,12 @@ bool MapEngine::CloseMap() {
 }
 
 bool MapEngine::ChangeMap(const std::string& map) {
-  if (!NeedRunning("ChangeMap") || !CloseMap() || !OpenMap(map)) return false;
+  if (!NeedRunning("ChangeMap") || !CloseMap()) return false;
+  persons_.ForEach([](Person& person) {
+    person.commands.clear();
+    return true;
+  });
+  if (!OpenMap(map)) return false;
   schedule_.Restart();
   return true;
 }

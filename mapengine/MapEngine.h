@@ -18,7 +18,8 @@
 // scripts), LayerOps.cpp and TileOps.cpp (layers, tiles and zone data),
 // PersonLife.cpp (creating and destroying persons, the camera's person),
 // PersonOps.cpp and PersonData.cpp (person properties and data),
-// PersonScripts.cpp (person scripts and the current person).
+// PersonScripts.cpp (person scripts and the current person), Commands.cpp
+// (command queues and the per-frame person update).
 #pragma once
 
 #include <memory>
@@ -185,6 +186,12 @@ class MapEngine {
   bool SetDefaultPersonScript(int which, const std::string& text);
   bool GetCurrentPerson(std::string& name);
 
+  // --- Command queues (Commands.cpp); ignored while following ---
+  bool QueuePersonCommand(const std::string& name, int command, bool immediate);
+  bool QueuePersonScript(const std::string& name, const std::string& text, bool immediate);
+  bool ClearPersonCommands(const std::string& name);
+  bool IsCommandQueueEmpty(const std::string& name, bool& empty);
+
   // --- The "map" and "tileset" script objects ---
   bool SaveMap(const std::string& path);
   bool AppendLayer(int width, int height, int tile);
@@ -274,7 +281,10 @@ class MapEngine {
 
   // MainLoop.cpp
   bool UpdatePersons();
+
+  // Commands.cpp
   bool UpdatePerson(Person& person);
+  bool RunCommand(Person& person, const QueuedCommand& command, bool& animated);
 
   // MapScripts.cpp
   bool CompileEdgeScripts();

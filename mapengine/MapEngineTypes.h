@@ -4,6 +4,8 @@
 // and come in through it.
 #pragma once
 
+#include <string>
+
 #include "formats/Map.h"
 
 namespace kestal {
@@ -23,7 +25,13 @@ enum PersonCommand : int {
   COMMAND_MOVE_EAST = 11,
   COMMAND_MOVE_SOUTH = 12,
   COMMAND_MOVE_WEST = 13,
-  kNumPersonCommands = 14
+  kQueuedScript = 14,  // runs the command's script; scripts have no constant for it
+};
+
+struct QueuedCommand {
+  int command = COMMAND_WAIT;
+  bool immediate = false;  // the next command follows in the same frame
+  std::string script;      // kQueuedScript only
 };
 
 }  // namespace kestal

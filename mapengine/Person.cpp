@@ -13,11 +13,9 @@ const Spriteset& Person::model() const { return spriteset_->spriteset(); }
 void Person::SetDirection(const std::string& name) {
   direction_ = name;
   const Spriteset& s = model();
-  if (s.numDirections() == 0) {
-    direction_index_ = -1;
-    return;
-  }
-  direction_index_ = std::max(0, s.directionIndex(name));
+  const int found = s.directionIndex(name);
+  direction_found_ = found >= 0;
+  direction_index_ = s.numDirections() == 0 ? -1 : std::max(0, found);
 }
 
 int Person::FrameCount() const {

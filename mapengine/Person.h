@@ -17,11 +17,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
-#include "formats/Map.h"
 #include "graphics/Color.h"
+#include "mapengine/MapEngineTypes.h"
 
 namespace kestal {
 
@@ -65,6 +66,7 @@ class Person {
   const std::string& direction() const { return direction_; }
   void SetDirection(const std::string& name);
   int DirectionIndex() const { return direction_index_; }  // -1: no directions
+  bool HasDirection() const { return direction_found_; }    // of the direction's name
   int FrameCount() const;                                    // in the current direction
   int FrameDelay(int frame) const;                           // 0 outside the direction
   int FrameImage() const;  // image index of the current frame, -1 when none
@@ -91,6 +93,7 @@ class Person {
   int frame_revert = 0;
   int still_count = 0;
   CompiledScript* scripts[kNumPersonScripts] = {};
+  std::deque<QueuedCommand> commands;  // first in, first out
   PersonId leader = 0;             // the person this one follows
   std::vector<PersonId> followers;  // the persons following this one, in list order
   std::vector<PersonDataEntry> data;
@@ -112,6 +115,7 @@ class Person {
   BaseRect base_;
   std::string direction_;
   int direction_index_ = -1;
+  bool direction_found_ = false;
 };
 
 }  // namespace kestal

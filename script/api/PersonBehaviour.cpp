@@ -1,5 +1,5 @@
 // Person behaviour functions: the person scripts, the default person
-// scripts and the current person. Each converts its arguments and calls the
+// scripts, the current person and the command queues. Each converts its arguments and calls the
 // MapEngine operation of the same name.
 #include "script/api/Groups.h"
 #include "script/api/MapCalls.h"
@@ -34,11 +34,44 @@ void ksGetCurrentPerson(Call& c) {
   if (WithMap(c, [&](MapEngine& m) { return m.GetCurrentPerson(name); })) c.ReturnString(name);
 }
 
+void ksQueuePersonCommand(Call& c) {
+  if (!c.AtLeast(3)) return;
+  const std::string name = c.String(0);
+  const int command = c.Int(1);
+  const bool immediate = c.Bool(2);
+  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.QueuePersonCommand(name, command, immediate); });
+}
+
+void ksQueuePersonScript(Call& c) {
+  if (!c.AtLeast(3)) return;
+  const std::string name = c.String(0), text = c.String(1);
+  const bool immediate = c.Bool(2);
+  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.QueuePersonScript(name, text, immediate); });
+}
+
+void ksClearPersonCommands(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const std::string name = c.String(0);
+  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.ClearPersonCommands(name); });
+}
+
+void ksIsCommandQueueEmpty(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const std::string name = c.String(0);
+  bool empty = true;
+  if (c.ok() && WithMap(c, [&](MapEngine& m) { return m.IsCommandQueueEmpty(name, empty); }))
+    c.ReturnBool(empty);
+}
+
 const NativeSpec kPersonBehaviourFunctions[] = {
     {"SetPersonScript", Native<ksSetPersonScript>, 3},
     {"CallPersonScript", Native<ksCallPersonScript>, 2},
     {"SetDefaultPersonScript", Native<ksSetDefaultPersonScript>, 2},
     {"GetCurrentPerson", Native<ksGetCurrentPerson>, 0},
+    {"QueuePersonCommand", Native<ksQueuePersonCommand>, 3},
+    {"QueuePersonScript", Native<ksQueuePersonScript>, 3},
+    {"ClearPersonCommands", Native<ksClearPersonCommands>, 1},
+    {"IsCommandQueueEmpty", Native<ksIsCommandQueueEmpty>, 1},
 };
 
 }  // namespace
