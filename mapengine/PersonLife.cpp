@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "engine/IEngine.h"
+#include "graphics/BlitGeometry.h"
 #include "mapengine/MapEngine.h"
-#include "mapengine/Numbers.h"
 #include "mapengine/RuntimeMap.h"
 
 namespace kestal {
@@ -182,8 +182,8 @@ bool MapEngine::GetCameraPerson(std::string& name) {
 void MapEngine::FollowCamera() {
   const Person* person = persons_.Find(camera_.person);
   if (!person) return;
-  camera_.x = SaturateInt(person->x());
-  camera_.y = SaturateInt(person->y());
+  camera_.x = ToCoordinate(person->x());
+  camera_.y = ToCoordinate(person->y());
   camera_.layer = person->layer();
 }
 

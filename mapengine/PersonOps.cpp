@@ -1,14 +1,12 @@
 // The script-facing person properties with their rules: positions read as
-// integers truncate toward zero (saturating far outside the int range),
-// frames wrap into the current direction, drawing sizes stay at least 1, and
-// a person that follows a leader ignores everything that would move or turn
-// it.
-#include <climits>
-
+// integers truncate toward zero (saturating far outside the int range, and 0
+// for a position that is not a number), frames wrap into the current
+// direction, drawing sizes stay at least 1, and a person that follows a
+// leader ignores everything that would move or turn it.
 #include "engine/IEngine.h"
+#include "graphics/BlitGeometry.h"
 #include "graphics/LoadedSpriteset.h"
 #include "mapengine/MapEngine.h"
-#include "mapengine/Numbers.h"
 
 namespace kestal {
 namespace {
@@ -18,11 +16,11 @@ bool Following(const Person& person) { return person.leader != 0; }
 }  // namespace
 
 bool MapEngine::GetPersonX(const std::string& name, int& x) {
-  return WithPerson(name, [&](Person& p) { x = SaturateInt(p.x()); });
+  return WithPerson(name, [&](Person& p) { x = ToCoordinate(p.x()); });
 }
 
 bool MapEngine::GetPersonY(const std::string& name, int& y) {
-  return WithPerson(name, [&](Person& p) { y = SaturateInt(p.y()); });
+  return WithPerson(name, [&](Person& p) { y = ToCoordinate(p.y()); });
 }
 
 bool MapEngine::SetPersonX(const std::string& name, int x) {
