@@ -58,8 +58,10 @@ struct EdgeEnd {
 }  // namespace
 
 void Blit(PixelCanvas& c, const PixelSource& s, int x, int y, BlendMode mode) {
-  ForEachRow(c, s, x, y,
-             [&](RGBA* d, const RGBA* src, int n) { BlitRowMode(d, src, n, mode); });
+  if (mode == BlendMode::REPLACE)
+    return ForEachRow(c, s, x, y, [](RGBA* d, const RGBA* src, int n) { CopyRow(d, src, n); });
+  const auto blend = Kernels().blend;  // chosen once: small images have many short rows
+  ForEachRow(c, s, x, y, [blend](RGBA* d, const RGBA* src, int n) { blend(d, src, n); });
 }
 
 void BlitMask(PixelCanvas& c, const PixelSource& s, int x, int y, RGBA mask, BlendMode mode) {
