@@ -57,8 +57,7 @@ bool MapEngine::UpdatePerson(Person& person) {
   bool animated = false;
   Person* p = &person;
   while (!p->commands.empty()) {
-    const QueuedCommand command = std::move(p->commands.front());
-    p->commands.pop_front();
+    const QueuedCommand command = p->commands.pop_front();
     if (!RunCommand(*p, command, animated)) return false;
     if (!(p = persons_.Find(id))) return true;  // its script destroyed it
     p->frame = p->HasDirection() ? p->Wrapped(p->frame) : 0;

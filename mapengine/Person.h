@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -93,7 +92,7 @@ class Person {
   int frame_revert = 0;
   int still_count = 0;
   CompiledScript* scripts[kNumPersonScripts] = {};
-  std::deque<QueuedCommand> commands;  // first in, first out
+  CommandQueue commands;
   PersonId leader = 0;             // the person this one follows
   std::vector<PersonId> followers;  // the persons following this one, in list order
   std::vector<PersonDataEntry> data;

@@ -31,7 +31,7 @@ Person& Persons::Add(const std::string& name, const std::string& description,
   Person& added = *person;
   slots_.push_back({added.id(), std::move(person)});
   by_id_[added.id()] = &added;
-  by_name_[added.name()].push_back(&added);
+  by_name_[added.name()].persons.push_back(&added);
   return added;
 }
 
@@ -40,13 +40,17 @@ void Persons::Remove(PersonId id) {
   if (found == by_id_.end()) return;
   Person* person = found->second;
   by_id_.erase(found);
-  auto named = by_name_.find(person->name());
-  std::deque<Person*>& list = named->second;
-  if (list.front() == person)
-    list.pop_front();
-  else
-    list.erase(std::find(list.begin(), list.end(), person));
-  if (list.empty()) by_name_.erase(named);
+  auto found_name = by_name_.find(person->name());
+  Named& named = found_name->second;
+  if (named.persons[named.first] == person) {
+    // The removed ones are dropped once they are half of the list.
+    if (++named.first * 2 > named.persons.size() && named.first < named.persons.size()) {
+      named.persons.erase(named.persons.begin(), named.persons.begin() + long(named.first));
+      named.first = 0;
+    }
+  } else
+    named.persons.erase(std::find(named.persons.begin() + long(named.first), named.persons.end(), person));
+  if (named.first == named.persons.size()) by_name_.erase(found_name);
 
   engine_.DestroySpriteset(person->spriteset_);
   for (CompiledScript* script : person->scripts) engine_.DestroyScript(script);
@@ -69,7 +73,7 @@ void Persons::CloseHoles() {
 
 Person* Persons::Find(const std::string& name) const {
   auto found = by_name_.find(name);
-  return found == by_name_.end() ? nullptr : found->second.front();
+  return found == by_name_.end() ? nullptr : found->second.persons[found->second.first];
 }
 
 Person* Persons::Find(PersonId id) const {

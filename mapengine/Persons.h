@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -84,7 +83,13 @@ class Persons {
   size_t holes_ = 0;
   int walks_ = 0;  // walks under way; holes are closed when none is
   std::unordered_map<PersonId, Person*> by_id_;
-  std::unordered_map<std::string, std::deque<Person*>> by_name_;  // each in list order
+  // The persons of one name in list order; those before first are gone. The
+  // first of a name is removed first almost always, so that costs a step.
+  struct Named {
+    std::vector<Person*> persons;
+    size_t first = 0;
+  };
+  std::unordered_map<std::string, Named> by_name_;
 };
 
 template <class F>

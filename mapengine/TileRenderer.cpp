@@ -94,10 +94,10 @@ struct TileDraw {
   const bool masked, plain;
 };
 
-// The image cell (col, row) shows, or null when it shows nothing.
-IMAGE CellImage(const RuntimeMap& map, const Layer& layer, int64_t col, int64_t row) {
-  const int tile = layer.tile(int(FloorMod(col, layer.width())), int(FloorMod(row, layer.height())));
-  const int shown = map.DisplayedTile(tile);
+// The image the cell (col, row) of the layer shows, or null when it shows
+// nothing; col and row already wrapped into the layer.
+IMAGE CellImage(const RuntimeMap& map, const Layer& layer, int col, int row) {
+  const int shown = map.DisplayedTile(layer.tile(col, row));
   if (shown < 0 || map.images().IsEmpty(shown)) return nullptr;
   return map.images().Image(shown);
 }
@@ -110,7 +110,8 @@ void DrawRotated(const RuntimeMap& map, const Layer& layer, double angle, const 
   for (int64_t r = 0; r < w.rows; ++r) {
     const double p = (double(w.rows - 1 - r) - double(w.rows) * 0.5) * v;
     for (int64_t c = 0; c < w.cols; ++c) {
-      IMAGE image = CellImage(map, layer, w.first_col + c, w.first_row + r);
+      IMAGE image = CellImage(map, layer, int(FloorMod(w.first_col + c, layer.width())),
+                              int(FloorMod(w.first_row + r, layer.height())));
       if (!image) continue;
       const double s = (double(w.cols - 1 - c) - double(w.cols) * 0.5) * u;
       int xs[4], ys[4];
@@ -134,14 +135,18 @@ void DrawLayerTiles(const RuntimeMap& map, int index, const Camera& camera, cons
   if (!FindWindow(map, index, camera, view, sw, sh, w)) return;
   const TileDraw draw(s);
   if (s.angle != 0) return DrawRotated(map, layer, s.angle, draw, w, view, sw, sh);
+  const int first_col = int(FloorMod(w.first_col, layer.width()));
   for (int64_t r = 0; r < w.rows; ++r) {
     const int64_t y = w.y0 + r * view.v;
     if (y >= sh) break;
+    const int row = int(FloorMod(w.first_row + r, layer.height()));
+    int col = first_col;
     for (int64_t c = 0; c < w.cols; ++c) {
       const int64_t x = w.x0 + c * view.u;
       if (x >= sw) break;
-      IMAGE image = CellImage(map, layer, w.first_col + c, w.first_row + r);
+      IMAGE image = CellImage(map, layer, col, row);
       if (image) draw.At(image, x, y, view.u, view.v);
+      if (++col == layer.width()) col = 0;
     }
   }
 }
