@@ -67,12 +67,12 @@ bool MapEngine::ProcessInput() {
 bool MapEngine::Render() {
   const int sw = GetScreenWidth(), sh = GetScreenHeight();
   for (int i = 0; i < map_->NumLayers(); ++i) {
-    const LayerView view = camera_.View(*map_, i, sw, sh);
     // A reflective layer's own tiles are drawn on its reflection pass from
     // images whose alpha is 0 everywhere, which leaves the screen as it was,
     // so that pass is not drawn.
-    if (map_->layer(i).visible) DrawLayerTiles(*map_, i, camera_, view, sw, sh);
-    CompiledScript* renderer = i < int(layer_renderers_.size()) ? layer_renderers_[size_t(i)] : nullptr;
+    if (map_->layer(i).visible)
+      DrawLayerTiles(*map_, i, camera_, camera_.View(*map_, i, sw, sh), sw, sh);
+    CompiledScript* renderer = LayerRenderer(i);
     if (!renderer || engine_.IsScriptBeingUsed(renderer)) continue;
     std::string error;
     if (!RunScript(renderer, error))
@@ -83,6 +83,10 @@ bool MapEngine::Render() {
   std::string error;
   if (!RunScript(render_script_, error)) return Fail("Could not execute render script\n" + error);
   return true;
+}
+
+CompiledScript* MapEngine::LayerRenderer(int layer) const {
+  return layer < int(layer_renderers_.size()) ? layer_renderers_[size_t(layer)] : nullptr;
 }
 
 bool MapEngine::UpdateMapEngine() {

@@ -159,6 +159,7 @@ class MapEngine {
   bool UpdateWorld(bool input);
   bool ProcessInput();
   bool Render();
+  CompiledScript* LayerRenderer(int layer) const;
 
   // Hooks.cpp
   void RestartIfBehind();
