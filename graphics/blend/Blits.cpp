@@ -41,7 +41,7 @@ void ForEachRow(PixelCanvas& c, const PixelSource& s, int x, int y, Row row) {
   for (int64_t dy = a.dy0; dy <= a.dy1; ++dy) {
     const RGBA* src = s.pixels + (dy - y) * s.width + (a.dx0 - x);
     RGBA* dst = c.Row(int(dy)) + a.dx0;
-    if (n >= 64 && dy < a.dy1) {  // the next destination row, which the stride hides from the hardware
+    if (dy < a.dy1) {  // the next destination row, which the stride hides from the hardware
       const char* next = reinterpret_cast<const char*>(dst + c.width);
       for (int b = 0; b < n * int(sizeof(RGBA)); b += 64) __builtin_prefetch(next + b, 1);
     }
