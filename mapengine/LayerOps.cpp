@@ -206,27 +206,35 @@ bool MapEngine::GetCameraY(int& y) {
   return true;
 }
 
+int64_t MapEngine::MapWidth() const {
+  return int64_t(map_->tileset().tileWidth()) * map_->LargestWidth();
+}
+
+int64_t MapEngine::MapHeight() const {
+  return int64_t(map_->tileset().tileHeight()) * map_->LargestHeight();
+}
+
 bool MapEngine::MapToScreenX(int layer, int x, int& result) {
   if (!NeedLayer("MapToScreenX", layer)) return false;
-  result = camera_.MapToScreenX(*map_, x, GetScreenWidth());
+  result = Camera::MapToScreen(MapWidth(), camera_.x, GetScreenWidth(), x);
   return true;
 }
 
 bool MapEngine::MapToScreenY(int layer, int y, int& result) {
   if (!NeedLayer("MapToScreenY", layer)) return false;
-  result = camera_.MapToScreenY(*map_, y, GetScreenHeight());
+  result = Camera::MapToScreen(MapHeight(), camera_.y, GetScreenHeight(), y);
   return true;
 }
 
 bool MapEngine::ScreenToMapX(int layer, int x, int& result) {
   if (!NeedLayer("ScreenToMapX", layer)) return false;
-  result = camera_.ScreenToMapX(*map_, x, GetScreenWidth());
+  result = Camera::ScreenToMap(MapWidth(), camera_.x, GetScreenWidth(), x);
   return true;
 }
 
 bool MapEngine::ScreenToMapY(int layer, int y, int& result) {
   if (!NeedLayer("ScreenToMapY", layer)) return false;
-  result = camera_.ScreenToMapY(*map_, y, GetScreenHeight());
+  result = Camera::ScreenToMap(MapHeight(), camera_.y, GetScreenHeight(), y);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/IEngine.h"
 #include "files/Directory.h"
+#include "formats/Map.h"
 #include "mapengine/RuntimeMap.h"
 #include "platform/audio/Audio.h"
 #include "platform/VideoDriver.h"
@@ -87,7 +88,7 @@ bool MapEngine::OpenMap(const std::string& name) {
   for (CompiledScript*& script : layer_renderers_) Destroy(script);
   layer_renderers_.assign(size_t(map_->NumLayers()), nullptr);
 
-  if (!RunEntryScripts()) {
+  if (!RunMapScripts(SCRIPT_ON_ENTER_MAP)) {
     StopMusic();
     DestroyEdgeScripts();
     current_map_.clear();
@@ -110,7 +111,7 @@ void MapEngine::ReleaseMap() {
 
 bool MapEngine::CloseMap() {
   ReleaseMap();
-  if (!RunExitScripts()) return false;
+  if (!RunMapScripts(SCRIPT_ON_LEAVE_MAP)) return false;
   schedule_.Restart();
   return true;
 }

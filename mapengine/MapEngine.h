@@ -18,6 +18,7 @@
 // scripts), LayerOps.cpp and TileOps.cpp (layers, tiles and zone data).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,8 @@ class MapEngine {
   bool NeedLayer(const char* function, int layer);
   bool NeedZone(const char* function, int zone);
   bool NeedTile(const char* function, int tile, const char* message);
+  int64_t MapWidth() const;  // pixels, unscaled tiles over the largest layer
+  int64_t MapHeight() const;
 
   // MapEngine.cpp
   bool OpenMap(const std::string& name);
@@ -176,8 +179,7 @@ class MapEngine {
   // MapScripts.cpp
   bool CompileEdgeScripts();
   void DestroyEdgeScripts();
-  bool RunEntryScripts();
-  bool RunExitScripts();
+  bool RunMapScripts(int which);  // SCRIPT_ON_ENTER_MAP or SCRIPT_ON_LEAVE_MAP
   bool RunDefaultMapScript(int which);
 
   IEngine& engine_;

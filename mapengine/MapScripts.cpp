@@ -38,19 +38,12 @@ void MapEngine::DestroyEdgeScripts() {
   for (CompiledScript*& script : edge_scripts_) Destroy(script);
 }
 
-bool MapEngine::RunEntryScripts() {
-  if (!RunDefaultMapScript(SCRIPT_ON_ENTER_MAP)) return false;
+// The default script of the kind, then the map's own text.
+bool MapEngine::RunMapScripts(int which) {
+  if (!RunDefaultMapScript(which)) return false;
   std::string error;
-  if (!RunSource(map_->model().scripts[SCRIPT_ON_ENTER_MAP], error))
-    return Fail("Could not execute entry script\n" + error);
-  return true;
-}
-
-bool MapEngine::RunExitScripts() {
-  if (!RunDefaultMapScript(SCRIPT_ON_LEAVE_MAP)) return false;
-  std::string error;
-  if (!RunSource(map_->model().scripts[SCRIPT_ON_LEAVE_MAP], error))
-    return Fail("Could not execute exit script\n" + error);
+  if (!RunSource(map_->model().scripts[which], error))
+    return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
   return true;
 }
 
