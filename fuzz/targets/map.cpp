@@ -30,7 +30,7 @@ bool NullDriver() {
 }
 
 void Draw(RuntimeMap& map, uint32_t seed) {
-  const int cameras[][2] = {{0, 0}, {160, 120}, {-70000, 90000}, {INT32_MAX, INT32_MIN}};
+  const int cameras[][2] = {{0, 0}, {160, 120}, {-70000, 90000}, {INT32_MAX - 96, INT32_MIN}};
   for (const auto& at : cameras) {
     Camera camera;
     camera.x = at[0] + int(seed % 97);

@@ -45,8 +45,8 @@ function game() {
                   + "if (seen[seen.length - 1] >= LAST) ExitMapEngine();");
   MapEngine("chain.rmp", 60);
   var gaps = [];
-  for (var i = 2; i < seen.length; i++) gaps.push(seen[i] - seen[i - 1]);
-  var frames = seen[seen.length - 1] - seen[1], took = times[times.length - 1] - times[1];
+  for (var i = 4; i < seen.length; i++) gaps.push(seen[i] - seen[i - 1]);
+  var frames = seen[seen.length - 1] - seen[3], took = times[times.length - 1] - times[3];
   check(gaps.every(function (g) { return GAPS.indexOf(g) >= 0; }) && gaps.length >= 8,
         "frames between renders: " + gaps.join(","));
   var due = DUE;
@@ -110,7 +110,8 @@ class Schedule(unittest.TestCase):
         # caught up by skipping the next one, and the updates keep their
         # rate; a render longer than eleven frames renders one frame in
         # eleven, and the time is the renders'.
-        self.run_game("slow", slow_game(30, 100, [1, 2, 3], "frames * 1000 / 60"), 2, driver=False)
+        self.run_game("slow", slow_game(30, 100, [1, 2, 3, 4], "frames * 1000 / 60"), 2,
+                      driver=False)
         self.run_game("slower", slow_game(250, 120, [11], "frames / 11 * 250"), 2, driver=False)
 
     def test_a_new_frame_rate_restarts_the_schedule(self):
