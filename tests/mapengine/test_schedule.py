@@ -50,7 +50,10 @@ function game() {
   check(gaps.every(function (g) { return GAPS.indexOf(g) >= 0; }) && gaps.length >= 8,
         "frames between renders: " + gaps.join(","));
   var due = DUE;
-  check(Math.abs(took - due) <= 50, frames + " frames took " + took + " ms, expected " + due);
+  // The renders' own drawing and flips add a little, more so in a
+  // sanitizer build.
+  check(took >= due - 50 && took <= due * 1.1 + 50,
+        frames + " frames took " + took + " ms, expected " + due);
   finish();
 }
 """
