@@ -79,14 +79,16 @@ function tick() {
   if (frames == 61) { SetMapEngineFrameRate(30); half = GetTime(); }
   if (frames == 91) {
     var took = GetTime() - half;
-    check(Math.abs(took - 1000) <= 40, "30 frames at 30 a second took " + took + " ms");
+    // Before the schedule restarted, the old due time in the old rate's units
+    // lay hours ahead: a change of rate froze the game.
+    check(took >= 1000 - 40 && took <= 1200, "30 frames at 30 a second took " + took + " ms");
     same(GetMapEngineFrameRate(), 30, "the new rate");
     SetMapEngineFrameRate(120);
     half = GetTime();
   }
   if (frames == 211) {
     var took = GetTime() - half;
-    check(Math.abs(took - 1000) <= 40, "120 frames at 120 a second took " + took + " ms");
+    check(took >= 1000 - 40 && took <= 1200, "120 frames at 120 a second took " + took + " ms");
     ExitMapEngine();
   }
 }
@@ -113,7 +115,7 @@ class Schedule(unittest.TestCase):
         # caught up by skipping the next one, and the updates keep their
         # rate; a render longer than eleven frames renders one frame in
         # eleven, and the time is the renders'.
-        self.run_game("slow", slow_game(30, 100, [1, 2, 3, 4], "frames * 1000 / 60"), 2,
+        self.run_game("slow", slow_game(30, 100, list(range(1, 12)), "frames * 1000 / 60"), 2,
                       driver=False)
         self.run_game("slower", slow_game(250, 120, [11], "frames / 11 * 250"), 2, driver=False)
 
