@@ -56,7 +56,7 @@ Tileset MakeTileset(int count, int size) {
         if (t >= 16 && t < 32 && (x + y < 5 || x + y > 2 * size - 7)) p.alpha = 0;
         if (t >= 32 && t < 40) p.alpha = 128;
         if (t == 40 % count && count > 40) p.alpha = 0;
-        tile.image.setPixel(x, y, p);
+        tile.image.pixels()[y * size + x] = p;
       }
   }
   return tileset;
