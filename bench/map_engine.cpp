@@ -78,10 +78,10 @@ std::string WriteMap(const std::string& name, int tiles, int size, int animated,
     for (int y = 0; y < layers_h; ++y)
       for (int x = 0; x < layers_w; ++x) {
         const int r = (x * 7 + y * 13 + l * 5) % 10;
-        int t = r % 16;                                  // ground
-        if (l == 1) t = r < 7 ? 40 : 16 + r;             // trees over 30 % of the cells
-        if (l == 2) t = r < 8 ? 40 : 32 + r % 8;         // water over 20 %
-        if (l == 3) t = r < 9 ? 40 : r;                  // a few opaque tiles
+        int t = r % 16;                           // ground
+        if (l == 1) t = r < 7 ? 40 : 16 + r;      // trees over 30 % of the cells
+        if (l == 2) t = r < 8 ? 40 : 32 + r % 8;  // water over 20 %
+        if (l == 3) t = r < 9 ? 40 : r;           // a few opaque tiles
         layer.setTile(x, y, tiles > 40 ? t : t % tiles);
       }
     map.appendLayer(layer);

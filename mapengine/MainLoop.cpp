@@ -16,7 +16,6 @@
 
 namespace kestal {
 
-
 bool MapEngine::MainLoop() {
   schedule_.Restart();
   while (!exit_requested_) {
@@ -89,9 +88,7 @@ CompiledScript* MapEngine::LayerRenderer(int layer) const {
   return layer < int(layer_renderers_.size()) ? layer_renderers_[size_t(layer)] : nullptr;
 }
 
-bool MapEngine::UpdateMapEngine() {
-  return NeedRunning("UpdateMapEngine") && UpdateWorld(false);
-}
+bool MapEngine::UpdateMapEngine() { return NeedRunning("UpdateMapEngine") && UpdateWorld(false); }
 
 bool MapEngine::RenderMap() { return NeedRunning("RenderMap") && Render(); }
 

@@ -8,8 +8,8 @@
 #include "files/Directory.h"
 #include "formats/Map.h"
 #include "mapengine/RuntimeMap.h"
-#include "platform/audio/Audio.h"
 #include "platform/VideoDriver.h"
+#include "platform/audio/Audio.h"
 
 namespace kestal {
 namespace {

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/FramePacer.h"
 #include "graphics/Color.h"
 #include "mapengine/Camera.h"
-#include "engine/FramePacer.h"
 #include "platform/DriverInterface.h"
 #include "platform/audio/Playlist.h"
 #include "platform/audio/Streams.h"
@@ -145,6 +145,8 @@ class MapEngine {
   bool Fail(std::string text);
   bool NeedRunning(const char* function);
   bool NeedLayer(const char* function, int layer);
+  template <class F>
+  bool OnLayer(const char* function, int layer, F access);  // LayerOps.cpp
   bool NeedZone(const char* function, int zone);
   bool NeedTile(const char* function, int tile, const char* message);
   int64_t MapWidth() const;  // pixels, unscaled tiles over the largest layer

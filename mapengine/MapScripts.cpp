@@ -10,9 +10,9 @@
 namespace kestal {
 namespace {
 
-const char* const kScriptNames[kNumMapScripts] = {"enter", "exit", "north",
+const char* const kScriptNames[kNumMapScripts] = {"enter", "exit",  "north",
                                                   "east",  "south", "west"};
-const char* const kOwnScriptNames[kNumMapScripts] = {"entry", "exit", "north",
+const char* const kOwnScriptNames[kNumMapScripts] = {"entry", "exit",  "north",
                                                      "east",  "south", "west"};
 
 bool IsMapScript(int which) { return which >= 0 && which < kNumMapScripts; }
@@ -56,7 +56,8 @@ bool MapEngine::CallMapScript(int which) {
     ok = RunSource(map_->model().scripts[which], error);
   else if (CompiledScript* edge = edge_scripts_[which - SCRIPT_ON_LEAVE_MAP_NORTH])
     ok = RunScript(edge, error);
-  if (!ok) return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
+  if (!ok)
+    return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
   RestartIfBehind();
   return true;
 }

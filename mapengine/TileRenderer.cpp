@@ -24,8 +24,8 @@ struct Window {
 
 // The automatic scrolling and parallax share of one axis; false for a
 // position that is not a number.
-bool ScrollShare(const Layer& layer, int64_t time, float scrolling, float factor,
-                 int64_t camera, int half, int64_t& share) {
+bool ScrollShare(const Layer& layer, int64_t time, float scrolling, float factor, int64_t camera,
+                 int half, int64_t& share) {
   if (!layer.parallax) {
     share = 0;
     return true;
@@ -71,7 +71,8 @@ int ToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 // blits or onto corners.
 struct TileDraw {
   explicit TileDraw(const LayerSettings& s)
-      : mask(s.mask), masked(!(s.mask == kOpaqueWhite)),
+      : mask(s.mask),
+        masked(!(s.mask == kOpaqueWhite)),
         plain(s.scale_x == 1 && s.scale_y == 1 && s.angle == 0) {}
 
   // The tile whose cell is u x v pixels at (x, y).

@@ -1,8 +1,8 @@
 // Map engine functions: the run, map changes, map and hook scripts, the
 // colour mask and the camera position. Each converts its arguments and calls
 // the MapEngine operation of the same name.
-#include "script/api/MapCalls.h"
 #include "script/api/Groups.h"
+#include "script/api/MapCalls.h"
 
 namespace kestal {
 
