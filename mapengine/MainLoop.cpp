@@ -3,8 +3,6 @@
 // frame and reads the input; it repeats until an exit is requested, which
 // lets the iteration under way finish first. The first iteration never
 // renders: it starts exactly on time, and a render waits only when early.
-#include <cstring>
-
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
 #include "mapengine/RuntimeMap.h"

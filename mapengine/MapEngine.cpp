@@ -2,8 +2,6 @@
 // map's music, and the checks every operation starts with.
 #include "mapengine/MapEngine.h"
 
-#include <cstdio>
-
 #include "engine/IEngine.h"
 #include "files/Directory.h"
 #include "formats/Map.h"
