@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The persons' figures, each a ratio measured in one run:
-- one map frame at 640x480, four layers and 200 persons (bench_map_frame),
+- one map frame at 640x480, four layers and 200 persons (bench_map_engine),
   against memcpy of the four layers' pixels, and the same frame without
   persons; each the best of fifteen repetitions, interleaved;
 - name lookups: a frame whose update script reads and writes the x of every
@@ -27,9 +27,9 @@ import rss  # noqa: E402
 
 
 def frame_figures():
-    out = subprocess.run([os.path.join(build, "bench_map_frame"), "--benchmark_format=json",
-                          "--benchmark_repetitions=15", "--benchmark_min_time=0.1",
-                          "--benchmark_enable_random_interleaving=true"],
+    out = subprocess.run([os.path.join(build, "bench_map_engine"), "--benchmark_format=json",
+                          "--benchmark_filter=MapFrame|Memcpy", "--benchmark_repetitions=15",
+                          "--benchmark_min_time=0.1", "--benchmark_enable_random_interleaving=true"],
                          check=True, capture_output=True, text=True,
                          env=dict(os.environ, SDL_VIDEODRIVER="offscreen")).stdout
     runs = defaultdict(list)
@@ -39,8 +39,8 @@ def frame_figures():
     best = {name: min(times) for name, times in runs.items()}
     copy = best["BM_MemcpyFourLayers"]
     print("map frame, 640x480, 4 layers, 200 persons: %.0f us = %.2f x memcpy of the four layers (%.0f us)"
-          % (best["BM_MapFrame/1"] / 1000, best["BM_MapFrame/1"] / copy, copy / 1000))
-    print("  the same frame without persons: %.2f x memcpy" % (best["BM_MapFrame/0"] / copy))
+          % (best["BM_MapFrameWithPersons"] / 1000, best["BM_MapFrameWithPersons"] / copy, copy / 1000))
+    print("  the same frame without persons: %.2f x memcpy" % (best["BM_MapFrame"] / copy))
 
 
 SPRITE = rss.version3(8, 8, [rss.solid(8, 8, (255, 0, 0, 255))], [("south", [(0, 8)])])

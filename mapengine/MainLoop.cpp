@@ -3,8 +3,6 @@
 // frame and reads the input; it repeats until an exit is requested, which
 // lets the iteration under way finish first. The first iteration never
 // renders: it starts exactly on time, and a render waits only when early.
-#include <cstring>
-
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
 #include "mapengine/MapRenderer.h"
@@ -15,7 +13,6 @@
 #include "platform/VideoDriver.h"
 
 namespace kestal {
-
 
 bool MapEngine::MainLoop() {
   schedule_.Restart();
@@ -78,7 +75,7 @@ bool MapEngine::Render() {
   person_renderer_.Collect(persons_, map_->NumLayers());
   for (int i = 0; i < map_->NumLayers(); ++i) {
     DrawLayer(*map_, i, camera_, person_renderer_, sw, sh);
-    CompiledScript* renderer = i < int(layer_renderers_.size()) ? layer_renderers_[size_t(i)] : nullptr;
+    CompiledScript* renderer = LayerRenderer(i);
     if (!renderer || engine_.IsScriptBeingUsed(renderer)) continue;
     std::string error;
     if (!RunScript(renderer, error))
@@ -92,9 +89,11 @@ bool MapEngine::Render() {
   return true;
 }
 
-bool MapEngine::UpdateMapEngine() {
-  return NeedRunning("UpdateMapEngine") && UpdateWorld(false);
+CompiledScript* MapEngine::LayerRenderer(int layer) const {
+  return layer < int(layer_renderers_.size()) ? layer_renderers_[size_t(layer)] : nullptr;
 }
+
+bool MapEngine::UpdateMapEngine() { return NeedRunning("UpdateMapEngine") && UpdateWorld(false); }
 
 bool MapEngine::RenderMap() { return NeedRunning("RenderMap") && Render(); }
 

@@ -1,8 +1,8 @@
 // AVX2 row kernels: eight pixels per register, channels widened to 16 bits
 // within each 128-bit lane (unpack and pack keep the lane order). Source
-// blocks of 32 pixels (of 8 at the end of a row) whose alpha is all 0 or all
-// 255 are skipped or copied whole, and blocks whose alphas are only 0 and 255
-// are a byte select.
+// blocks of 32 pixels (and of 8 at the end of a row) whose alpha is all 0 or
+// all 255 are skipped or copied whole, and blocks whose alphas are only 0 and
+// 255 are a byte select.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -94,16 +94,16 @@ KESTAL_AVX2 void BlendAvx2(RGBA* d, const RGBA* s, int n) {
     Store(d + i + 16, Blend8(Load(d + i + 16), s2));
     Store(d + i + 24, Blend8(Load(d + i + 24), s3));
   }
-  // Short rows (tiles, small sprites) get the same shortcuts per register.
+  // Short rows (16-pixel tiles) get the same skip and copy per register.
   for (; i + 8 <= n; i += 8) {
-    const __m256i v = Load(s + i);
-    if (_mm256_testz_si256(v, am)) continue;
-    if (_mm256_testc_si256(v, am))
-      Store(d + i, v);
-    else if (_mm256_testc_si256(AlphaIsSolid(v), am))
-      Store(d + i, Select8(Load(d + i), v));
+    const __m256i sv = Load(s + i);
+    if (_mm256_testz_si256(sv, am)) continue;
+    if (_mm256_testc_si256(sv, am))
+      Store(d + i, sv);
+    else if (_mm256_testc_si256(AlphaIsSolid(sv), am))
+      Store(d + i, Select8(Load(d + i), sv));
     else
-      Store(d + i, Blend8(Load(d + i), v));
+      Store(d + i, Blend8(Load(d + i), sv));
   }
   for (; i < n; ++i) BlendPixel(d[i], s[i]);
 }
