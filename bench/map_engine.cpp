@@ -107,12 +107,17 @@ RuntimeMap& FrameMap() {
   return map;
 }
 
-void BM_MapFrame(benchmark::State& state) {
-  if (!Screen()) return state.SkipWithError("standard32.so did not load");
-  RuntimeMap& map = FrameMap();
+Camera FrameCamera() {
   Camera camera;
   camera.x = 470;
   camera.y = 333;
+  return camera;
+}
+
+void BM_MapFrame(benchmark::State& state) {
+  if (!Screen()) return state.SkipWithError("standard32.so did not load");
+  RuntimeMap& map = FrameMap();
+  const Camera camera = FrameCamera();
   for (auto _ : state) {
     map.Animate();
     for (int l = 0; l < map.NumLayers(); ++l)
@@ -154,8 +159,8 @@ struct Crowd {
     for (int n = 0; n < 200; ++n) {
       const double x = camera.x - kWidth / 2 + double(random() % kWidth);
       const double y = camera.y - kHeight / 2 + double(random() % kHeight);
-      Person& p = persons.Add("p" + std::to_string(n), "", false, engine.ShareSpriteset(sets[n % 4]),
-                              x, y, int(random() % 4));
+      LoadedSpriteset* sprite = engine.ShareSpriteset(sets[n % 4]);
+      Person& p = persons.Add("p" + std::to_string(n), "", false, sprite, x, y, int(random() % 4));
       if (n % 20 == 3) p.angle = 0.1 * double(random() % 60);
       if (n % 20 == 13) p.Scale(n % 40 == 13 ? 1.5 : 0.75, 1.25);
     }
@@ -166,9 +171,7 @@ struct Crowd {
 void BM_MapFrameWithPersons(benchmark::State& state) {
   if (!Screen()) return state.SkipWithError("standard32.so did not load");
   RuntimeMap& map = FrameMap();
-  Camera camera;
-  camera.x = 470;
-  camera.y = 333;
+  const Camera camera = FrameCamera();
   static Crowd crowd(camera);
   PersonRenderer renderer;
   for (auto _ : state) {

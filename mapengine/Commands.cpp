@@ -29,7 +29,8 @@ bool MapEngine::QueuePersonCommand(const std::string& name, int command, bool im
   return true;
 }
 
-bool MapEngine::QueuePersonScript(const std::string& name, const std::string& text, bool immediate) {
+bool MapEngine::QueuePersonScript(const std::string& name, const std::string& text,
+                                  bool immediate) {
   Person* p = NeedPerson(name);
   if (!p) return false;
   if (text.empty()) return Fail("Null script.");

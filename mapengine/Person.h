@@ -46,7 +46,9 @@ struct BaseRect {
 class Person {
  public:
   Person(PersonId id, std::string name, std::string description, bool destroy_with_map)
-      : destroy_with_map(destroy_with_map), id_(id), name_(std::move(name)),
+      : destroy_with_map(destroy_with_map),
+        id_(id),
+        name_(std::move(name)),
         description_(std::move(description)) {}
 
   PersonId id() const { return id_; }
@@ -65,9 +67,9 @@ class Person {
   const std::string& direction() const { return direction_; }
   void SetDirection(const std::string& name);
   int DirectionIndex() const { return direction_index_; }  // -1: no directions
-  bool HasDirection() const { return direction_found_; }    // of the direction's name
-  int FrameCount() const;                                    // in the current direction
-  int FrameDelay(int frame) const;                           // 0 outside the direction
+  bool HasDirection() const { return direction_found_; }   // of the direction's name
+  int FrameCount() const;                                  // in the current direction
+  int FrameDelay(int frame) const;                         // 0 outside the direction
   int FrameImage() const;  // image index of the current frame, -1 when none
   // frame modulo the current direction's frame count (0 when it has none).
   int Wrapped(int frame) const;
@@ -93,7 +95,7 @@ class Person {
   int still_count = 0;
   CompiledScript* scripts[kNumPersonScripts] = {};
   CommandQueue commands;
-  PersonId leader = 0;             // the person this one follows
+  PersonId leader = 0;              // the person this one follows
   std::vector<PersonId> followers;  // the persons following this one, in list order
   std::vector<PersonDataEntry> data;
   bool visible = true;

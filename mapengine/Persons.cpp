@@ -19,9 +19,8 @@ Persons::Walk::~Walk() {
   if (--persons.walks_ == 0) persons.CloseHoles();
 }
 
-Person& Persons::Add(const std::string& name, const std::string& description,
-                     bool destroy_with_map, LoadedSpriteset* spriteset, double x, double y,
-                     int layer) {
+Person& Persons::Add(const std::string& name, const std::string& description, bool destroy_with_map,
+                     LoadedSpriteset* spriteset, double x, double y, int layer) {
   auto person = std::make_unique<Person>(++last_id_, name, description, destroy_with_map);
   person->UseSpriteset(spriteset, false);
   person->frame_delay_left = person->FrameDelay(0);
@@ -40,17 +39,7 @@ void Persons::Remove(PersonId id) {
   if (found == by_id_.end()) return;
   Person* person = found->second;
   by_id_.erase(found);
-  auto found_name = by_name_.find(person->name());
-  Named& named = found_name->second;
-  if (named.persons[named.first] == person) {
-    // The removed ones are dropped once they are half of the list.
-    if (++named.first * 2 > named.persons.size() && named.first < named.persons.size()) {
-      named.persons.erase(named.persons.begin(), named.persons.begin() + long(named.first));
-      named.first = 0;
-    }
-  } else
-    named.persons.erase(std::find(named.persons.begin() + long(named.first), named.persons.end(), person));
-  if (named.first == named.persons.size()) by_name_.erase(found_name);
+  Unname(person);
 
   engine_.DestroySpriteset(person->spriteset_);
   for (CompiledScript* script : person->scripts) engine_.DestroyScript(script);
@@ -62,12 +51,27 @@ void Persons::Remove(PersonId id) {
   if (walks_ == 0) CloseHoles();
 }
 
+void Persons::Unname(Person* person) {
+  auto found = by_name_.find(person->name());
+  Named& named = found->second;
+  std::vector<Person*>& list = named.persons;
+  if (list[named.first] != person) {
+    list.erase(std::find(list.begin() + long(named.first), list.end(), person));
+  } else if (++named.first * 2 > list.size()) {
+    // The removed ones go once they are half of the list.
+    list.erase(list.begin(), list.begin() + long(named.first));
+    named.first = 0;
+  }
+  if (named.first == list.size()) by_name_.erase(found);
+}
+
 // Closing holes costs the list's length, so it waits until they are a good
 // share of it: removing every person one by one stays linear.
 void Persons::CloseHoles() {
   if (holes_ == 0 || holes_ * 4 < slots_.size()) return;
-  slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.person; }),
-               slots_.end());
+  slots_.erase(
+      std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.person; }),
+      slots_.end());
   holes_ = 0;
 }
 

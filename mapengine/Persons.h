@@ -71,6 +71,7 @@ class Persons {
     Persons& persons;
   };
   void CloseHoles();
+  void Unname(Person* person);  // out of the name index
 
   struct Slot {
     PersonId id;  // kept in a hole, so slots stay sorted by handle

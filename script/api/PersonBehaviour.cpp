@@ -2,7 +2,7 @@
 // scripts, the current person and the command queues. Each converts its arguments and calls the
 // MapEngine operation of the same name.
 #include "script/api/Groups.h"
-#include "script/api/MapCalls.h"
+#include "script/api/PersonCalls.h"
 
 namespace kestal {
 namespace {
@@ -39,7 +39,8 @@ void ksQueuePersonCommand(Call& c) {
   const std::string name = c.String(0);
   const int command = c.Int(1);
   const bool immediate = c.Bool(2);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.QueuePersonCommand(name, command, immediate); });
+  if (c.ok())
+    WithMap(c, [&](MapEngine& m) { return m.QueuePersonCommand(name, command, immediate); });
 }
 
 void ksQueuePersonScript(Call& c) {
@@ -49,20 +50,6 @@ void ksQueuePersonScript(Call& c) {
   if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.QueuePersonScript(name, text, immediate); });
 }
 
-void ksClearPersonCommands(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const std::string name = c.String(0);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.ClearPersonCommands(name); });
-}
-
-void ksIsCommandQueueEmpty(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const std::string name = c.String(0);
-  bool empty = true;
-  if (c.ok() && WithMap(c, [&](MapEngine& m) { return m.IsCommandQueueEmpty(name, empty); }))
-    c.ReturnBool(empty);
-}
-
 const NativeSpec kPersonBehaviourFunctions[] = {
     {"SetPersonScript", Native<ksSetPersonScript>, 3},
     {"CallPersonScript", Native<ksCallPersonScript>, 2},
@@ -70,8 +57,8 @@ const NativeSpec kPersonBehaviourFunctions[] = {
     {"GetCurrentPerson", Native<ksGetCurrentPerson>, 0},
     {"QueuePersonCommand", Native<ksQueuePersonCommand>, 3},
     {"QueuePersonScript", Native<ksQueuePersonScript>, 3},
-    {"ClearPersonCommands", Native<ksClearPersonCommands>, 1},
-    {"IsCommandQueueEmpty", Native<ksIsCommandQueueEmpty>, 1},
+    {"ClearPersonCommands", Native<ksMapOfText<&MapEngine::ClearPersonCommands>>, 1},
+    {"IsCommandQueueEmpty", Native<ksPersonGet<bool, &MapEngine::IsCommandQueueEmpty>>, 1},
 };
 
 }  // namespace

@@ -118,9 +118,8 @@ void ksGetPersonSpriteset(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string name = c.String(0);
   LoadedSpriteset* spriteset = nullptr;
-  if (c.ok() && WithNamedPerson(c, name, [&](MapEngine& m) {
-        return m.GetPersonSpriteset(name, spriteset);
-      }))
+  if (c.ok() &&
+      WithNamedPerson(c, name, [&](MapEngine& m) { return m.GetPersonSpriteset(name, spriteset); }))
     c.ReturnObject(WrapSpriteset(c.cx, c.engine(), spriteset));
 }
 
@@ -136,8 +135,7 @@ void ksGetPersonBase(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string name = c.String(0);
   BaseRect b;
-  if (!c.ok() ||
-      !WithNamedPerson(c, name, [&](MapEngine& m) { return m.GetPersonBase(name, b); }))
+  if (!c.ok() || !WithNamedPerson(c, name, [&](MapEngine& m) { return m.GetPersonBase(name, b); }))
     return;
   JS::RootedObject base(c.cx, NewPlainObject(c.cx, kBaseClass));
   if (!base || !JS_DefineProperty(c.cx, base, "x1", b.x1, kEnumerableReadOnly) ||
@@ -170,13 +168,6 @@ void ksGetPersonMask(Call& c) {
   RGBA mask{};
   if (c.ok() && WithMap(c, [&](MapEngine& m) { return m.GetPersonMask(name, mask); }))
     c.ReturnObject(WrapColor(c.cx, mask));
-}
-
-void ksSetPersonMask(Call& c) {
-  if (!c.AtLeast(2)) return;
-  const std::string name = c.String(0);
-  const RGBA mask = c.Color(1);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.SetPersonMask(name, mask); });
 }
 
 void ksGetPersonData(Call& c) {
@@ -221,7 +212,7 @@ const NativeSpec kPersonLooksFunctions[] = {
     {"GetPersonBase", Native<ksGetPersonBase>, 1},
     {"GetPersonAngle", Native<ksGetPersonAngle>, 1},
     {"SetPersonAngle", Native<ksSetPersonAngle>, 2},
-    {"SetPersonMask", Native<ksSetPersonMask>, 2},
+    {"SetPersonMask", Native<ksPersonSet<RGBA, &MapEngine::SetPersonMask>>, 2},
     {"GetPersonMask", Native<ksGetPersonMask>, 1},
     {"GetPersonData", Native<ksGetPersonData>, 1},
     {"SetPersonData", Native<ksSetPersonData>, 2},

@@ -137,6 +137,15 @@ def assert_checks(test, lines, count):
     test.assertEqual(check_problems(lines, count), [], "\n".join(lines or []))
 
 
+def run_checks(test, base, folder, count, timeout=60):
+    """Runs the game in `folder` to its end and asserts its check lines (all
+    passed, `count` of them); the engine's output shows when it wrote none."""
+    code, out = base.run(["-game", folder], timeout=timeout)
+    lines = base.result(folder)
+    test.assertIsNotNone(lines, out)
+    assert_checks(test, lines, count)
+
+
 class Checker:
     """Collects failures for test programs that are plain scripts."""
 
