@@ -9,6 +9,7 @@
 #include <js/String.h>
 #include <jsfriendapi.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "script/Records.h"
@@ -123,6 +124,13 @@ JSObject* ArgObject(JSContext* cx, JS::HandleValue v) {
     return nullptr;
   }
   return &v.toObject();
+}
+
+bool IsInt32Value(const JS::Value& v) {
+  if (v.isInt32()) return true;
+  if (!v.isDouble()) return false;
+  const double d = v.toDouble();
+  return d >= INT32_MIN && d <= INT32_MAX && d == double(int32_t(d));
 }
 
 JSObject* ArgArray(JSContext* cx, JS::HandleValue v) {

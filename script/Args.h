@@ -64,6 +64,10 @@ double ArgDouble(JSContext* cx, JS::HandleValue v);       // "double"; numbers o
 JSObject* ArgObject(JSContext* cx, JS::HandleValue v);    // null gives null silently
 JSObject* ArgArray(JSContext* cx, JS::HandleValue v);     // "Array"
 
+// Scripts have one number type: a whole number in the 32-bit range counts as
+// an integer however the engine stores it.
+bool IsInt32Value(const JS::Value& v);
+
 // --- Typed object checks: object, not an array, record of the class. ---
 RGBA ArgColor(JSContext* cx, JS::HandleValue v);   // all zero on failure
 IMAGE ArgImage(JSContext* cx, JS::HandleValue v);  // null on failure

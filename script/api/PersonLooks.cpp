@@ -5,7 +5,6 @@
 // report an unknown name with "Could not find person '<name>'".
 #include <js/PropertyAndElement.h>
 
-#include <cmath>
 #include <cstdint>
 
 #include "formats/Spriteset.h"
@@ -34,19 +33,10 @@ bool WithNamedPerson(Call& c, const std::string& name, F operation) {
 
 // --- Data entries and script values ---
 
-// Integers are the values that fit 32 bits; any other number is a double.
-bool IsInt32(const JS::Value& v) {
-  if (v.isInt32()) return true;
-  if (!v.isDouble()) return false;
-  const double d = v.toDouble();
-  return d == double(int32_t(d)) && !(d == 0 && std::signbit(d)) && d >= INT32_MIN &&
-         d <= INT32_MAX;
-}
-
 PersonDataEntry EntryOf(JSContext* cx, const std::string& key, JS::HandleValue v) {
   PersonDataEntry entry;
   entry.name = key;
-  if (IsInt32(v)) {
+  if (IsInt32Value(v)) {  // any other number is a double
     entry.kind = PersonDataEntry::kInteger;
     entry.number = v.toNumber();
   } else if (v.isNumber()) {

@@ -135,12 +135,6 @@ int ArrayLength(Call& c, JS::HandleValue value, JS::MutableHandleObject array,
   return int(length);
 }
 
-bool IsInteger(const JS::Value& v) {
-  if (v.isInt32()) return true;
-  // Scripts have one number type: a whole double in range counts as integer.
-  return v.isDouble() && v.toDouble() == double(int32_t(v.toDouble()));
-}
-
 bool ReadImages(Call& c, JS::HandleObject images, int count, std::vector<Image32>& out) {
   try {
     out.reserve(size_t(count));
@@ -378,7 +372,7 @@ bool SpritesetFromObject(Call& c, JS::HandleValue value, Spriteset& out) {
                           "spriteset.base.x2 is invalid", "spriteset.base.y2 is invalid"};
   const JS::RootedValue* corners[4] = {&x1, &y1, &x2, &y2};
   for (int i = 0; i < 4; ++i) {
-    if (!IsInteger(*corners[i])) {
+    if (!IsInt32Value(*corners[i])) {
       c.Error(names[i]);
       return false;
     }

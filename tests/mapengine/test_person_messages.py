@@ -91,6 +91,8 @@ CASES = [
     (A + "SetPersonSpriteset('a', {})", "spriteset.base object is not a valid object."),
     (A + "SetPersonSpriteset('a', {%s})" % BASE, "Invalid spriteset.images array."),
     (A + "SetPersonSpriteset('a', {images: [], %s})" % BASE, "Invalid spriteset.images length"),
+    (A + "SetPersonSpriteset('a', {images: [CreateSurface(2, 2, CreateColor(0, 0, 0)).createImage()],"
+     " base: {x1: 3e10, y1: 0, x2: 1, y2: 1}})", "spriteset.base.x1 is invalid"),
     (A + "SetPersonSpriteset('a', {images: [CreateSurface(2, 2, CreateColor(0, 0, 0)).createImage()], %s,"
      " directions: [{name: 'x', frames: [{index: 1, delay: 0}]}]})" % BASE,
      "spriteset.directions[0].frames[0].index is an invalid image index of 1"),
