@@ -8,7 +8,8 @@
   game over many UpdateMapEngine() calls);
 - closing a map of 2,000 map persons against one of 200 (the real engine,
   the closes of many ChangeMap() calls timed from the update script to the
-  default exit script, which runs once the persons are gone).
+  default exit script, which runs once the persons are gone);
+the game figures are each the median of five runs, the two sizes in turns.
 
 usage: person_figures.py [build directory] (default: ./build)"""
 import json
@@ -89,9 +90,21 @@ def game_time(base, name, script, entities=()):
         return float(f.read())
 
 
+def median_pair(base, name, small, large):
+    """The median of five runs of each game, taken in turns, so a busy spell
+    of the machine hits both sizes alike. A median, not the best: the closes
+    are timed on the millisecond clock, whose steps make the smallest of
+    several sums too small."""
+    times = {"small": [], "large": []}
+    for _ in range(5):
+        for size, (script, entities) in (("small", small), ("large", large)):
+            times[size].append(game_time(base, name + size, script, entities))
+    return sorted(times["small"])[2], sorted(times["large"])[2]
+
+
 def lookup_figures(base):
-    small = game_time(base, "look200", LOOKUPS % {"persons": 200, "frames": 3000})
-    large = game_time(base, "look2000", LOOKUPS % {"persons": 2000, "frames": 300})
+    small, large = median_pair(base, "look", (LOOKUPS % {"persons": 200, "frames": 3000}, ()),
+                               (LOOKUPS % {"persons": 2000, "frames": 300}, ()))
     print("update script reading and writing every person's x: %.3f ms with 2,000 persons,"
           " %.3f ms with 200: %.1f x" % (large, small, large / small))
 
@@ -100,8 +113,8 @@ def close_figures(base):
     def people(n):
         return [maps.person(16 + (i % 60) * 16, 16 + (i // 60) * 16, 0, "m%d" % i, "p.rss")
                 for i in range(n)]
-    small = game_time(base, "close200", CLOSES % {"closes": 600}, people(200))
-    large = game_time(base, "close2000", CLOSES % {"closes": 200}, people(2000))
+    small, large = median_pair(base, "close", (CLOSES % {"closes": 5000}, people(200)),
+                               (CLOSES % {"closes": 500}, people(2000)))
     print("closing a map: %.3f ms with 2,000 map persons, %.3f ms with 200: %.1f x"
           % (large, small, large / small))
 

@@ -83,23 +83,25 @@ class Person {
   // The asked size directly (at least 1), with the factors it stands for.
   void ScaleTo(int width, int height);
 
+  // Fields a lookup or a frame's update reads come last, beside the
+  // position, so they share cache lines.
   bool destroy_with_map;
   RGBA mask{255, 255, 255, 255};
   double angle = 0;  // radians; drawn rotated when not 0
   int width = 1, height = 1;
-  double speed_x = 1, speed_y = 1;
   double scale_x = 1, scale_y = 1;
-  int frame = 0;
-  int frame_delay_left = 0;
-  int frame_revert = 0;
-  int still_count = 0;
   CompiledScript* scripts[kNumPersonScripts] = {};
-  CommandQueue commands;
-  PersonId leader = 0;              // the person this one follows
   std::vector<PersonId> followers;  // the persons following this one, in list order
   std::vector<PersonDataEntry> data;
   bool visible = true;
   bool being_destroyed = false;  // its OnDestroy is running
+  double speed_x = 1, speed_y = 1;
+  int frame = 0;
+  int frame_delay_left = 0;
+  int frame_revert = 0;
+  int still_count = 0;
+  CommandQueue commands;
+  PersonId leader = 0;  // the person this one follows
 
  private:
   friend class Persons;
@@ -107,16 +109,16 @@ class Person {
   // that name and keep_direction is set, else the spriteset's first.
   void UseSpriteset(LoadedSpriteset* spriteset, bool keep_direction);
 
-  const PersonId id_;
-  const std::string name_;
-  const std::string description_;
-  LoadedSpriteset* spriteset_ = nullptr;
   double x_ = 0, y_ = 0;
   int layer_ = 0;
-  BaseRect base_;
-  std::string direction_;
   int direction_index_ = -1;
   bool direction_found_ = false;
+  const PersonId id_;
+  LoadedSpriteset* spriteset_ = nullptr;
+  BaseRect base_;
+  const std::string name_;
+  const std::string description_;
+  std::string direction_;
 };
 
 }  // namespace kestal

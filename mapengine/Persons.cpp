@@ -30,7 +30,9 @@ Person& Persons::Add(const std::string& name, const std::string& description, bo
   Person& added = *person;
   slots_.push_back({added.id(), std::move(person)});
   by_id_[added.id()] = &added;
-  by_name_[added.name()].persons.push_back(&added);
+  Named& named = by_name_[added.name()];
+  named.persons.push_back(&added);
+  named.front = named.persons[named.first];
   return added;
 }
 
@@ -62,7 +64,10 @@ void Persons::Unname(Person* person) {
     list.erase(list.begin(), list.begin() + long(named.first));
     named.first = 0;
   }
-  if (named.first == list.size()) by_name_.erase(found);
+  if (named.first == list.size())
+    by_name_.erase(found);
+  else
+    named.front = list[named.first];
 }
 
 // Closing holes costs the list's length, so it waits until they are a good
@@ -77,7 +82,7 @@ void Persons::CloseHoles() {
 
 Person* Persons::Find(const std::string& name) const {
   auto found = by_name_.find(name);
-  return found == by_name_.end() ? nullptr : found->second.persons[found->second.first];
+  return found == by_name_.end() ? nullptr : found->second.front;
 }
 
 Person* Persons::Find(PersonId id) const {

@@ -85,8 +85,10 @@ class Persons {
   int walks_ = 0;  // walks under way; holes are closed when none is
   std::unordered_map<PersonId, Person*> by_id_;
   // The persons of one name in list order; those before first are gone. The
-  // first of a name is removed first almost always, so that costs a step.
+  // first of a name is removed first almost always, so that costs a step;
+  // front is persons[first], kept at hand for lookups.
   struct Named {
+    Person* front = nullptr;
     std::vector<Person*> persons;
     size_t first = 0;
   };
