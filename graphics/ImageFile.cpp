@@ -3,7 +3,8 @@
 // The decoder reads through an SDL_RWops that forwards to an IFile, so images
 // load the same from disk and from packages. Formats with a signature are
 // detected from the data; the file name's extension is passed as a hint only
-// for the ones without a signature (TGA). Every result is converted to RGBA
+// for the ones without a signature (TGA). Headers are checked first: sizes
+// an Image32 cannot hold, and PNGs whose chunks run past the end of the file. Every result is converted to RGBA
 // bytes in memory order, which is exactly the Image32 layout.
 #include "graphics/ImageFile.h"
 
@@ -16,6 +17,7 @@
 #include "files/DefaultFileSystem.h"
 #include "files/File.h"
 #include "graphics/ImageHeader.h"
+#include "graphics/PngChunks.h"
 #include "platform/VideoDriver.h"
 
 namespace kestal {
@@ -92,7 +94,7 @@ bool AcceptableSize(IFile& file, const std::string& type) {
 }
 
 bool Decode(Image32& target, IFile& file, const std::string& type) {
-  if (!AcceptableSize(file, type)) return false;
+  if (!AcceptableSize(file, type) || !PngChunksComplete(file)) return false;
   SDL_RWops* rw = OpenAdapter(file);
   if (!rw) return false;
   SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : type.c_str());

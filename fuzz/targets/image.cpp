@@ -1,0 +1,22 @@
+// Picture files through the engine's own IFile adapter, as LoadImage reads
+// them: once under a name whose extension has a signature (the format is
+// found from the data) and once as TGA, the one format found by its name.
+#include "fuzz/MemoryFileSystem.h"
+#include "fuzz/Quiet.h"
+#include "graphics/ImageFile.h"
+
+KESTAL_FUZZ_QUIET
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace kestal;
+  fuzz::MemoryFileSystem fs;
+  for (const char* name : {"images/x.png", "images/x.tga"}) {
+    fs.Add(name, data, size);
+    Image32 image(2, 2);
+    const bool loaded = LoadImageFile(image, name, fs);
+    const bool empty = image.width() == 0 && image.height() == 0 && !image.pixels();
+    if (loaded ? image.width() <= 0 || image.height() <= 0 || !image.pixels() : !empty)
+      __builtin_trap();
+  }
+  return 0;
+}
