@@ -8,6 +8,7 @@
 #include "files/Directory.h"
 #include "files/File.h"
 #include "files/LogFile.h"
+#include "files/WholeFile.h"
 
 namespace kestal {
 
@@ -59,15 +60,8 @@ bool ReadGameScript(IFileSystem& fs, const std::string& name, std::string& text)
   int skip = ResolveResourcePath(name, prefix);
   if (skip < 0) return false;
   std::unique_ptr<IFile> file = fs.Open(prefix + name.substr(size_t(skip)), kFileRead);
-  bool ok = false;
-  if (file) {
-    int size = file->Size();
-    text.assign(size_t(size > 0 ? size : 0), '\0');
-    int got = size > 0 ? file->Read(&text[0], size) : 0;
-    text.resize(size_t(got > 0 ? got : 0));
-    text.resize(std::strlen(text.c_str()));
-    ok = true;
-  }
+  const bool ok = file && ReadWholeFile(*file, text);
+  if (ok) text.resize(std::strlen(text.c_str()));
   file.reset();
   if (skip == 8) LeaveDirectory();  // "/common/" entered the base directory
   return ok;

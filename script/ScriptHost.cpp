@@ -26,6 +26,8 @@
 #include <unordered_map>
 
 #include "files/File.h"
+#include "files/WholeFile.h"
+#include "platform/Clock.h"
 #include "platform/Window.h"
 #include "script/Args.h"
 #include "script/api/Groups.h"
@@ -217,9 +219,13 @@ bool ScriptHost::EvaluateFile(const std::string& path, IFileSystem& fs) {
     error_ = "Could not load file '" + path + "'";
     return false;
   }
-  std::string text(size_t(std::max(file->Size(), 0)), '\0');
-  text.resize(size_t(std::max(file->Read(text.data(), int(text.size())), 0)));
+  std::string text;
+  const bool read = ReadWholeFile(*file, text);
   file.reset();
+  if (!read) {
+    error_ = "Could not load file '" + path + "'";
+    return false;
+  }
   text.resize(std::min(text.find('\0'), text.size()));  // the text ends at a zero byte
   return Evaluate(text, path.c_str());
 }

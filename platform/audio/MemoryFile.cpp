@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "files/WholeFile.h"
+
 namespace kestal {
 
 namespace {
@@ -34,15 +36,10 @@ class MemoryFile : public IFile {
 }  // namespace
 
 std::unique_ptr<IFile> ReadIntoMemory(IFile& file) {
-  int size = file.Size();
-  if (size < 0 || file.Seek(0) != 0) return nullptr;
-  std::string bytes(size_t(size), '\0');
-  int got = 0;
-  while (got < size) {
-    int n = file.Read(&bytes[size_t(got)], size - got);
-    if (n <= 0) return nullptr;
-    got += n;
-  }
+  const int size = file.Size();
+  std::string bytes;
+  if (size < 0 || file.Seek(0) != 0 || !ReadWholeFile(file, bytes) || bytes.size() != size_t(size))
+    return nullptr;
   return std::make_unique<MemoryFile>(std::move(bytes));
 }
 
