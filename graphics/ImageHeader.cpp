@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -40,6 +41,61 @@ bool JpegSize(const std::vector<uint8_t>& b, int64_t& w, int64_t& h) {
   return false;
 }
 
+bool IsGif(const std::vector<uint8_t>& b) {
+  return b.size() >= 13 && std::memcmp(b.data(), "GIF8", 4) == 0;
+}
+
+// A file read front to back a byte at a time, through a buffer.
+class ByteCursor {
+ public:
+  explicit ByteCursor(IFile& file) : file_(file) {}
+  bool Next(uint8_t& byte) {
+    if (at_ == end_) {
+      const int got = file_.Read(buffer_, int(sizeof buffer_));
+      if (got <= 0) return false;
+      at_ = 0, end_ = got;
+    }
+    byte = buffer_[at_++];
+    return true;
+  }
+  bool Skip(size_t count) {
+    for (uint8_t byte; count > 0; --count)
+      if (!Next(byte)) return false;
+    return true;
+  }
+
+ private:
+  IFile& file_;
+  uint8_t buffer_[4096];
+  int at_ = 0, end_ = 0;
+};
+
+// GIF: the decoder makes its picture the size of the first frame, whose
+// image descriptor may name more than the logical screen, so the larger of
+// each side counts. The decoder's own walk is followed: after the global
+// colour table, extensions (a label, then sub-blocks up to an empty one) and
+// stray bytes are passed over until the first image descriptor.
+void AddGifFrameSize(IFile& file, uint8_t flags, int64_t& w, int64_t& h) {
+  ByteCursor in(file);
+  if (file.Seek(13) != 0 || ((flags & 0x80) && !in.Skip(size_t(3) << ((flags & 7) + 1))))
+    return;
+  for (uint8_t c; in.Next(c) && c != 0x3B;) {
+    if (c == 0x21) {
+      uint8_t label, length;
+      if (!in.Next(label)) return;
+      while (in.Next(length) && length > 0)
+        if (!in.Skip(length)) return;
+    } else if (c == 0x2C) {
+      uint8_t d[8];
+      for (uint8_t& byte : d)
+        if (!in.Next(byte)) return;
+      w = std::max<int64_t>(w, LittleEndian16(&d[4]));
+      h = std::max<int64_t>(h, LittleEndian16(&d[6]));
+      return;
+    }
+  }
+}
+
 bool SizeFromBytes(const std::vector<uint8_t>& b, const std::string& extension, int64_t& w,
                    int64_t& h) {
   const size_t n = b.size();
@@ -53,7 +109,7 @@ bool SizeFromBytes(const std::vector<uint8_t>& b, const std::string& extension, 
     if (h < 0) h = -h;  // top-down bitmaps store a negative height
     return true;
   }
-  if (n >= 10 && std::memcmp(b.data(), "GIF8", 4) == 0) {
+  if (IsGif(b)) {
     w = LittleEndian16(&b[6]), h = LittleEndian16(&b[8]);
     return true;
   }
@@ -77,9 +133,11 @@ bool DeclaredImageSize(IFile& file, const std::string& extension, int64_t& width
   // Enough for the headers above and for JPEG's markers before the frame.
   std::vector<uint8_t> bytes(64 * 1024);
   const int got = file.Read(bytes.data(), int(bytes.size()));
-  file.Seek(0);
   bytes.resize(got > 0 ? size_t(got) : 0);
-  return SizeFromBytes(bytes, extension, width, height);
+  const bool found = SizeFromBytes(bytes, extension, width, height);
+  if (found && IsGif(bytes)) AddGifFrameSize(file, bytes[10], width, height);
+  file.Seek(0);
+  return found;
 }
 
 }  // namespace kestal

@@ -7,6 +7,12 @@
 
 KESTAL_FUZZ_QUIET
 
+// SDL2_image's SVG reader loses a block on some malformed files, which
+// sanitize/lsan.supp names by that reader's function. SDL is built without
+// frame pointers, so only the slow unwinder records allocation stacks that
+// reach it; the few large allocations of a decode can afford it.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestal;
   fuzz::MemoryFileSystem fs;
