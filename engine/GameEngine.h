@@ -16,6 +16,7 @@
 #include "engine/GamesList.h"
 #include "engine/IEngine.h"
 #include "engine/SystemObjects.h"
+#include "files/Confinement.h"
 #include "formats/LoadedSpriteset.h"
 
 namespace kestal {
@@ -103,6 +104,7 @@ class GameEngine : public IEngine {
   std::vector<std::string> evaluated_scripts_;
   std::vector<std::string> evaluated_system_scripts_;
   MapEngine* map_engine_ = nullptr;  // the current run's, or null
+  FileConfinement confinement_;      // the game's directory and common/
 };
 
 }  // namespace kestal

@@ -69,7 +69,10 @@ bool ReadGameScript(IFileSystem& fs, const std::string& name, std::string& text)
 
 void ListGameFiles(const std::string& directory, const SaveFileTable& saves,
                    std::vector<std::string>& names) {
-  if (!EnterDirectory(directory)) return;
+  // Relative to the game's directory even with a leading '/': "/common/x"
+  // lists the game's common/x, never the host's /common/x.
+  const size_t start = directory.find_first_not_of('/');
+  if (start == std::string::npos || !EnterDirectory(directory.substr(start))) return;
   for (std::string& name : ListFiles("*"))
     if (!IsAtomicTempName(name)) names.push_back(std::move(name));
   LeaveDirectory();

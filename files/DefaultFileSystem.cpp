@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "files/Confinement.h"
 #include "files/Directory.h"
 
 namespace kestal {
@@ -53,6 +54,7 @@ bool LastComponentMatchesExactly(const std::string& path) {
 
 std::unique_ptr<IFile> DefaultFileSystem::Open(const std::string& path, int mode) {
   std::string host = ToHostPath(path);
+  if (!IsConfined(host)) return nullptr;
   if (mode == kFileRead && !LastComponentMatchesExactly(host)) return nullptr;
   const char* how = (mode & kFileWrite) ? "wb" : (mode & kFileRead) ? "rb" : nullptr;
   if (!how) return nullptr;

@@ -23,6 +23,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "files/Confinement.h"
+
 namespace kestal {
 namespace {
 
@@ -77,7 +79,7 @@ std::string GetCurrentDirectoryPath() {
 }
 
 bool EnterDirectory(const std::string& name) {
-  if (name.empty()) return false;
+  if (name.empty() || !IsConfined(ToHostPath(name))) return false;
   std::string previous = GetCurrentDirectoryPath();
   if (chdir(ToHostPath(name).c_str()) != 0) return false;
   DirectoryStack().push_back(previous);

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "files/Confinement.h"
+
 namespace kestal {
 
 std::string LogTimeText() {
@@ -15,6 +17,7 @@ std::string LogTimeText() {
 
 bool LogFile::Open(const std::string& path) {
   Close();
+  if (!IsConfined(path)) return false;
   file_ = std::fopen(path.c_str(), "a");
   if (!file_) return false;
   std::fprintf(file_, "Log opened: %s\n", LogTimeText().c_str());
