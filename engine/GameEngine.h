@@ -84,8 +84,8 @@ class GameEngine : public IEngine {
   std::unique_ptr<IAnimation> LoadAnimation(const std::string& filename) override;
   void GetFileList(const std::string& directory, std::vector<std::string>& names) override;
   ConfigFile* OpenFile(const std::string& filename) override;
-  void FlushFile(ConfigFile* file) override;
-  void CloseFile(ConfigFile* file) override;
+  bool FlushFile(ConfigFile* file) override;
+  bool CloseFile(ConfigFile* file) override;
   std::unique_ptr<IFile> OpenRawFile(const std::string& filename, bool writeable) override;
 
  private:

@@ -36,17 +36,17 @@ std::map<std::string, SaveFileTable::Entry>::iterator SaveFileTable::Find(Config
                       [file](const auto& item) { return item.second.config.get() == file; });
 }
 
-void SaveFileTable::Flush(ConfigFile* file) {
+bool SaveFileTable::Flush(ConfigFile* file) {
   auto found = Find(file);
-  if (found != files_.end()) SaveConfigAtomically(*file, "save/" + found->first);
+  return found == files_.end() || SaveConfigAtomically(*file, "save/" + found->first);
 }
 
-void SaveFileTable::Close(ConfigFile* file) {
+bool SaveFileTable::Close(ConfigFile* file) {
   auto found = Find(file);
-  if (found == files_.end()) return;
-  if (--found->second.references > 0) return;
-  SaveConfigAtomically(*file, "save/" + found->first);
+  if (found == files_.end() || --found->second.references > 0) return true;
+  const bool written = SaveConfigAtomically(*file, "save/" + found->first);
   files_.erase(found);
+  return written;
 }
 
 void SaveFileTable::AppendOpenNames(std::vector<std::string>& names) const {

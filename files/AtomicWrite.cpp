@@ -9,6 +9,7 @@
 
 #include "files/ConfigFile.h"
 #include "files/Confinement.h"
+#include "files/Descriptors.h"
 #include "files/Directory.h"
 
 namespace kestal {
@@ -74,7 +75,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
   if (name.empty() || !IsConfined(host)) return false;
   std::string temp = directory + "/" + kTempPrefix + name + kTempSuffix;
 
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  int fd = open(temp.c_str(), kFlags, 0644);
+  if (fd < 0 && RelieveDescriptorShortage(errno)) fd = open(temp.c_str(), kFlags, 0644);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;

@@ -1,8 +1,10 @@
 #include "files/DefaultFileSystem.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "files/Confinement.h"
+#include "files/Descriptors.h"
 #include "files/Directory.h"
 
 namespace kestal {
@@ -59,6 +61,7 @@ std::unique_ptr<IFile> DefaultFileSystem::Open(const std::string& path, int mode
   const char* how = (mode & kFileWrite) ? "wb" : (mode & kFileRead) ? "rb" : nullptr;
   if (!how) return nullptr;
   FILE* file = std::fopen(host.c_str(), how);
+  if (!file && RelieveDescriptorShortage(errno)) file = std::fopen(host.c_str(), how);
   if (!file) return nullptr;
   return std::make_unique<StdFile>(file);
 }

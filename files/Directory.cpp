@@ -20,10 +20,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
 #include "files/Confinement.h"
+#include "files/Descriptors.h"
 
 namespace kestal {
 namespace {
@@ -42,6 +44,7 @@ template <typename Keep>
 std::vector<std::string> ListEntries(const std::string& pattern, Keep keep) {
   std::vector<std::string> names;
   DIR* dir = opendir(".");
+  if (!dir && RelieveDescriptorShortage(errno)) dir = opendir(".");
   if (!dir) return names;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;

@@ -28,6 +28,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "files/Descriptors.h"
 #include "files/File.h"
 #include "files/WholeFile.h"
 #include "platform/Clock.h"
@@ -143,11 +144,17 @@ ScriptHost::ScriptHost(IEngine& engine) : engine_(engine) {
     cx_ = nullptr;
     return;
   }
+  // Dropped files and sockets are closed by collecting when descriptors run
+  // out; not from a finalizer, while a collection is under way.
+  SetDescriptorRelief([cx] {
+    if (!JS::RuntimeHeapIsBusy()) JS_GC(cx);
+  });
   StartTimer();
 }
 
 ScriptHost::~ScriptHost() {
   if (!cx_) return;
+  SetDescriptorRelief(nullptr);
   StopTimer();
   methods_.reset();
   realm_.reset();

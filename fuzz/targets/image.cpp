@@ -4,6 +4,7 @@
 #include "fuzz/MemoryFileSystem.h"
 #include "fuzz/Quiet.h"
 #include "graphics/ImageFile.h"
+#include "graphics/ImageHeader.h"
 
 KESTAL_FUZZ_QUIET
 
@@ -13,11 +14,19 @@ KESTAL_FUZZ_QUIET
 // reach it; the few large allocations of a decode can afford it.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
+// Pictures the engine accepts may hold 2^28 pixels; decoding one takes gigabytes
+// beyond the fuzzer's memory limit, so inputs declaring more than 2^24 are
+// passed over (the header check itself is tested on its own).
+constexpr int64_t kMostFuzzedPixels = int64_t(1) << 24;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestal;
   fuzz::MemoryFileSystem fs;
   for (const char* name : {"images/x.png", "images/x.tga"}) {
     fs.Add(name, data, size);
+    int64_t w, h;
+    if (DeclaredImageSize(*fs.Open(name, kFileRead), name + 9, w, h) && w * h > kMostFuzzedPixels)
+      continue;
     Image32 image(2, 2);
     const bool loaded = LoadImageFile(image, name, fs);
     const bool empty = image.width() == 0 && image.height() == 0 && !image.pixels();

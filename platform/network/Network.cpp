@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/Descriptors.h"
+
 namespace kestal {
 
 struct NetSocket {
@@ -48,6 +50,13 @@ bool HostName(char (&name)[256]) {
   if (gethostname(name, sizeof name) != 0) return false;
   name[sizeof name - 1] = '\0';
   return true;
+}
+
+// A TCP socket, after relief when the descriptors have run out.
+int NewSocket() {
+  int handle = socket(AF_INET, SOCK_STREAM, 0);
+  if (handle == -1 && RelieveDescriptorShortage(errno)) handle = socket(AF_INET, SOCK_STREAM, 0);
+  return handle;
 }
 
 void Clear(char* buffer, int size) {
@@ -93,7 +102,7 @@ NetSocket* OpenAddress(const std::string& host, int port) {
   target.sin_family = AF_INET;
   target.sin_port = htons(uint16_t(port));
   if (!Resolve(host.c_str(), target.sin_addr)) return nullptr;
-  int handle = socket(AF_INET, SOCK_STREAM, 0);
+  int handle = NewSocket();
   if (handle == -1) return nullptr;
   if (!MakeNonBlocking(handle)) {
     close(handle);
@@ -111,7 +120,7 @@ NetSocket* OpenAddress(const std::string& host, int port) {
 
 NetSocket* ListenOnPort(int port) {
   if (!g_started) return nullptr;
-  int handle = socket(AF_INET, SOCK_STREAM, 0);
+  int handle = NewSocket();
   if (handle == -1) return nullptr;
   // A game restarted right after closing its listener should get the port back.
   int reuse = 1;
@@ -138,6 +147,8 @@ bool IsConnected(NetSocket* s) {
   if (s->connected) return true;
   if (s->listening) {
     int accepted = accept(s->handle, nullptr, nullptr);
+    if (accepted == -1 && RelieveDescriptorShortage(errno))
+      accepted = accept(s->handle, nullptr, nullptr);
     if (accepted == -1) return false;
     MakeNonBlocking(accepted);
     // Only one connection is ever taken: the listener goes away with it.
