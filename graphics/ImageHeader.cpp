@@ -99,6 +99,13 @@ void AddGifFrameSize(IFile& file, uint8_t flags, int64_t& w, int64_t& h) {
 bool SizeFromBytes(const std::vector<uint8_t>& b, const std::string& extension, int64_t& w,
                    int64_t& h) {
   const size_t n = b.size();
+  // A name ending in .tga sends every file to the TGA decoder, whatever its
+  // signature, so the TGA header is the one that counts.
+  if (strcasecmp(extension.c_str(), "tga") == 0) {
+    if (n < 18) return false;
+    w = LittleEndian16(&b[12]), h = LittleEndian16(&b[14]);
+    return true;
+  }
   if (n >= 24 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0 &&
       std::memcmp(&b[12], "IHDR", 4) == 0) {
     w = BigEndian32(&b[16]), h = BigEndian32(&b[20]);
@@ -117,10 +124,6 @@ bool SizeFromBytes(const std::vector<uint8_t>& b, const std::string& extension, 
   if (n >= 12 && b[0] == 0x0A && b[2] == 1) {  // PCX: inclusive window corners
     w = int64_t(LittleEndian16(&b[8])) - LittleEndian16(&b[4]) + 1;
     h = int64_t(LittleEndian16(&b[10])) - LittleEndian16(&b[6]) + 1;
-    return true;
-  }
-  if (n >= 18 && strcasecmp(extension.c_str(), "tga") == 0) {
-    w = LittleEndian16(&b[12]), h = LittleEndian16(&b[14]);
     return true;
   }
   return false;

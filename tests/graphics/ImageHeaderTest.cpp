@@ -99,10 +99,14 @@ TEST_F(ImageHeaderTest, OversizedHeadersAreRefusedBeforeDecoding) {
   auto at = std::search(frame.begin(), frame.end(), std::begin(descriptor), std::end(descriptor));
   ASSERT_NE(at, frame.end());
   std::fill(at + 5, at + 9, 0xFF);
+  // A name ending in .tga goes to the TGA decoder whatever the bytes: here a
+  // PCX header of 58376 x 1 whose TGA reading is 30213 x 26623.
+  const std::vector<uint8_t> tga = {0x0A, 0x21, 0x01, 0x08, 0x01, 0x10, 0x00, 0x00, 0x08, 0xF4,
+                                    0x00, 0x00, 0x05, 0x76, 0xFF, 0x67, 0x08, 0x00, 0x00};
 
   for (const auto& [name, bytes] :
        {std::pair{"huge.png", png}, std::pair{"huge.bmp", bmp}, std::pair{"huge.gif", gif},
-        std::pair{"huge_frame.gif", frame}}) {
+        std::pair{"huge_frame.gif", frame}, std::pair{"pcx_header.tga", tga}}) {
     SCOPED_TRACE(name);
     auto [grown_mb, refused] = LoadInChild(dir_.write(name, bytes));
     EXPECT_TRUE(refused);
