@@ -8,10 +8,10 @@
 
 KESTAL_FUZZ_QUIET
 
-// SDL2_image's SVG reader loses a block on some malformed files, which
-// sanitize/lsan.supp names by that reader's function. SDL is built without
-// frame pointers, so only the slow unwinder records allocation stacks that
-// reach it; the few large allocations of a decode can afford it.
+// Some of SDL2_image's readers (SVG, XCF) lose small blocks on malformed
+// files, which sanitize/lsan.supp names by the readers' functions. SDL is
+// built without frame pointers, so only the slow unwinder records allocation
+// stacks that reach them; the few large allocations of a decode can afford it.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 // Pictures the engine accepts may hold 2^28 pixels; decoding one takes gigabytes
