@@ -42,20 +42,28 @@ void Destroy(NetSocket* s) {
   delete s;
 }
 
+// Sends of size bytes what the kernel takes now; returns how many it took.
+// broken is set when the connection failed.
+size_t SendNow(int handle, const char* data, size_t size, bool& broken) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t sent = send(handle, data + done, size - done, MSG_NOSIGNAL);
+    if (sent > 0) {
+      done += size_t(sent);
+    } else if (!(sent < 0 && errno == EINTR)) {
+      // EAGAIN: the peer has not read yet, the rest waits.
+      broken = !(sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+      break;
+    }
+  }
+  return done;
+}
+
 // Sends from the queue what the kernel takes now. False when the connection
 // broke, which empties the queue: those bytes can no longer arrive.
 bool SendQueued(NetSocket* s) {
   bool broken = false;
-  while (Unsent(s) > 0 && !broken) {
-    const ssize_t sent =
-        send(s->handle, s->unsent.data() + s->unsent_from, Unsent(s), MSG_NOSIGNAL);
-    if (sent > 0)
-      s->unsent_from += size_t(sent);
-    else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-      break;  // the peer has not read yet
-    else
-      broken = !(sent < 0 && errno == EINTR);
-  }
+  s->unsent_from += SendNow(s->handle, s->unsent.data() + s->unsent_from, Unsent(s), broken);
   if (broken || Unsent(s) == 0) {
     s->unsent.clear();
     s->unsent_from = 0;
@@ -249,14 +257,17 @@ int ReadSocket(NetSocket* s, void* buffer, int size) {
 }
 
 // A non-blocking send takes only what fits in the kernel's buffer; the rest
-// joins the queue, since dropping it would corrupt the stream.
+// joins the queue, since dropping it would corrupt the stream. IsConnected
+// has already sent what it could of the queue.
 bool WriteSocket(NetSocket* s, const void* data, int size) {
   if (!IsConnected(s) || size <= 0) return true;
-  if (!SendQueued(s)) return true;  // broken: nothing more can arrive
   if (Unsent(s) >= size_t(kMostUnsent)) return false;
-  s->unsent.append(static_cast<const char*>(data), size_t(size));
-  SendQueued(s);
-  if (Unsent(s) > 0) Queue(s);
+  const char* bytes = static_cast<const char*>(data);
+  bool broken = false;
+  const size_t taken = Unsent(s) == 0 ? SendNow(s->handle, bytes, size_t(size), broken) : 0;
+  if (broken || taken == size_t(size)) return true;  // broken: nothing more can arrive
+  s->unsent.append(bytes + taken, size_t(size) - taken);
+  Queue(s);
   return true;
 }
 
