@@ -1,6 +1,6 @@
 // Picture files through the engine's own IFile adapter, as LoadImage reads
 // them: once under a name whose extension has a signature (the format is
-// found from the data) and once as TGA, the one format found by its name.
+// found from the data) and once as TGA, the one format chosen by its name.
 #include "fuzz/MemoryFileSystem.h"
 #include "fuzz/Quiet.h"
 #include "graphics/ImageFile.h"
@@ -8,15 +8,12 @@
 
 KESTAL_FUZZ_QUIET
 
-// Some of SDL2_image's readers (SVG, XCF) lose small blocks on malformed
-// files, which sanitize/lsan.supp names by the readers' functions. SDL is
-// built without frame pointers, so only the slow unwinder records allocation
-// stacks that reach them; the few large allocations of a decode can afford it.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-
-// Pictures the engine accepts may hold 2^28 pixels; decoding one takes gigabytes
-// beyond the fuzzer's memory limit, so inputs declaring more than 2^24 are
-// passed over (the header check itself is tested on its own).
+// Inputs are the pictures whose size the engine reads before decoding (PNG,
+// BMP, GIF, PCX, TGA, JPEG), up to 2^24 pixels: the engine accepts 2^28,
+// whose decoding takes gigabytes beyond the fuzzer's memory limit (the header
+// check is tested on its own), and the other formats' decoders size their
+// buffers from headers the engine does not read (a few bytes of XCF ask for
+// 4 GB), and some lose small blocks on malformed files (SVG, XCF).
 constexpr int64_t kMostFuzzedPixels = int64_t(1) << 24;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -25,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* name : {"images/x.png", "images/x.tga"}) {
     fs.Add(name, data, size);
     int64_t w, h;
-    if (DeclaredImageSize(*fs.Open(name, kFileRead), name + 9, w, h) && w * h > kMostFuzzedPixels)
+    if (!DeclaredImageSize(*fs.Open(name, kFileRead), name + 9, w, h) || w * h > kMostFuzzedPixels)
       continue;
     Image32 image(2, 2);
     const bool loaded = LoadImageFile(image, name, fs);
