@@ -63,6 +63,15 @@ class SocketTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(InitNetwork()); }
   void TearDown() override { CloseNetwork(); }
+  // A listening socket that has taken a plain client (client); null if not.
+  NetSocket* Accepted(int& client) {
+    const int port = FreePort();
+    NetSocket* server = ListenOnPort(port);
+    client = server ? Connect(port) : -1;
+    if (client != -1 && Eventually([&] { return IsConnected(server); })) return server;
+    CloseSocket(server);
+    return nullptr;
+  }
 };
 
 TEST_F(SocketTest, ListenerTakesOneClient) {
@@ -131,11 +140,9 @@ void DrainUntil(const std::atomic<bool>& done) {
 }
 
 TEST_F(SocketTest, LargeWritesArriveWhole) {
-  int port = FreePort();
-  NetSocket* server = ListenOnPort(port);
+  int client;
+  NetSocket* server = Accepted(client);
   ASSERT_TRUE(server);
-  int client = Connect(port);
-  ASSERT_TRUE(Eventually([&] { return IsConnected(server); }));
   std::vector<char> data(8 << 20);
   for (size_t i = 0; i < data.size(); ++i) data[i] = Pattern(i);
   std::vector<char> received;
@@ -153,11 +160,9 @@ TEST_F(SocketTest, LargeWritesArriveWhole) {
 // 64 MB wait. When the peer reads at last, every accepted byte arrives in
 // order, also those still queued when the socket was closed.
 TEST_F(SocketTest, SilentPeerBoundsTheQueueAndLosesNothing) {
-  int port = FreePort();
-  NetSocket* server = ListenOnPort(port);
+  int client;
+  NetSocket* server = Accepted(client);
   ASSERT_TRUE(server);
-  int client = Connect(port);
-  ASSERT_TRUE(Eventually([&] { return IsConnected(server); }));
   std::vector<char> piece(1 << 20);
   size_t accepted = 0;
   for (int i = 0; i < 200; ++i) {
