@@ -274,7 +274,8 @@ bool WriteSocket(NetSocket* s, const void* data, int size) {
 void CloseSocket(NetSocket* s) {
   if (!s) return;
   s->closed = true;
-  if (s->connected && SendQueued(s) && Unsent(s) > 0) return;  // DrainSockets ends it
+  // DrainSockets ends it once the queue is sent, while the network runs.
+  if (g_started && s->connected && SendQueued(s) && Unsent(s) > 0) return;
   g_queued.erase(std::remove(g_queued.begin(), g_queued.end(), s), g_queued.end());
   Destroy(s);
 }
