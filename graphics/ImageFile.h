@@ -5,6 +5,7 @@
 // an Image32's pixels and read back into one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "graphics/Image32.h"
@@ -12,7 +13,14 @@
 
 namespace kestal {
 
+class IFile;
 class IFileSystem;
+
+// The size that a picture file's header declares, read the way the decoder
+// will read the file (extension: of its name, which makes a TGA); false for
+// the formats whose headers the engine does not read. The file is back at 0.
+bool DeclaredPictureSize(IFile& file, const std::string& extension, int64_t& width,
+                         int64_t& height);
 
 // Opens name through fs and decodes it into target. A file that cannot be
 // opened prints "Could not open image file: <name>"; undecodable data fails

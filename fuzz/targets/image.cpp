@@ -4,7 +4,6 @@
 #include "fuzz/MemoryFileSystem.h"
 #include "fuzz/Quiet.h"
 #include "graphics/ImageFile.h"
-#include "graphics/ImageHeader.h"
 
 KESTAL_FUZZ_QUIET
 
@@ -22,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* name : {"images/x.png", "images/x.tga"}) {
     fs.Add(name, data, size);
     int64_t w, h;
-    if (!DeclaredImageSize(*fs.Open(name, kFileRead), name + 9, w, h) || w * h > kMostFuzzedPixels)
+    if (!DeclaredPictureSize(*fs.Open(name, kFileRead), name + 9, w, h) ||
+        w * h > kMostFuzzedPixels)
       continue;
     Image32 image(2, 2);
     const bool loaded = LoadImageFile(image, name, fs);
