@@ -5,8 +5,8 @@
 #include "engine/GameEngine.h"
 #include "files/Directory.h"
 #include "files/File.h"
+#include "files/MemoryFile.h"
 #include "platform/audio/Audio.h"
-#include "platform/audio/MemoryFile.h"
 
 namespace kestal {
 

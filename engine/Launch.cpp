@@ -14,6 +14,7 @@
 #include "files/ConfigFile.h"
 #include "files/DefaultFileSystem.h"
 #include "files/Directory.h"
+#include "graphics/KFont.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
 #include "platform/VideoDriver.h"
@@ -100,7 +101,8 @@ std::string GameEngine::Run() {
   SetWindowTitle(WindowTitle(kgm.ReadString("", "name", "")));
 
   CreateGameSystemObjects(system_copies);
-  SetCounterFont(system_copies.font.get());
+  const KFONT* font = system_copies.font.get();
+  SetCounterDrawer([font](const std::string& text) { font->drawText(0, 0, text, kOpaqueWhite); });
 
   const std::string script = kgm.ReadString("", "script", "");
   if (script.empty()) {
@@ -111,7 +113,7 @@ std::string GameEngine::Run() {
     ShowErrorScreen(host.GetError(), system_copies.font.get());
   }
 
-  SetCounterFont(nullptr);
+  SetCounterDrawer(nullptr);
   DestroyGameSystemObjects(system_copies);
   host_ = nullptr;
   evaluated_scripts_.clear();

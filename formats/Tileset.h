@@ -30,6 +30,7 @@ struct Tile {
   std::string name;
   std::vector<Segment> segments;  // tile pixel coordinates
 };
+bool operator==(const Tile& a, const Tile& b);  // every field, pixels included
 
 class Tileset {
  public:
@@ -49,6 +50,8 @@ class Tileset {
   const Tile& tile(int index) const { return tiles_[size_t(index)]; }
   void setNextTile(int index, int next) { tiles_[size_t(index)].next_tile = next; }
   void setDelay(int index, int delay) { tiles_[size_t(index)].delay = delay; }
+
+  bool operator==(const Tileset& other) const;  // tile size and every tile
 
  private:
   Tile NewTile() const;

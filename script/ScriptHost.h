@@ -20,10 +20,11 @@
 #include <jsapi.h>
 
 #include <atomic>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/FramePacer.h"
 
 namespace kestal {
 
@@ -49,14 +50,6 @@ class CompiledScript {
   JS::PersistentRootedScript script_;
   int references_ = 1;
   bool running_ = false;
-};
-
-// Frame pacing of FlipScreen and SetFrameRate.
-struct FramePacing {
-  bool draw_this_frame = true;
-  int rate = 0;            // frames per second; 0 is unlimited
-  int skipped_frames = 0;  // consecutive frames not flipped
-  uint64_t next_due = 0;   // due time of the next frame, milliseconds * rate
 };
 
 class ScriptHost {
@@ -101,7 +94,9 @@ class ScriptHost {
   bool EvaluateNested(const std::string& text, const char* filename, JS::MutableHandleValue result);
   int nesting_depth = 0;
 
-  FramePacing& Pacing() { return pacing_; }
+  // The pacing of FlipScreen and SetFrameRate: at most 20 frames in a row
+  // are skipped.
+  FramePacer& Pacer() { return pacer_; }
 
   void CollectGarbage();
 
@@ -165,7 +160,7 @@ class ScriptHost {
   std::atomic<bool> in_script_{true};  // not in a native; read by the timer thread too
   int branch_count_ = 0;
   uint64_t last_collection_ms_ = 0;
-  FramePacing pacing_;
+  FramePacer pacer_{20};
 
   struct MethodCache;
   std::unique_ptr<MethodCache> methods_;

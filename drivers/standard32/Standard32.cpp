@@ -2,25 +2,20 @@
 // live in main memory and are drawn through the engine's pixel canvas in
 // BLEND mode, so what the engine grabs is exactly what the blend rules give.
 // FlipScreen hands the back buffer to the presenter.
-#include <memory>
 #include <new>
 #include <vector>
 
+#include "drivers/MemoryImage.h"
 #include "drivers/standard32/Presenter.h"
 #include "drivers/standard32/Settings.h"
 #include "graphics/blend/PixelCanvas.h"
-#include "platform/DriverInterface.h"
-
-struct KestalDriverImage {
-  int width = 0, height = 0;
-  std::vector<RGBA> pixels;
-};
+#include "platform/DriverExports.h"
 
 namespace {
 
 using namespace kestal;
-
-constexpr long kMaxImagePixels = long(1) << 28;
+using driver::kMaxImagePixels;
+using driver::NewImage;
 
 struct Screen {
   std::vector<RGBA> back;
@@ -38,20 +33,6 @@ PixelCanvas& Canvas() { return TheScreen().canvas; }
 PixelSource SourceOf(IMAGE image) {
   if (!image) return {};
   return {image->pixels.data(), image->width, image->height};
-}
-
-// A new image of w x h pixels, or null for a bad size or no memory.
-IMAGE NewImage(int w, int h) {
-  if (w < 0 || h < 0 || long(w) * h > kMaxImagePixels) return nullptr;
-  try {
-    auto image = std::make_unique<KestalDriverImage>();
-    image->width = w;
-    image->height = h;
-    image->pixels.assign(size_t(w) * size_t(h), kTransparentBlack);
-    return image.release();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
 }
 
 }  // namespace
@@ -96,20 +77,9 @@ void FlipScreen() {
 
 void SetClippingRectangle(int x, int y, int w, int h) { Canvas().SetClip(x, y, w, h); }
 
-void GetClippingRectangle(int* x, int* y, int* w, int* h) {
-  const ClipRect& r = Canvas().clip;
-  const bool empty = r.right < r.left || r.bottom < r.top;
-  if (x) *x = r.left;
-  if (y) *y = r.top;
-  if (w) *w = empty ? 0 : r.right - r.left + 1;
-  if (h) *h = empty ? 0 : r.bottom - r.top + 1;
-}
+void GetClippingRectangle(int* x, int* y, int* w, int* h) { Canvas().GetClip(x, y, w, h); }
 
-IMAGE CreateImage(int w, int h, const RGBA* pixels) {
-  IMAGE image = NewImage(w, h);
-  if (image && pixels) std::copy(pixels, pixels + image->pixels.size(), image->pixels.begin());
-  return image;
-}
+IMAGE CreateImage(int w, int h, const RGBA* pixels) { return NewImage(w, h, pixels); }
 
 IMAGE GrabImage(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "graphics/KFont.h"
 #include "script/Args.h"
 #include "script/Records.h"
@@ -114,7 +115,7 @@ void ksFontSave(Call& c) {
   const std::string name = c.String(0);
   if (!c.ok()) return;
   if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
-  c.ReturnBool(f->font->save("fonts/" + name));
+  c.ReturnBool(c.engine().SaveFont(*f->font, name));
 }
 
 void ksFontGetCharacterImage(Call& c) {

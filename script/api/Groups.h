@@ -20,7 +20,7 @@
   X(Spritesets)                 \
   X(Animations)                 \
   X(ScriptLoading)              \
-  X(File)                       \
+  X(Files)                      \
   X(ByteArray)                  \
   X(Network)
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "graphics/blend/PixelCanvas.h"
-#include "platform/DriverInterface.h"
+#include "tests/driver/LoadedDriver.h"
 
 namespace kestal {
 namespace {
@@ -24,29 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kDriverPath = std::string(KESTAL_BASE_DIR) + "/system/video/standard32.so";
-
-struct Driver {
-  void* lib = nullptr;
-#define KESTAL_TEST_POINTER(ret, name, params) ret(*name) params = nullptr;
-  KESTAL_DRIVER_OPTIONAL(KESTAL_TEST_POINTER)
-  KESTAL_DRIVER_REQUIRED(KESTAL_TEST_POINTER)
-#undef KESTAL_TEST_POINTER
-  std::vector<std::string> missing;
-
-  explicit Driver(const std::string& path) {
-    lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return;
-#define KESTAL_TEST_LOOKUP(ret, name, params)                              \
-  name = reinterpret_cast<ret(*) params>(dlsym(lib, #name));               \
-  if (!name) missing.push_back(#name);
-    KESTAL_DRIVER_OPTIONAL(KESTAL_TEST_LOOKUP)
-    KESTAL_DRIVER_REQUIRED(KESTAL_TEST_LOOKUP)
-#undef KESTAL_TEST_LOOKUP
-  }
-  ~Driver() {
-    if (lib) dlclose(lib);
-  }
-};
 
 SDL_Window* NewWindow() {
   return SDL_CreateWindow("driver test", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
