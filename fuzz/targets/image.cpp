@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs.Add(name, data, size);
     int64_t w, h;
     if (!DeclaredPictureSize(*fs.Open(name, kFileRead), name + 9, w, h) ||
-        w * h > kMostFuzzedPixels)
+        w > kMostFuzzedPixels || h > kMostFuzzedPixels || w * h > kMostFuzzedPixels)
       continue;
     Image32 image(2, 2);
     const bool loaded = LoadImageFile(image, name, fs);
