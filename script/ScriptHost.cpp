@@ -198,6 +198,7 @@ void ScriptHost::BranchCallback() {
   if (branch_count_++ >= kCallbacksPerCollection || period_over) {
     PumpMessages();
     JS_GC(cx_);
+    PumpMessages();  // a close that came during a long collection
     branch_count_ = 0;
     last_collection_ms_ = GetTickCountMs();
   }

@@ -13,8 +13,9 @@
 // argument's toString, a getter) gets it too, and a native's own code never
 // does. Every 1025th callback, or the first one 205 ms after the last
 // collection (a loop that spends its time in natives sees few callbacks),
-// pumps the window and collects garbage, so an endless loop still closes its
-// window within about a quarter second.
+// pumps the window, collects garbage and pumps again (a collection of a large
+// heap takes a while), so an endless loop still closes its window within
+// about a quarter second plus the length of one collection.
 #pragma once
 
 #include <jsapi.h>
@@ -140,8 +141,8 @@ class ScriptHost {
   const SharedFunctions* Functions(const NativeSpec* table, unsigned size);
 
   // One periodic callback (the timer's interrupt): every 1025th, or the
-  // first 205 ms after the last collection, pumps the window and runs a
-  // full collection.
+  // first 205 ms after the last collection, pumps the window around a full
+  // collection.
   void BranchCallback();
   int BranchCount() const { return branch_count_; }  // callbacks since the last collection
 
