@@ -3,8 +3,8 @@
 // The decoder reads through an SDL_RWops that forwards to an IFile, so images
 // load the same from disk and from packages. Formats with a signature are
 // detected from the data; the file name's extension is passed as a hint only
-// for the ones without a signature (TGA). Headers are checked first: sizes
-// an Image32 cannot hold, and PNGs whose chunks run past the end of the file. Every result is converted to RGBA
+// for the ones without a signature (TGA). Files are checked first for what
+// the decoders would mishandle (see Decodable). Every result is converted to RGBA
 // bytes in memory order, which is exactly the Image32 layout.
 #include "graphics/ImageFile.h"
 
@@ -18,6 +18,7 @@
 
 #include "files/DefaultFileSystem.h"
 #include "files/File.h"
+#include "graphics/GifFrame.h"
 #include "graphics/ImageHeader.h"
 #include "graphics/PngChunks.h"
 #include "platform/VideoDriver.h"
@@ -112,15 +113,23 @@ std::string DecoderFormat(IFile& file, const std::string& extension) {
 
 // A header that names more pixels than an Image32 may hold is refused before
 // the decoder sizes its buffers for it.
-bool AcceptableSize(IFile& file, const std::string& extension) {
+bool AcceptableSize(IFile& file, const std::string& format) {
   int64_t w, h;
-  if (!DeclaredPictureSize(file, extension, w, h)) return true;
+  if (format.empty() || !DeclaredImageSize(file, format, w, h)) return true;
   return w > 0 && h > 0 && w <= Image32::kMaxPixels && h <= Image32::kMaxPixels &&
          w * h <= Image32::kMaxPixels;
 }
 
+// What the decoder would mishandle is refused before it runs: sizes beyond an
+// Image32, PNG chunks that run past the end, GIF data that leaves its table.
+bool Decodable(IFile& file, const std::string& extension) {
+  const std::string format = DecoderFormat(file, extension);
+  return AcceptableSize(file, format) && (format != "png" || PngChunksComplete(file)) &&
+         (format != "gif" || GifFirstFrameDecodes(file));
+}
+
 bool Decode(Image32& target, IFile& file, const std::string& type) {
-  if (!AcceptableSize(file, type) || !PngChunksComplete(file)) return false;
+  if (!Decodable(file, type)) return false;
   SDL_RWops* rw = OpenAdapter(file);
   if (!rw) return false;
   SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : type.c_str());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/File.h"
+#include "graphics/GifFrame.h"
 
 namespace kestal {
 namespace {
@@ -39,55 +40,14 @@ bool JpegSize(const std::vector<uint8_t>& b, int64_t& w, int64_t& h) {
   return false;
 }
 
-// A file read front to back a byte at a time, through a buffer.
-class ByteCursor {
- public:
-  explicit ByteCursor(IFile& file) : file_(file) {}
-  bool Next(uint8_t& byte) {
-    if (at_ == end_) {
-      const int got = file_.Read(buffer_, int(sizeof buffer_));
-      if (got <= 0) return false;
-      at_ = 0, end_ = got;
-    }
-    byte = buffer_[at_++];
-    return true;
-  }
-  bool Skip(size_t count) {
-    for (uint8_t byte; count > 0; --count)
-      if (!Next(byte)) return false;
-    return true;
-  }
-
- private:
-  IFile& file_;
-  uint8_t buffer_[4096];
-  int at_ = 0, end_ = 0;
-};
-
 // GIF: the decoder makes its picture the size of the first frame, whose
 // image descriptor may name more than the logical screen, so the larger of
-// each side counts. The decoder's own walk is followed: after the global
-// colour table, extensions (a label, then sub-blocks up to an empty one) and
-// stray bytes are passed over until the first image descriptor.
-void AddGifFrameSize(IFile& file, uint8_t flags, int64_t& w, int64_t& h) {
-  ByteCursor in(file);
-  if (file.Seek(13) != 0 || ((flags & 0x80) && !in.Skip(size_t(3) << ((flags & 7) + 1))))
-    return;
-  for (uint8_t c; in.Next(c) && c != 0x3B;) {
-    if (c == 0x21) {
-      uint8_t label, length;
-      if (!in.Next(label)) return;
-      while (in.Next(length) && length > 0)
-        if (!in.Skip(length)) return;
-    } else if (c == 0x2C) {
-      uint8_t d[8];
-      for (uint8_t& byte : d)
-        if (!in.Next(byte)) return;
-      w = std::max<int64_t>(w, LittleEndian16(&d[4]));
-      h = std::max<int64_t>(h, LittleEndian16(&d[6]));
-      return;
-    }
-  }
+// each side counts; a frame with a side of 0 makes a size of 0.
+void AddGifFrameSize(IFile& file, int64_t& w, int64_t& h) {
+  int64_t frame_w, frame_h;
+  if (!GifFirstFrameSize(file, frame_w, frame_h)) return;
+  w = frame_w > 0 && frame_h > 0 ? std::max(w, frame_w) : 0;
+  h = frame_w > 0 && frame_h > 0 ? std::max(h, frame_h) : 0;
 }
 
 bool SizeFromBytes(const std::vector<uint8_t>& b, const std::string& format, int64_t& w,
@@ -128,7 +88,7 @@ bool DeclaredImageSize(IFile& file, const std::string& format, int64_t& width,
   const int got = file.Read(bytes.data(), int(bytes.size()));
   bytes.resize(got > 0 ? size_t(got) : 0);
   const bool found = SizeFromBytes(bytes, format, width, height);
-  if (found && format == "gif") AddGifFrameSize(file, bytes[10], width, height);
+  if (found && format == "gif") AddGifFrameSize(file, width, height);
   file.Seek(0);
   return found;
 }

@@ -1,57 +1,23 @@
 // Picture files that end too soon: cut at any point, or with a chunk that
 // claims more bytes than are left, a load must come back (loaded or not) and
-// a PNG must fail. Each load runs in a child process with a time limit, so a
-// decoder that loops on the missing bytes fails the case instead of hanging
-// the test.
+// a PNG must fail. Each load runs in a child process with a time limit.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <zlib.h>
 
-#include "files/DefaultFileSystem.h"
-#include "graphics/ImageFile.h"
+#include "tests/graphics/ChildLoad.h"
 #include "tests/graphics/PictureFormats.h"
 #include "tests/lib/ScratchDir.h"
 
 namespace kestal {
 namespace {
 
-enum class Outcome { kLoaded, kRefused, kHung, kCrashed };
-
-const char* Describe(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::kLoaded: return "loaded";
-    case Outcome::kRefused: return "refused";
-    case Outcome::kHung: return "still loading after 5 s";
-    default: return "crashed";
-  }
-}
-
-// Loads path in a child process that may take 5 seconds; the decoder's
-// warnings are dropped.
-Outcome LoadInChild(const std::string& path) {
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (!std::freopen("/dev/null", "w", stderr) || !std::freopen("/dev/null", "w", stdout))
-      _exit(3);
-    alarm(5);
-    Image32 image;
-    _exit(LoadImageFile(image, path, DiskFileSystem()) ? 0 : 1);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return Outcome::kCrashed;
-  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return Outcome::kHung;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return Outcome::kCrashed;
-  return WEXITSTATUS(status) == 0 ? Outcome::kLoaded : Outcome::kRefused;
-}
+using test::LoadInChild;
+using test::Outcome;
 
 std::vector<uint8_t> Chunk(const char* type, const std::string& data, uint32_t length) {
   std::vector<uint8_t> out = {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8),
@@ -87,7 +53,7 @@ TEST_F(ImageEndOfFileTest, EveryFormatCutShortComesBack) {
     for (size_t keep : {size_t(9), whole.size() / 4, whole.size() / 2, whole.size() * 3 / 4,
                         whole.size() - 1}) {
       const Outcome outcome = LoadInChild(dir_.write("cut_" + name, whole, keep));
-      SCOPED_TRACE(name + " cut to " + std::to_string(keep) + " bytes: " + Describe(outcome));
+      SCOPED_TRACE(name + " cut to " + std::to_string(keep) + " bytes: " + test::Describe(outcome));
       EXPECT_TRUE(outcome == Outcome::kLoaded || outcome == Outcome::kRefused);
       if (png) {
         EXPECT_EQ(outcome, Outcome::kRefused);
