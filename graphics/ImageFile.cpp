@@ -87,30 +87,6 @@ std::string Extension(const std::string& name) {
   return name.substr(dot + 1);
 }
 
-// The format the decoder will read the file as, among those whose headers
-// the engine reads: a .tga name sends every file to the TGA decoder; other
-// files go by the decoder's own signature checks, which no format before
-// these five in its list can pass for the same bytes. Empty for the rest.
-std::string DecoderFormat(IFile& file, const std::string& extension) {
-  if (strcasecmp(extension.c_str(), "tga") == 0) return "tga";
-  SDL_RWops* rw = OpenAdapter(file);
-  if (!rw) return "";
-  const struct {
-    const char* format;
-    int(SDLCALL* is)(SDL_RWops*);
-  } kinds[] = {{"bmp", IMG_isBMP}, {"gif", IMG_isGIF}, {"jpg", IMG_isJPG}, {"pcx", IMG_isPCX},
-               {"png", IMG_isPNG}};
-  std::string format;
-  for (const auto& kind : kinds) {
-    if (!kind.is(rw)) continue;
-    format = kind.format;
-    break;
-  }
-  SDL_FreeRW(rw);
-  file.Seek(0);
-  return format;
-}
-
 // A header that names more pixels than an Image32 may hold is refused before
 // the decoder sizes its buffers for it.
 bool AcceptableSize(IFile& file, const std::string& format) {
@@ -157,10 +133,27 @@ bool Decode(Image32& target, IFile& file, const std::string& type) {
 
 }  // namespace
 
-bool DeclaredPictureSize(IFile& file, const std::string& extension, int64_t& width,
-                         int64_t& height) {
-  const std::string format = DecoderFormat(file, extension);
-  return !format.empty() && DeclaredImageSize(file, format, width, height);
+// A .tga name sends every file to the TGA decoder; other files go by the
+// decoder's own signature checks, which no format before these five in its
+// list can pass for the same bytes.
+std::string DecoderFormat(IFile& file, const std::string& extension) {
+  if (strcasecmp(extension.c_str(), "tga") == 0) return "tga";
+  SDL_RWops* rw = OpenAdapter(file);
+  if (!rw) return "";
+  const struct {
+    const char* format;
+    int(SDLCALL* is)(SDL_RWops*);
+  } kinds[] = {{"bmp", IMG_isBMP}, {"gif", IMG_isGIF}, {"jpg", IMG_isJPG}, {"pcx", IMG_isPCX},
+               {"png", IMG_isPNG}};
+  std::string format;
+  for (const auto& kind : kinds) {
+    if (!kind.is(rw)) continue;
+    format = kind.format;
+    break;
+  }
+  SDL_FreeRW(rw);
+  file.Seek(0);
+  return format;
 }
 
 bool LoadImageFile(Image32& target, const std::string& name, IFileSystem& fs) {

@@ -5,7 +5,6 @@
 // an Image32's pixels and read back into one.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "graphics/Image32.h"
@@ -16,11 +15,10 @@ namespace kestal {
 class IFile;
 class IFileSystem;
 
-// The size that a picture file's header declares, read the way the decoder
-// will read the file (extension: of its name, which makes a TGA); false for
-// the formats whose headers the engine does not read. The file is back at 0.
-bool DeclaredPictureSize(IFile& file, const std::string& extension, int64_t& width,
-                         int64_t& height);
+// The format the decoder will read a file as, given the extension of its
+// name, among those whose headers the engine reads ("png", "bmp", "gif",
+// "jpg", "pcx", "tga"); empty for the rest. The file is back at 0.
+std::string DecoderFormat(IFile& file, const std::string& extension);
 
 // Opens name through fs and decodes it into target. A file that cannot be
 // opened prints "Could not open image file: <name>"; undecodable data fails
