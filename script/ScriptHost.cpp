@@ -28,9 +28,11 @@
 #include <thread>
 #include <unordered_map>
 
+#include "engine/IEngine.h"
 #include "files/Descriptors.h"
 #include "files/File.h"
 #include "files/WholeFile.h"
+#include "mapengine/MapEngine.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "script/Args.h"
@@ -301,9 +303,9 @@ void ScriptHost::ReportError(const std::string& message) {
   std::fflush(stdout);
 }
 
-void ScriptHost::ReportMapEngineError(const std::string& message,
-                                      const std::string& map_engine_error) {
-  ReportError(message + "\n" + map_engine_error);
+void ScriptHost::ReportMapEngineError(const std::string& message) {
+  const MapEngine* map = engine_.GetMapEngine();
+  ReportError(message + "\n" + (map ? map->GetLastError() : std::string()));
 }
 
 void ScriptHost::ReportPendingException() {

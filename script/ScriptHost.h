@@ -71,7 +71,7 @@ class ScriptHost {
   bool IsValidSource(const std::string& text);
   const std::string& GetError() const { return error_; }
   // Reports "<message>\n<the map engine's last error text>".
-  void ReportMapEngineError(const std::string& message, const std::string& map_engine_error);
+  void ReportMapEngineError(const std::string& message);
 
   // --- For natives ---
 
