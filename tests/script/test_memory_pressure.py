@@ -19,12 +19,13 @@ import kestal  # noqa: E402
 
 MB = 1 << 20
 
-# (name, loop body run `count` times with the index i, data limit in MB)
+# (name, loop body run `count` times with the index i, data limit in MB):
+# each loop makes about 1.5 to 3 times the limit in all.
 DROPPED = [
-    ("surfaces", "CreateSurface(5000, 5000, CreateColor(1, 2, 3))", 60, 1536),
-    ("byte_arrays", "CreateByteArray(100000000)", 60, 1536),
-    ("images", 'LoadImage("big.png")', 40, 1536),
-    ("spritesets", "CreateSpriteset(2000, 2000, 4, 1, 1)", 30, 1536),
+    ("surfaces", "CreateSurface(5000, 5000, CreateColor(1, 2, 3))", 25, 1024),
+    ("byte_arrays", "CreateByteArray(100000000)", 25, 1024),
+    ("images", 'LoadImage("big.png")', 25, 1024),
+    ("spritesets", "CreateSpriteset(2000, 2000, 4, 1, 1)", 12, 1024),
     ("sounds", 'LoadSound("long.wav", false)', 300, 1024),
     ("fonts", 'LoadFont("big.rfn")', 60, 1024),
 ]
