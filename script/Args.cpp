@@ -196,7 +196,7 @@ Call::Call(JSContext* context, unsigned argc, JS::Value* vp)
       args(JS::CallArgsFromVp(argc, vp)),
       host(ScriptHost::From(context)),
       callee_(context, args.calleev().isObject() ? &args.callee() : nullptr),
-      callback_was_enabled_(host.EnterNative()) {
+      was_in_script_(host.EnterNative()) {
   args.rval().setUndefined();  // a native that returns nothing gives undefined
 }
 
@@ -281,6 +281,8 @@ void Call::ReturnObject(JSObject* object) {
 }
 
 bool Call::Finish() {
+  // A method may have changed what its receiver holds (a resized surface).
+  if (receiver_) TellHeldMemory(&args.thisv().toObject(), receiver_);
   // An engine call that threw (out of memory, say) becomes a script error
   // rather than a catchable exception.
   if (JS_IsExceptionPending(cx)) {

@@ -32,6 +32,13 @@ struct SpritesetRecord : ScriptRecord {
   ~SpritesetRecord() override {
     if (spriteset) engine->DestroySpriteset(spriteset);
   }
+  // Every image three times: the model's, its driver image and the flipped one.
+  size_t HeldBytes() const override {
+    if (!spriteset) return 0;
+    const Spriteset& s = spriteset->spriteset();
+    return 3 * size_t(s.numImages()) * size_t(s.frameWidth()) * size_t(s.frameHeight()) *
+           sizeof(RGBA);
+  }
   IEngine* engine = nullptr;
   LoadedSpriteset* spriteset = nullptr;
 };
@@ -295,9 +302,12 @@ void ksCreateSpriteset(Call& c) {
   if (images < 1 || directions < 1 || frames < 1)
     return c.Error("Must be atleast one image/direction/frame in a spriteset");
   Spriteset s;
-  if (!s.create(w, h, images, directions, frames)) return c.host.SetStopped();
+  if (!s.create(w, h, images, directions, frames)) return c.Error("CreateSpriteset() failed!!");
   s.setBase(0, 0, w, h);
-  c.ReturnObject(WrapSpriteset(c.cx, c.engine(), LoadedSpriteset::FromSpriteset(s)));
+  // A copy whose images or driver images cannot be made wraps as null.
+  JSObject* object = WrapSpriteset(c.cx, c.engine(), LoadedSpriteset::FromSpriteset(s));
+  if (!object) return c.Error("CreateSpriteset() failed!!");
+  c.ReturnObject(object);
 }
 
 const NativeSpec kSpritesetFunctions[] = {
@@ -317,7 +327,9 @@ JSObject* WrapSpriteset(JSContext* cx, IEngine& engine, LoadedSpriteset* sprites
     return nullptr;
   }
   // From here the record gives the use back when the object is collected.
-  GetRecord<SpritesetRecord>(object)->spriteset = spriteset;
+  SpritesetRecord* held = GetRecord<SpritesetRecord>(object);
+  held->spriteset = spriteset;
+  TellHeldMemory(object, held);
   const Spriteset& s = spriteset->spriteset();
   JS::RootedObject images(cx, MakeImages(cx, *spriteset, object));
   JS::RootedObject directions(cx, images ? MakeDirections(cx, s) : nullptr);
