@@ -13,6 +13,7 @@
 #include "engine/GameEngine.h"
 #include "files/ConfigFile.h"
 #include "files/DefaultFileSystem.h"
+#include "mapengine/MapEngine.h"
 #include "files/Directory.h"
 #include "graphics/KFont.h"
 #include "platform/Flip.h"
@@ -79,6 +80,8 @@ bool GameEngine::TopLevelStopped(const ScriptHost& host) const {
 std::string GameEngine::Run() {
   ScriptHost host(*this);
   host_ = &host;
+  MapEngine map_engine(*this, fs_);  // destroyed first: it holds the host's scripts
+  map_engine_ = &map_engine;
   restart_ = false;
   next_game_.clear();
 
@@ -89,6 +92,7 @@ std::string GameEngine::Run() {
     CreateGameSystemObjects(system_copies);
     ShowErrorScreen("Unable to load game.kgm", system_copies.font.get());
     DestroyGameSystemObjects(system_copies);
+    map_engine_ = nullptr;
     host_ = nullptr;
     return std::string();
   }
@@ -115,6 +119,7 @@ std::string GameEngine::Run() {
 
   SetCounterDrawer(nullptr);
   DestroyGameSystemObjects(system_copies);
+  map_engine_ = nullptr;
   host_ = nullptr;
   evaluated_scripts_.clear();
   evaluated_system_scripts_.clear();

@@ -38,6 +38,7 @@ class Tileset {
   void create(int tile_width, int tile_height, int count);
   void clear() { tiles_.clear(); }
   void appendTiles(int count);  // opaque black, not animated, no segments
+  void truncate(int count) { tiles_.resize(size_t(count)); }  // keeps the first count tiles
 
   bool read(IFile& file);
   bool write(IFile& file) const;

@@ -18,6 +18,17 @@ FontRecord::~FontRecord() {
   if (owns) delete font;
 }
 
+// Each character's pixels twice: the Image32 and the driver image.
+size_t FontRecord::HeldBytes() const {
+  if (!owns || !font) return 0;
+  size_t pixels = 0;
+  for (int code = 0; code < font->getNumCharacters(); ++code) {
+    const Image32& character = font->getCharacter(code);
+    pixels += size_t(character.width()) * size_t(character.height());
+  }
+  return 2 * pixels * sizeof(RGBA);
+}
+
 namespace {
 
 const JSClass kFontClass = RecordClass("font");
@@ -113,7 +124,7 @@ void ksFontGetCharacterImage(Call& c) {
   const int code = c.Int(0);
   if (!c.ok()) return;
   IMAGE image = f->font->getCharacterImage(code);
-  if (!image) return c.host.ReportMapEngineError("font.getCharacter() failed", "");
+  if (!image) return c.host.ReportMapEngineError("font.getCharacter() failed");
   JSObject* object = WrapImage(c.cx, image, true);
   if (!object) c.engine().DestroyImage(image);
   c.ReturnObject(object);
@@ -126,7 +137,7 @@ void ksFontSetCharacterImage(Call& c) {
   IMAGE image = c.Image(1);
   if (!c.ok()) return;
   if (!f->font->setCharacterImage(code, image))
-    c.host.ReportMapEngineError("font.setCharacter() failed", "");
+    c.host.ReportMapEngineError("font.setCharacter() failed");
 }
 
 const NativeSpec kFontMethods[] = {

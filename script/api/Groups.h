@@ -22,7 +22,13 @@
   X(ScriptLoading)              \
   X(Files)                      \
   X(ByteArray)                  \
-  X(Network)
+  X(Network)                    \
+  X(MapEngine)                  \
+  X(MapLayers)                  \
+  X(MapObjects)                 \
+  X(Persons)                    \
+  X(PersonLooks)                \
+  X(PersonBehaviour)
 
 namespace kestal {
 #define KESTAL_DECLARE_GROUP(name) bool Register##name##Functions(JSContext* cx, JS::HandleObject global);

@@ -1,0 +1,336 @@
+// The map engine: turns a map file into a playing world and owns the frame
+// loop while MapEngine(map, fps) runs. One per game run, made after the run's
+// script host and destroyed before it; hooks, default scripts and the colour
+// mask set on it survive from one Run to the next.
+//
+// Every operation returns success and on failure leaves its text in
+// GetLastError(); the script function that called it reports
+// "<Name>() failed" with that text. Scripts run through RunScript/RunSource.
+//
+// The stop request: once a script run inside the engine asks the game to stop
+// or restart (Exit, Abort, RestartGame, ExecuteGame), no further script runs,
+// every failure leaves an empty last error, and Run does the clean-up that
+// needs no script and fails, so the caller unwinds as it would at top level.
+//
+// Files: MapEngine.cpp (run, open, close, change), MainLoop.cpp (the loop
+// and the per-frame steps), Hooks.cpp (update, render and delay scripts, the
+// colour mask, running scripts), MapScripts.cpp (map and default map
+// scripts), LayerOps.cpp and TileOps.cpp (layers, tiles and zone data),
+// PersonLife.cpp (creating and destroying persons, the camera's person),
+// PersonOps.cpp and PersonData.cpp (person properties and data),
+// PersonScripts.cpp (person scripts and the current person), Commands.cpp
+// (command queues and the per-frame person update).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/FramePacer.h"
+#include "graphics/Color.h"
+#include "mapengine/Camera.h"
+#include "mapengine/PersonRenderer.h"
+#include "mapengine/Persons.h"
+#include "platform/DriverInterface.h"
+#include "platform/audio/Playlist.h"
+#include "platform/audio/Streams.h"
+
+namespace kestal {
+
+class CompiledScript;
+class IEngine;
+class IFileSystem;
+class Image32;
+class LoadedSpriteset;
+class RuntimeMap;
+class Spriteset;
+
+class MapEngine {
+ public:
+  MapEngine(IEngine& engine, IFileSystem& fs);
+  ~MapEngine();
+  MapEngine(const MapEngine&) = delete;
+  MapEngine& operator=(const MapEngine&) = delete;
+
+  const std::string& GetLastError() const { return last_error_; }
+  void RequestStop() { stop_requested_ = true; }
+  bool StopRequested() const { return stop_requested_; }
+
+  // --- The run ---
+  bool Run(const std::string& map, int fps);
+  bool ChangeMap(const std::string& map);
+  bool ExitMapEngine();
+  bool IsRunning() const { return running_; }
+  bool GetCurrentMap(std::string& name);
+  bool UpdateMapEngine();
+  bool RenderMap();
+  bool SetMapEngineFrameRate(int fps);
+  bool GetMapEngineFrameRate(int& fps);
+
+  // --- Hooks (allowed while not running, except the delay script) ---
+  bool SetUpdateScript(const std::string& text);
+  bool SetRenderScript(const std::string& text);
+  bool SetDelayScript(int frames, const std::string& text);
+  bool SetColorMask(RGBA color, int frames);
+
+  // --- Map scripts ---
+  bool CallMapScript(int which);
+  bool SetDefaultMapScript(int which, const std::string& text);
+  bool CallDefaultMapScript(int which);
+
+  // --- Camera ---
+  bool SetCameraX(int x);
+  bool SetCameraY(int y);
+  bool GetCameraX(int& x);
+  bool GetCameraY(int& y);
+  bool MapToScreenX(int layer, int x, int& result);
+  bool MapToScreenY(int layer, int y, int& result);
+  bool ScreenToMapX(int layer, int x, int& result);
+  bool ScreenToMapY(int layer, int y, int& result);
+
+  // --- Layers (LayerOps.cpp) ---
+  bool GetNumLayers(int& count);
+  bool GetLayerWidth(int layer, int& width);
+  bool GetLayerHeight(int layer, int& height);
+  bool GetLayerName(int layer, std::string& name);
+  bool IsLayerVisible(int layer, bool& visible);
+  bool SetLayerVisible(int layer, bool visible);
+  bool IsLayerReflective(int layer, bool& reflective);
+  bool SetLayerReflective(int layer, bool reflective);
+  bool SetLayerWidth(int layer, int width);
+  bool SetLayerHeight(int layer, int height);
+  bool SetLayerScaleFactorX(int layer, double factor);
+  bool SetLayerScaleFactorY(int layer, double factor);
+  bool GetLayerAngle(int layer, double& angle);
+  bool SetLayerAngle(int layer, double angle);
+  bool GetLayerMask(int layer, RGBA& mask);
+  bool SetLayerMask(int layer, RGBA mask);
+  bool SetLayerRenderer(int layer, const std::string& text);
+  bool GetNumObstructionSegments(int layer, int& count);
+  bool GetNumZones(int& count);
+  bool GetZoneX(int zone, int& x);
+  bool GetZoneY(int zone, int& y);
+  bool GetZoneWidth(int zone, int& width);
+  bool GetZoneHeight(int zone, int& height);
+  bool GetZoneLayer(int zone, int& layer);
+  bool SetZoneLayer(int zone, int layer);
+
+  // --- Tiles (TileOps.cpp) ---
+  bool GetNumTiles(int& count);
+  bool GetTileWidth(int& width);
+  bool GetTileHeight(int& height);
+  bool GetTile(int x, int y, int layer, int& tile);
+  bool SetTile(int x, int y, int layer, int tile);
+  bool GetTileName(int tile, std::string& name);
+  bool GetTileImage(int tile, IMAGE& image);  // a new image; the caller owns it
+  bool SetTileImage(int tile, IMAGE image);
+  bool GetTileSurface(int tile, std::unique_ptr<Image32>& surface);
+  bool SetTileSurface(int tile, const Image32& surface);
+  bool GetTileDelay(int tile, int& delay);
+  bool SetTileDelay(int tile, int delay);
+  bool GetNextAnimatedTile(int tile, int& next);
+  bool SetNextAnimatedTile(int tile, int next);
+  bool ReplaceTilesOnLayer(int layer, int old_tile, int new_tile);
+
+  // --- Persons: the list, creation and destruction (PersonLife.cpp) ---
+  bool CreatePerson(const std::string& name, const std::string& spriteset, bool destroy_with_map);
+  bool DestroyPerson(const std::string& name);
+  std::vector<std::string> GetPersonList() const { return persons_.Names(); }
+  bool AttachCamera(const std::string& name);
+  void DetachCamera() { camera_.person = 0; }
+  bool IsCameraAttached() const { return camera_.person != 0; }
+  bool GetCameraPerson(std::string& name);
+
+  // --- Person properties (PersonOps.cpp); setters that move or turn a
+  // person do nothing while it follows a leader ---
+  bool GetPersonX(const std::string& name, int& x);
+  bool GetPersonY(const std::string& name, int& y);
+  bool SetPersonX(const std::string& name, int x);
+  bool SetPersonY(const std::string& name, int y);
+  bool SetPersonXYFloat(const std::string& name, double x, double y);
+  bool GetPersonXFloat(const std::string& name, double& x);
+  bool GetPersonYFloat(const std::string& name, double& y);
+  bool GetPersonLayer(const std::string& name, int& layer);
+  bool SetPersonLayer(const std::string& name, int layer);
+  bool GetPersonDirection(const std::string& name, std::string& direction);
+  bool SetPersonDirection(const std::string& name, const std::string& direction);
+  bool GetPersonFrame(const std::string& name, int& frame);
+  bool SetPersonFrame(const std::string& name, int frame);
+  bool GetPersonFrameRevert(const std::string& name, int& frames);
+  bool SetPersonFrameRevert(const std::string& name, int frames);
+  bool SetPersonSpeedXY(const std::string& name, double x, double y);
+  bool GetPersonSpeedX(const std::string& name, double& x);
+  bool GetPersonSpeedY(const std::string& name, double& y);
+  bool SetPersonScaleFactor(const std::string& name, double sx, double sy);
+  bool SetPersonScaleAbsolute(const std::string& name, int width, int height);
+  // One more use of the person's spriteset, given back through the engine.
+  bool GetPersonSpriteset(const std::string& name, LoadedSpriteset*& spriteset);
+  bool SetPersonSpriteset(const std::string& name, const Spriteset& spriteset);
+  bool GetPersonBase(const std::string& name, BaseRect& base);
+  bool GetPersonAngle(const std::string& name, double& angle);
+  bool SetPersonAngle(const std::string& name, double angle);
+  bool GetPersonMask(const std::string& name, RGBA& mask);
+  bool SetPersonMask(const std::string& name, RGBA mask);
+  bool IsPersonVisible(const std::string& name, bool& visible);
+  bool SetPersonVisible(const std::string& name, bool visible);
+
+  // --- Person data (PersonData.cpp) ---
+  bool GetPersonData(const std::string& name, std::vector<PersonDataEntry>& data);
+  bool SetPersonData(const std::string& name, std::vector<PersonDataEntry> data);
+  bool GetPersonValue(const std::string& name, const std::string& key, PersonDataEntry& value);
+  bool SetPersonValue(const std::string& name, PersonDataEntry value);
+
+  // --- Person scripts (PersonScripts.cpp) ---
+  bool SetPersonScript(const std::string& name, int which, const std::string& text);
+  bool CallPersonScript(const std::string& name, int which);
+  bool SetDefaultPersonScript(int which, const std::string& text);
+  bool GetCurrentPerson(std::string& name);
+
+  // --- Command queues (Commands.cpp); ignored while following ---
+  bool QueuePersonCommand(const std::string& name, int command, bool immediate);
+  bool QueuePersonScript(const std::string& name, const std::string& text, bool immediate);
+  bool ClearPersonCommands(const std::string& name);
+  bool IsCommandQueueEmpty(const std::string& name, bool& empty);
+
+  // --- The "map" and "tileset" script objects ---
+  bool SaveMap(const std::string& path);
+  bool AppendLayer(int width, int height, int tile);
+  bool AppendTiles(int count);
+  bool SaveTileset(const std::string& path);
+
+ private:
+  struct DelayedScript {
+    int frames_left;
+    CompiledScript* script;
+  };
+  struct ColorMask {
+    RGBA current{0, 0, 0, 0}, from{0, 0, 0, 0}, to{0, 0, 0, 0};
+    int total = 0, frames_left = 0;
+  };
+
+  // Failure with text, or with an empty text after a stop request.
+  bool Fail(std::string text);
+  bool NeedRunning(const char* function);
+  bool NeedLayer(const char* function, int layer);
+  template <class F>
+  bool OnLayer(const char* function, int layer, F access);  // LayerOps.cpp
+  bool NeedZone(const char* function, int zone);
+  bool NeedTile(const char* function, int tile, const char* message);
+  int64_t MapWidth() const;  // pixels, unscaled tiles over the largest layer
+  int64_t MapHeight() const;
+  Person* NeedPerson(const std::string& name);  // null after "Person '<name>' doesn't exist"
+  // f(person) for the first person of that name, or the lookup's failure.
+  template <class F>
+  bool WithPerson(const std::string& name, F f) {
+    Person* person = NeedPerson(name);
+    if (person) f(*person);
+    return person != nullptr;
+  }
+
+  // The name GetCurrentPerson answers while a person's script runs; the
+  // previous one comes back when the scope ends, so nested runs see theirs.
+  class CurrentPersonScope {
+   public:
+    CurrentPersonScope(MapEngine& engine, const std::string& name)
+        : engine_(engine), saved_(std::move(engine.current_person_)) {
+      engine.current_person_ = name;
+    }
+    ~CurrentPersonScope() { engine_.current_person_ = std::move(saved_); }
+    CurrentPersonScope(const CurrentPersonScope&) = delete;
+    CurrentPersonScope& operator=(const CurrentPersonScope&) = delete;
+
+   private:
+    MapEngine& engine_;
+    std::string saved_;
+  };
+
+  // MapEngine.cpp
+  bool OpenMap(const std::string& name);
+  bool CloseMap();
+  void ReleaseMap();  // what closing does without scripts
+  bool StartMusic();
+  void StopMusic();
+
+  // MainLoop.cpp
+  bool MainLoop();
+  bool UpdateWorld(bool input);
+  bool ProcessInput();
+  bool Render();
+  CompiledScript* LayerRenderer(int layer) const;
+
+  // Hooks.cpp
+  void RestartIfBehind();
+  bool RunScript(CompiledScript* script, std::string& error);
+  bool RunSource(const std::string& text, std::string& error);
+  void Destroy(CompiledScript*& script);
+  bool ReplaceScript(CompiledScript*& slot, const std::string& text, const char* failure,
+                     bool with_error = false);
+  void AdvanceColorMask();
+  bool RunDelayScripts();
+  bool RunUpdateScript();
+  void DrawColorMask();
+  void DestroyDelayScripts();
+
+  // PersonLife.cpp
+  void PlacePersonsAtStart();
+  bool CreateMapPersons();
+  bool CreateMapPerson(const MapEntity& entity);
+  // Runs the default OnCreate script (when set and not running) for id.
+  bool RunDefaultOnCreate(PersonId id, const std::string& description);
+  bool DestroyNow(Person& person);  // steps shared by DestroyPerson and CloseMap
+  bool DestroyMapPersons();
+  // Drops every link to the person: camera and followers.
+  void Unlink(Person& person);
+  void RemovePerson(PersonId id);  // unlinks and removes without scripts
+  void FollowCamera();
+
+  // MainLoop.cpp
+  bool UpdatePersons();
+
+  // Commands.cpp
+  bool UpdatePerson(Person& person);
+  bool RunCommand(Person& person, const QueuedCommand& command, bool& animated);
+
+  // MapScripts.cpp
+  bool CompileEdgeScripts();
+  void DestroyEdgeScripts();
+  bool RunMapScripts(int which);  // SCRIPT_ON_ENTER_MAP or SCRIPT_ON_LEAVE_MAP
+  bool RunDefaultMapScript(int which);
+
+  IEngine& engine_;
+  IFileSystem& fs_;
+  bool running_ = false;
+  bool exit_requested_ = false;
+  bool stop_requested_ = false;
+  // The frame schedule: milliseconds x fps in 64 bits, at most ten renders
+  // skipped in a row. Restarting puts the next frame at now, so time lost
+  // inside a long script is not chased afterwards.
+  FramePacer schedule_{10};
+  bool throttle_ = true;
+  std::string last_error_;
+  std::string current_map_;
+  std::unique_ptr<RuntimeMap> map_;  // the map most recently opened
+  unsigned map_opened_ = 0;          // counts opens, so a step can see a map change
+  Camera camera_;
+  Persons persons_;
+  PersonRenderer person_renderer_;
+  std::string current_person_;
+
+  SoundStreamPtr background_sound_;
+  MidiStreamPtr background_midi_;
+  Playlist playlist_;
+
+  CompiledScript* update_script_ = nullptr;
+  CompiledScript* render_script_ = nullptr;
+  std::vector<DelayedScript> delay_scripts_;
+  unsigned delay_generation_ = 0;  // moves on whenever the list is dropped
+  ColorMask mask_;
+
+  CompiledScript* default_map_scripts_[6] = {};
+  CompiledScript* default_person_scripts_[kNumPersonScripts] = {};
+  CompiledScript* edge_scripts_[4] = {};  // north, east, south, west
+  std::vector<CompiledScript*> layer_renderers_;
+};
+
+}  // namespace kestal
