@@ -1,9 +1,13 @@
 """kestal_gl.so in the real engine under SDL's offscreen video driver (Mesa's
-llvmpipe): config lists and selects it; a game's drawing grabbed from the
-screen equals standard32.so's within one per channel; a 3D blit lands where
-the driver's documented projection puts it; a machine without usable OpenGL
-ends start-up with the video failure message and the reason, not a crash."""
+llvmpipe): config lists and selects it; a game's drawing and the demo game's
+maps, grabbed from the screen, equal standard32.so's within one per channel;
+a 3D blit lands where the driver's documented projection puts it; a machine
+without usable OpenGL ends start-up with the video failure message and the
+reason, not a crash."""
+import glob
 import os
+import re
+import shutil
 import subprocess
 import sys
 import unittest
@@ -64,6 +68,19 @@ function game() {
 """
 
 
+# The first frame of a map of the demo game, grabbed by the render script.
+# The game's own scripts are not there: the functions its maps call and
+# nothing defines do nothing.
+MAP = r"""
+%s
+function game() {
+  SetRenderScript("GrabSurface(0, 0, 320, 240).save('map.png'); ExitMapEngine();");
+  MapEngine("%s", 60);
+  Exit();
+}
+"""
+
+
 def ini(driver):
     return "[Video]\nDriver=%s\n" % driver
 
@@ -84,6 +101,33 @@ class GlInTheEngine(unittest.TestCase):
             self.assertTrue(os.path.exists(path), "exit %d: %s" % (code, out))
             self.assertEqual(kestal.picture_size(path), (320, 240))
             return kestal.rgba_pixels(path)
+
+    def map_frame(self, driver, map_name):
+        """The first frame of the demo game's map `map_name` with `driver`."""
+        with Base(engine_ini=ini(driver)) as base:
+            root = base.game_dir("mapview")
+            shutil.copytree(os.path.join(kestal.BASE, "games", "quietbell"), root)
+            called = set()
+            for path in glob.glob(os.path.join(root, "maps", "*.rmp")):
+                with open(path, "rb") as f:
+                    called |= set(re.findall(rb"\b([A-Z][A-Za-z0-9_]*)\(", f.read()))
+            stubs = "".join('if (typeof %s == "undefined") this.%s = function () {};\n'
+                            % (name.decode(), name.decode()) for name in sorted(called))
+            with open(os.path.join(root, "scripts", "main.js"), "w") as f:
+                f.write(MAP % (stubs, map_name))
+            code, out = base.run(["-game", "mapview"])
+            path = os.path.join(root, "images", "map.png")
+            self.assertTrue(os.path.exists(path), "exit %d: %s" % (code, out))
+            return kestal.rgba_pixels(path)
+
+    def test_the_demo_games_maps_draw_as_with_the_software_driver(self):
+        maps = sorted(os.path.basename(p) for p in glob.glob(
+            os.path.join(kestal.BASE, "games", "quietbell", "maps", "*.rmp")))
+        self.assertEqual(len(maps), 3)
+        for name in maps:
+            exact, gl = self.map_frame("standard32.so", name), self.map_frame("kestal_gl.so", name)
+            self.assertEqual(len(exact), 320 * 240 * 4, name)
+            self.assertLessEqual(max(abs(a - b) for a, b in zip(exact, gl)), 1, name)
 
     def test_config_lists_and_selects_the_driver(self):
         with kestal.TempBase() as base:
