@@ -14,10 +14,7 @@ void Batch::Open(const Programs& programs, Throttle& throttle) {
   Close();
   programs_ = &programs;
   throttle_ = &throttle;
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &buffer_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  stream_.Open();
   const GLsizei stride = sizeof(Instance);
   glVertexAttribIPointer(0, 4, GL_INT, stride, reinterpret_cast<void*>(offsetof(Instance, x0)));
   glVertexAttribIPointer(1, 4, GL_UNSIGNED_INT, stride,
@@ -34,9 +31,7 @@ void Batch::Open(const Programs& programs, Throttle& throttle) {
 }
 
 void Batch::Close() {
-  if (buffer_) glDeleteBuffers(1, &buffer_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  buffer_ = vao_ = 0;
+  stream_.Close();
   items_.clear();
   texture_ = 0;
 }
@@ -58,11 +53,7 @@ void Batch::Flush() {
   if (items_.empty()) return;
   glUseProgram(programs_->flat[kind_]);
   glUniform2f(programs_->flat_screen[kind_], float(width_), float(height_));
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  // A fresh store each time, so the driver never waits for the last draw.
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(items_.size() * sizeof(Instance)), items_.data(),
-               GL_STREAM_DRAW);
+  stream_.Fill(items_.data(), items_.size() * sizeof(Instance));
   glBindTexture(GL_TEXTURE_2D, texture_);
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(items_.size()));
   throttle_->Submitted(items_.size());

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "drivers/kestal_gl/Shaders.h"
+#include "drivers/kestal_gl/Stream.h"
 #include "drivers/kestal_gl/Throttle.h"
 
 namespace kestal::gl {
@@ -51,7 +52,7 @@ class Batch {
   const Programs* programs_ = nullptr;
   Throttle* throttle_ = nullptr;
   int width_ = 0, height_ = 0;
-  GLuint vao_ = 0, buffer_ = 0;
+  Stream stream_;
 };
 
 }  // namespace kestal::gl

@@ -37,10 +37,7 @@ void Scene::Open(GLuint program, const ClipRect& clip, Throttle& throttle) {
   program_ = program;
   clip_ = &clip;
   throttle_ = &throttle;
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &buffer_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  stream_.Open();
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, clip)));
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -52,9 +49,7 @@ void Scene::Open(GLuint program, const ClipRect& clip, Throttle& throttle) {
 }
 
 void Scene::Close() {
-  if (buffer_) glDeleteBuffers(1, &buffer_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  buffer_ = vao_ = 0;
+  stream_.Close();
   vertices_.clear();
   texture_ = 0;
 }
@@ -134,10 +129,7 @@ void Scene::Flush() {
     glScissor(c.left, c.top, c.right - c.left + 1, c.bottom - c.top + 1);
     if (mode_) glEnable(GL_DEPTH_TEST);
     glUseProgram(program_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    stream_.Fill(vertices_.data(), vertices_.size() * sizeof(Vertex));
     glBindTexture(GL_TEXTURE_2D, texture_);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
     throttle_->Submitted(vertices_.size());

@@ -51,6 +51,7 @@
 #include <vector>
 
 #include "drivers/kestal_gl/Painter.h"
+#include "drivers/kestal_gl/Stream.h"
 #include "drivers/kestal_gl/Throttle.h"
 
 namespace kestal::gl {
@@ -100,7 +101,7 @@ class Scene {
   GLuint program_ = 0;
   const ClipRect* clip_ = nullptr;
   Throttle* throttle_ = nullptr;
-  GLuint vao_ = 0, buffer_ = 0;
+  Stream stream_;
 };
 
 }  // namespace kestal::gl

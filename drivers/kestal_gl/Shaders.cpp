@@ -131,21 +131,29 @@ void main() {
 }
 )";
 
+// True when the shader compiled or the program linked; otherwise its log
+// goes to standard error after `what`.
+template <typename Status, typename Log>
+bool Built(GLuint object, GLenum query, Status status, Log log, const char* what) {
+  GLint ok = 0;
+  status(object, query, &ok);
+  if (ok) return true;
+  char text[2048] = {};
+  log(object, GLsizei(sizeof text), nullptr, text);
+  std::fprintf(stderr, "kestal_gl: %s: %s\n", what, text);
+  return false;
+}
+
 GLuint Compile(GLenum type, const std::string& source) {
   const GLuint shader = glCreateShader(type);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    std::fprintf(stderr, "kestal_gl: a shader does not compile: %s\n", log);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+  if (Built(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog,
+            "a shader does not compile"))
+    return shader;
+  glDeleteShader(shader);
+  return 0;
 }
 
 GLuint Link(const char* vertex, const std::string& defines, const char* fragment) {
@@ -158,12 +166,8 @@ GLuint Link(const char* vertex, const std::string& defines, const char* fragment
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[2048] = {};
-      glGetProgramInfoLog(program, sizeof log, nullptr, log);
-      std::fprintf(stderr, "kestal_gl: a shader program does not link: %s\n", log);
+    if (!Built(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+               "a shader program does not link")) {
       glDeleteProgram(program);
       program = 0;
     }

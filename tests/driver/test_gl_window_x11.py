@@ -1,8 +1,7 @@
 """kestal_gl.so under a real X server (Xvfb, OpenGL through GLX on Mesa's
 llvmpipe): the window shows the screen integer-scaled as kestal_gl.ini says,
-F12 saves the presented frame and mouse positions arrive in screen pixels.
+and F12 saves the presented frame (tests/window/ has its mouse positions).
 Runs itself under xvfb-run."""
-import glob
 import os
 import subprocess
 import sys
@@ -74,14 +73,7 @@ class GlWindow(unittest.TestCase):
             proc, window = x11.start_game(self, self.base(tmp), "draw")
             time.sleep(0.5)
             self.check_scaled(*self.shown(window, os.path.join(tmp, "shown.png")), 2)
-            x11.key(window, "F12")
-            time.sleep(0.5)
-            x11.key(window, "alt+F4")
-            proc.communicate(timeout=10)
-            self.assertEqual(proc.returncode, 0)
-            shots = glob.glob(os.path.join(tmp, "screenshots", "screenshot *.png"))
-            self.assertEqual(len(shots), 1, shots)
-            raw = kestal.rgba_pixels(shots[0])
+            raw = kestal.rgba_pixels(x11.screenshot_and_quit(self, proc, window, tmp))
             wrong = [(x, y) for y in range(240) for x in range(320)
                      if not near(raw[(y * 320 + x) * 4:(y * 320 + x) * 4 + 4], expected_pixel(x, y))]
             self.assertEqual(wrong[:5], [])
@@ -93,28 +85,6 @@ class GlWindow(unittest.TestCase):
             self.check_scaled(*self.shown(window, os.path.join(tmp, "shown.png")), 3)
             x11.key(window, "alt+F4")
             proc.communicate(timeout=10)
-
-    def test_mouse_positions_are_screen_pixels(self):
-        script = """
-        function game() {
-          while (!IsMouseButtonPressed(MOUSE_LEFT)) FlipScreen();
-          var down = GetMouseX() + " " + GetMouseY();
-          while (IsMouseButtonPressed(MOUSE_LEFT)) FlipScreen();
-          var f = OpenRawFile("mouse.txt", true);
-          f.write(CreateByteArrayFromString(down + " " + GetMouseX() + " " + GetMouseY()));
-          f.close();
-          Exit();
-        }"""
-        with kestal.TempBase() as tmp:
-            proc, window = x11.start_game(self, self.base(tmp, script), "draw")
-            subprocess.run(["xdotool", "mousemove", "--window", str(window), "101", "61",
-                            "sleep", "0.3", "mousedown", "1", "sleep", "0.3",
-                            "mousemove", "--window", str(window), "100", "700", "sleep", "0.3",
-                            "mouseup", "1"], check=True)
-            proc.communicate(timeout=10)
-            self.assertEqual(proc.returncode, 0)
-            with open(os.path.join(tmp, "games", "draw", "other", "mouse.txt")) as f:
-                self.assertEqual(f.read(), "50 30 50 239")
 
 
 if __name__ == "__main__":
