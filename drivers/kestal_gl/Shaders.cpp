@@ -37,30 +37,53 @@ vec4 Unpack(uint c) {
 }
 )";
 
+// One program per kind of instance (KIND, drivers/kestal_gl/Batch.h), so
+// that none pays for the others' arithmetic; each passes on only the words
+// its kind reads, since every word passed costs a software rasteriser time
+// for each triangle.
 const char* const kFlatVertex = R"(
-layout(location = 0) in ivec4 rect_in;
+layout(location = 0) in ivec4 rect;
 layout(location = 1) in uvec4 a_in;
 layout(location = 2) in uvec4 b_in;
 layout(location = 3) in uvec4 c_in;
 uniform vec2 screen;
-flat out ivec4 rect;
+#if KIND == 0
+flat out uint ink;
+#elif KIND == 2
+flat out uint mask;
+flat out ivec2 offset;  // from a screen pixel to its texel
+#else
+flat out int left;
 flat out uvec4 a, b, c;
+#endif
 void main() {
   vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
-  vec2 p = mix(vec2(rect_in.xy), vec2(rect_in.zw + 1), corner);
+  vec2 p = mix(vec2(rect.xy), vec2(rect.zw + 1), corner);
   gl_Position = vec4(p / screen * 2.0 - 1.0, 0.0, 1.0);
-  rect = rect_in;
+#if KIND == 0
+  ink = a_in.x;
+#elif KIND == 2
+  mask = a_in.x;
+  offset = ivec2(a_in.yz) - rect.xy;
+#else
+  left = rect.x;
   a = a_in;
   b = b_in;
   c = c_in;
+#endif
 }
 )";
 
-// One program per kind of instance (KIND, drivers/kestal_gl/Batch.h), so
-// that none pays for the others' arithmetic.
 const char* const kFlatFragment = R"(
-flat in ivec4 rect;
+#if KIND == 0
+flat in uint ink;
+#elif KIND == 2
+flat in uint mask;
+flat in ivec2 offset;
+#else
+flat in int left;
 flat in uvec4 a, b, c;
+#endif
 uniform sampler2D image;
 
 // floor((k0 + j) * num / den) from q0 = floor(k0 * num / den) and
@@ -83,11 +106,11 @@ vec4 Texel(ivec2 p) { return round(texelFetch(image, p, 0) * 255.0); }
 
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
-  uint j = uint(p.x - rect.x);
 #if KIND == 0
-  DrawColour(Unpack(a.x));
+  DrawColour(Unpack(ink));
 #elif KIND == 1
   // Per channel: start | num << 8 | q0 << 16 | falling << 24 in c, r0 in b.
+  uint j = uint(p.x - left);
   vec4 col;
   for (int i = 0; i < 4; ++i) {
     uint start = c[i] & 255u, num = (c[i] >> 8) & 255u, q0 = (c[i] >> 16) & 255u, rest;
@@ -96,8 +119,9 @@ void main() {
   }
   DrawColour(col);
 #elif KIND == 2
-  BlitTexel(Texel(p - rect.xy + ivec2(a.yz)), Unpack(a.x));
+  BlitTexel(Texel(p + offset), Unpack(mask));
 #else
+  uint j = uint(p.x - left);
   ivec2 t = ivec2(Coordinate(b.x, b.z, a.y, c.x, c.y, j), Coordinate(b.y, b.w, a.y, c.z, c.w, j));
   BlitTexel(Texel(t), Unpack(a.x));
 #endif
@@ -156,7 +180,7 @@ GLuint Compile(GLenum type, const std::string& source) {
   return 0;
 }
 
-GLuint Link(const char* vertex, const std::string& defines, const char* fragment) {
+GLuint Link(const std::string& vertex, const std::string& defines, const char* fragment) {
   const std::string version = "#version 330 core\n";
   const GLuint vs = Compile(GL_VERTEX_SHADER, version + vertex);
   const GLuint fs = Compile(GL_FRAGMENT_SHADER, version + defines + kBlendRules + fragment);
@@ -182,7 +206,8 @@ GLuint Link(const char* vertex, const std::string& defines, const char* fragment
 bool BuildPrograms(Programs& p) {
   bool ok = true;
   for (int kind = 0; kind < kKinds; ++kind) {
-    p.flat[kind] = Link(kFlatVertex, "#define KIND " + std::to_string(kind) + "\n", kFlatFragment);
+    const std::string kind_define = "#define KIND " + std::to_string(kind) + "\n";
+    p.flat[kind] = Link(kind_define + kFlatVertex, kind_define, kFlatFragment);
     p.flat_screen[kind] = p.flat[kind] ? glGetUniformLocation(p.flat[kind], "screen") : -1;
     ok = ok && p.flat[kind];
   }

@@ -48,11 +48,11 @@ def expected_pixel(x, y):
 
 
 class GlWindow(unittest.TestCase):
-    def base(self, tmp, script=DRAWING, scale=None):
+    def base(self, tmp, script=DRAWING, settings=None):
         kestal.make_base(tmp, games={"draw": kestal.game(script, name="draw")}, engine_ini=GL)
-        if scale:
+        if settings:
             with open(os.path.join(tmp, "system", "video", "kestal_gl.ini"), "w") as f:
-                f.write("Scale=%d\n" % scale)
+                f.write(settings)
         return tmp
 
     def shown(self, window, path):
@@ -61,6 +61,7 @@ class GlWindow(unittest.TestCase):
         return kestal.picture_size(path), kestal.rgba_pixels(path)
 
     def check_scaled(self, size, raw, scale):
+        """The window shows each screen pixel as `scale` x `scale`."""
         self.assertEqual(size, (320 * scale, 240 * scale))
         width = 320 * scale
         wrong = [(x, y) for y in range(0, 240 * scale, 3) for x in range(0, width, 3)
@@ -80,7 +81,7 @@ class GlWindow(unittest.TestCase):
 
     def test_the_scale_comes_from_the_ini_beside_the_driver(self):
         with kestal.TempBase() as tmp:
-            proc, window = x11.start_game(self, self.base(tmp, scale=3), "draw")
+            proc, window = x11.start_game(self, self.base(tmp, settings="Scale=3\n"), "draw")
             time.sleep(0.5)
             self.check_scaled(*self.shown(window, os.path.join(tmp, "shown.png")), 3)
             x11.key(window, "alt+F4")
