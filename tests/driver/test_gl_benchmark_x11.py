@@ -1,7 +1,8 @@
 """-benchmark with kestal_gl.so under an X server of its own (Xvfb, OpenGL
 through GLX on Mesa's llvmpipe): all twenty tests run and results.txt holds a
 count for each. A key pressed at the start stays queued, so the final screen
-is skipped."""
+is skipped. Like the software driver's benchmark test it keeps the machine
+busy for twenty seconds, so it runs alone."""
 import os
 import re
 import sys
