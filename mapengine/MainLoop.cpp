@@ -3,8 +3,6 @@
 // frame and reads the input; it repeats until an exit is requested, which
 // lets the iteration under way finish first. The first iteration never
 // renders: it starts exactly on time, and a render waits only when early.
-#include <cstring>
-
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
 #include "mapengine/RuntimeMap.h"
@@ -15,7 +13,6 @@
 #include "platform/VideoDriver.h"
 
 namespace kestal {
-
 
 bool MapEngine::MainLoop() {
   schedule_.Restart();
@@ -77,14 +74,14 @@ bool MapEngine::Render() {
   const int sw = GetScreenWidth(), sh = GetScreenHeight();
   person_renderer_.Collect(persons_, map_->NumLayers());
   for (int i = 0; i < map_->NumLayers(); ++i) {
-    const LayerView view = camera_.View(*map_, i, sw, sh);
     // A reflective layer's own tiles are drawn on its reflection pass from
     // images whose alpha is 0 everywhere, which leaves the screen as it was,
     // so that pass draws only the persons.
+    const LayerView view = camera_.View(*map_, i, sw, sh);
     if (map_->layer(i).reflective) person_renderer_.Draw(i, true, camera_, view, sw, sh);
     if (map_->layer(i).visible) DrawLayerTiles(*map_, i, camera_, view, sw, sh);
     person_renderer_.Draw(i, false, camera_, view, sw, sh);
-    CompiledScript* renderer = i < int(layer_renderers_.size()) ? layer_renderers_[size_t(i)] : nullptr;
+    CompiledScript* renderer = LayerRenderer(i);
     if (!renderer || engine_.IsScriptBeingUsed(renderer)) continue;
     std::string error;
     if (!RunScript(renderer, error))
@@ -98,9 +95,11 @@ bool MapEngine::Render() {
   return true;
 }
 
-bool MapEngine::UpdateMapEngine() {
-  return NeedRunning("UpdateMapEngine") && UpdateWorld(false);
+CompiledScript* MapEngine::LayerRenderer(int layer) const {
+  return layer < int(layer_renderers_.size()) ? layer_renderers_[size_t(layer)] : nullptr;
 }
+
+bool MapEngine::UpdateMapEngine() { return NeedRunning("UpdateMapEngine") && UpdateWorld(false); }
 
 bool MapEngine::RenderMap() { return NeedRunning("RenderMap") && Render(); }
 

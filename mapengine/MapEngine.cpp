@@ -2,13 +2,12 @@
 // map's music, and the checks every operation starts with.
 #include "mapengine/MapEngine.h"
 
-#include <cstdio>
-
 #include "engine/IEngine.h"
 #include "files/Directory.h"
+#include "formats/Map.h"
 #include "mapengine/RuntimeMap.h"
-#include "platform/audio/Audio.h"
 #include "platform/VideoDriver.h"
+#include "platform/audio/Audio.h"
 
 namespace kestal {
 namespace {
@@ -94,7 +93,7 @@ bool MapEngine::OpenMap(const std::string& name) {
   for (CompiledScript*& script : layer_renderers_) Destroy(script);
   layer_renderers_.assign(size_t(map_->NumLayers()), nullptr);
 
-  if (!RunEntryScripts()) {
+  if (!RunMapScripts(SCRIPT_ON_ENTER_MAP)) {
     StopMusic();
     DestroyEdgeScripts();
     current_map_.clear();
@@ -120,7 +119,7 @@ bool MapEngine::CloseMap() {
   StopMusic();
   if (!DestroyMapPersons()) return false;
   ReleaseMap();
-  if (!RunExitScripts()) return false;
+  if (!RunMapScripts(SCRIPT_ON_LEAVE_MAP)) return false;
   schedule_.Restart();
   return true;
 }

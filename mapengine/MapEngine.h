@@ -22,15 +22,16 @@
 // (command queues and the per-frame person update).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/FramePacer.h"
 #include "graphics/Color.h"
 #include "mapengine/Camera.h"
 #include "mapengine/PersonRenderer.h"
 #include "mapengine/Persons.h"
-#include "engine/FramePacer.h"
 #include "platform/DriverInterface.h"
 #include "platform/audio/Playlist.h"
 #include "platform/audio/Streams.h"
@@ -212,6 +213,8 @@ class MapEngine {
   bool Fail(std::string text);
   bool NeedRunning(const char* function);
   bool NeedLayer(const char* function, int layer);
+  template <class F>
+  bool OnLayer(const char* function, int layer, F access);  // LayerOps.cpp
   bool NeedZone(const char* function, int zone);
   bool NeedTile(const char* function, int tile, const char* message);
   Person* NeedPerson(const std::string& name);  // null after "Person '<name>' doesn't exist"
@@ -239,6 +242,8 @@ class MapEngine {
     MapEngine& engine_;
     std::string saved_;
   };
+  int64_t MapWidth() const;  // pixels, unscaled tiles over the largest layer
+  int64_t MapHeight() const;
 
   // MapEngine.cpp
   bool OpenMap(const std::string& name);
@@ -252,6 +257,7 @@ class MapEngine {
   bool UpdateWorld(bool input);
   bool ProcessInput();
   bool Render();
+  CompiledScript* LayerRenderer(int layer) const;
 
   // Hooks.cpp
   void RestartIfBehind();
@@ -289,8 +295,7 @@ class MapEngine {
   // MapScripts.cpp
   bool CompileEdgeScripts();
   void DestroyEdgeScripts();
-  bool RunEntryScripts();
-  bool RunExitScripts();
+  bool RunMapScripts(int which);  // SCRIPT_ON_ENTER_MAP or SCRIPT_ON_LEAVE_MAP
   bool RunDefaultMapScript(int which);
 
   IEngine& engine_;

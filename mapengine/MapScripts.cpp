@@ -10,9 +10,9 @@
 namespace kestal {
 namespace {
 
-const char* const kScriptNames[kNumMapScripts] = {"enter", "exit", "north",
+const char* const kScriptNames[kNumMapScripts] = {"enter", "exit",  "north",
                                                   "east",  "south", "west"};
-const char* const kOwnScriptNames[kNumMapScripts] = {"entry", "exit", "north",
+const char* const kOwnScriptNames[kNumMapScripts] = {"entry", "exit",  "north",
                                                      "east",  "south", "west"};
 
 bool IsMapScript(int which) { return which >= 0 && which < kNumMapScripts; }
@@ -38,19 +38,12 @@ void MapEngine::DestroyEdgeScripts() {
   for (CompiledScript*& script : edge_scripts_) Destroy(script);
 }
 
-bool MapEngine::RunEntryScripts() {
-  if (!RunDefaultMapScript(SCRIPT_ON_ENTER_MAP)) return false;
+// The default script of the kind, then the map's own text.
+bool MapEngine::RunMapScripts(int which) {
+  if (!RunDefaultMapScript(which)) return false;
   std::string error;
-  if (!RunSource(map_->model().scripts[SCRIPT_ON_ENTER_MAP], error))
-    return Fail("Could not execute entry script\n" + error);
-  return true;
-}
-
-bool MapEngine::RunExitScripts() {
-  if (!RunDefaultMapScript(SCRIPT_ON_LEAVE_MAP)) return false;
-  std::string error;
-  if (!RunSource(map_->model().scripts[SCRIPT_ON_LEAVE_MAP], error))
-    return Fail("Could not execute exit script\n" + error);
+  if (!RunSource(map_->model().scripts[which], error))
+    return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
   return true;
 }
 
@@ -63,7 +56,8 @@ bool MapEngine::CallMapScript(int which) {
     ok = RunSource(map_->model().scripts[which], error);
   else if (CompiledScript* edge = edge_scripts_[which - SCRIPT_ON_LEAVE_MAP_NORTH])
     ok = RunScript(edge, error);
-  if (!ok) return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
+  if (!ok)
+    return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
   RestartIfBehind();
   return true;
 }
