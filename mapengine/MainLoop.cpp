@@ -8,8 +8,6 @@
 #include "mapengine/RuntimeMap.h"
 #include "mapengine/TileRenderer.h"
 #include "platform/Flip.h"
-#include "platform/Input.h"
-#include "platform/KeyCodes.h"
 #include "platform/VideoDriver.h"
 
 namespace kestal {
@@ -46,28 +44,13 @@ bool MapEngine::UpdateWorld(bool input) {
 }
 
 // In list order, reaching the persons created on the way and skipping the
-// ones destroyed.
+// ones destroyed. Talking is allowed in the next frame when no talk attempt
+// found a person in this one.
 bool MapEngine::UpdatePersons() {
-  return persons_.ForEach([&](Person& person) { return UpdatePerson(person); });
-}
-
-// Presses of Escape and F1 that no binding claims: Escape ends the loop,
-// F1 switches throttling. The keys typed meanwhile never reach the game.
-bool MapEngine::ProcessInput() {
-  int before[256], after[256];
-  GetKeyStates(before);
-  RefreshInput();
-  GetKeyStates(after);
-  while (AreKeysLeft()) GetKey();
-  for (int key = 0; key < 256; ++key) {
-    if (before[key] == after[key] || !after[key]) continue;
-    if (key == KEY_ESCAPE) exit_requested_ = true;
-    if (key == KEY_F1) {
-      throttle_ = !throttle_;
-      schedule_.Restart();
-    }
-  }
-  return true;
+  talk_attempted_ = false;
+  const bool ok = persons_.ForEach([&](Person& person) { return UpdatePerson(person); });
+  talk_allowed_ = !talk_attempted_;
+  return ok;
 }
 
 bool MapEngine::Render() {

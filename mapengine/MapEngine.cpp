@@ -22,7 +22,13 @@ std::string WithoutPrefix(const std::string& name) {
 }  // namespace
 
 MapEngine::MapEngine(IEngine& engine, IFileSystem& fs)
-    : engine_(engine), fs_(fs), map_(std::make_unique<RuntimeMap>()), persons_(engine) {}
+    : engine_(engine),
+      fs_(fs),
+      map_(std::make_unique<RuntimeMap>()),
+      persons_(engine),
+      obstruction_(
+          map_->model(), [this](int tile) { return map_->DisplayedTile(tile); }, persons_),
+      bindings_(engine) {}
 
 MapEngine::~MapEngine() {
   StopMusic();
@@ -79,8 +85,10 @@ bool MapEngine::OpenMap(const std::string& name) {
   }
   current_map_ = WithoutPrefix(name);
   ++map_opened_;
+  obstruction_.Index();
 
   PlacePersonsAtStart();
+  RefillTrails();
   if (!CompileEdgeScripts()) return false;
   const unsigned opened = map_opened_;
   if (!CreateMapPersons()) return false;

@@ -19,7 +19,10 @@
 // PersonLife.cpp (creating and destroying persons, the camera's person),
 // PersonOps.cpp and PersonData.cpp (person properties and data),
 // PersonScripts.cpp (person scripts and the current person), Commands.cpp
-// (command queues and the per-frame person update).
+// (command queues and the per-frame person update), Following.cpp (leaders,
+// followers and their trails), ObstructionOps.cpp (the obstruction settings
+// and queries), InputOps.cpp (bindings, players, talk settings) and
+// PlayerInput.cpp (the input step and talk activation).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +33,8 @@
 #include "engine/FramePacer.h"
 #include "graphics/Color.h"
 #include "mapengine/Camera.h"
+#include "mapengine/InputBinding.h"
+#include "mapengine/Obstruction.h"
 #include "mapengine/PersonRenderer.h"
 #include "mapengine/Persons.h"
 #include "platform/DriverInterface.h"
@@ -193,6 +198,39 @@ class MapEngine {
   bool ClearPersonCommands(const std::string& name);
   bool IsCommandQueueEmpty(const std::string& name, bool& empty);
 
+  // --- Obstruction (ObstructionOps.cpp): the map most recently opened ---
+  bool IgnorePersonObstructions(const std::string& name, bool ignore);
+  bool IsIgnoringPersonObstructions(const std::string& name, bool& ignoring);
+  bool IgnoreTileObstructions(const std::string& name, bool ignore);
+  bool IsIgnoringTileObstructions(const std::string& name, bool& ignoring);
+  bool GetPersonIgnoreList(const std::string& name, std::vector<std::string>& names);
+  bool SetPersonIgnoreList(const std::string& name, std::vector<std::string> names);
+  bool GetObstructingTile(const std::string& name, int x, int y, int& tile);
+  bool GetObstructingPerson(const std::string& name, int x, int y, std::string& obstructing);
+  bool IsPersonObstructed(const std::string& name, int x, int y, bool& obstructed);
+
+  // --- Following (Following.cpp); an empty leader ends following ---
+  bool FollowPerson(const std::string& follower, const std::string& leader, int distance);
+
+  // --- Bindings and players (InputOps.cpp) ---
+  bool BindKey(int key, const std::string& down, const std::string& up);
+  bool UnbindKey(int key);
+  bool BindJoystickButton(int joystick, int button, const std::string& down, const std::string& up);
+  bool UnbindJoystickButton(int joystick, int button);
+  bool AttachInput(const std::string& name) { return AttachPlayerInput(name, 0); }
+  void DetachInput();
+  bool IsInputAttached() const { return input_person_ != 0; }
+  bool GetInputPerson(std::string& name);
+  bool AttachPlayerInput(const std::string& name, int player);
+  bool DetachPlayerInput(const std::string& name);
+  // Stored as given; a key outside 0 to 255 is never pressed.
+  void SetTalkActivationKey(int key) { talk_.key = key; }
+  int GetTalkActivationKey() const { return talk_.key; }
+  void SetTalkActivationButton(int button) { talk_.button = button; }
+  int GetTalkActivationButton() const { return talk_.button; }
+  void SetTalkDistance(int pixels) { talk_.distance = pixels; }
+  int GetTalkDistance() const { return talk_.distance; }
+
   // --- The "map" and "tileset" script objects ---
   bool SaveMap(const std::string& path);
   bool AppendLayer(int width, int height, int tile);
@@ -207,6 +245,20 @@ class MapEngine {
   struct ColorMask {
     RGBA current{0, 0, 0, 0}, from{0, 0, 0, 0}, to{0, 0, 0, 0};
     int total = 0, frames_left = 0;
+  };
+  struct TalkSettings {
+    int key = 58;  // KEY_SPACE
+    int button = 2;
+    int distance = 8;
+  };
+  // One person's update in one logical frame.
+  struct Turn {
+    PersonId id;
+    unsigned map;  // map_opened_ when it began: a script that changes the map ends it
+    bool input;    // the input person
+    bool animated = false;
+    bool touching = false;
+    std::vector<PersonId> touched;  // whose touch scripts ran in this frame
   };
 
   // Failure with text, or with an empty text after a stop request.
@@ -280,7 +332,7 @@ class MapEngine {
   bool RunDefaultOnCreate(PersonId id, const std::string& description);
   bool DestroyNow(Person& person);  // steps shared by DestroyPerson and CloseMap
   bool DestroyMapPersons();
-  // Drops every link to the person: camera and followers.
+  // Drops every link to the person: camera, input and followers.
   void Unlink(Person& person);
   void RemovePerson(PersonId id);  // unlinks and removes without scripts
   void FollowCamera();
@@ -288,9 +340,33 @@ class MapEngine {
   // MainLoop.cpp
   bool UpdatePersons();
 
-  // Commands.cpp
+  // Commands.cpp. A step that runs a script finds its person again after it
+  // (Refind); p becomes null when the person's turn ends there.
   bool UpdatePerson(Person& person);
-  bool RunCommand(Person& person, const QueuedCommand& command, bool& animated);
+  bool Generate(Turn& turn, Person*& p, bool& last_pass);
+  bool RunCommand(Turn& turn, Person*& p, const QueuedCommand& command);
+  void Wrap(Person& p);
+  bool Obstruct(Turn& turn, Person*& p, double x, double y);
+  Person* Refind(const Turn& turn);
+  // An activation script of q with q as the current person; restarts the
+  // schedule. description names the person that activated it.
+  bool RunActivation(const Person& q, int which, const char* failure, std::string description);
+
+  // Following.cpp
+  void StepFollowers(const Person& leader);
+  void RefillTrails();
+
+  // PlayerInput.cpp
+  bool RunKeyChanges();
+  bool RunBinding(CompiledScript* script, const char* running, const char* failure);
+  void QueuePlayerMoves(Person& person);
+  bool RunButtonChanges();
+  bool Talk(Turn& turn, Person*& p);
+  bool TalkCondition() const;
+  bool Held(const bool states[256], int key) const;  // down there, and not bound
+
+  // InputOps.cpp
+  void LeaveInput(Person& person);  // out of the input list, no longer a player
 
   // MapScripts.cpp
   bool CompileEdgeScripts();
@@ -314,8 +390,22 @@ class MapEngine {
   unsigned map_opened_ = 0;          // counts opens, so a step can see a map change
   Camera camera_;
   Persons persons_;
+  Obstruction obstruction_;
   PersonRenderer person_renderer_;
   std::string current_person_;
+
+  InputBindings bindings_;
+  // Each input step records the states the previous one read, takes its
+  // presses and releases against them, and talk reads them; movement reads
+  // the new ones. Reading the keys elsewhere (IsKeyPressed) changes neither.
+  bool key_states_[256] = {};
+  bool keys_now_[256] = {};
+  std::vector<PersonId> input_list_;  // persons attached as players, each once
+  PersonId input_person_ = 0;         // player 0
+  TalkSettings talk_;
+  bool talk_allowed_ = true;  // no talk attempt found a person in the previous frame
+  bool talk_attempted_ = false;
+  bool touch_allowed_ = true;  // the input person touched nobody in the previous frame
 
   SoundStreamPtr background_sound_;
   MidiStreamPtr background_midi_;
