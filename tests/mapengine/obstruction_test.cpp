@@ -284,7 +284,6 @@ TEST_F(ObstructionIndex, AnswersAsThePlainScanDoes) {
     if (p && obstruction.IsObstructed(*p, int64_t(p->x()), int64_t(p->y()), &by)) ++obstructed;
     if (by) ++by_person;
   }
-  printf("cases %d obstructed %d by person %d\n", cases, obstructed, by_person);
   EXPECT_GE(cases, 10000);
   // The cases are worth something only if both answers come up often.
   EXPECT_GT(obstructed, 400);
