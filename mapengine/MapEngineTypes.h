@@ -4,7 +4,9 @@
 // and come in through it.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "formats/Map.h"
 
@@ -32,6 +34,35 @@ struct QueuedCommand {
   int command = COMMAND_WAIT;
   bool immediate = false;  // the next command follows in the same frame
   std::string script;      // kQueuedScript only
+};
+
+// A person's queue, first in first out. Queues are short and refilled every
+// frame, so they live in one vector read from the front, which is dropped
+// once it is half the vector; a queue never used holds no memory.
+class CommandQueue {
+ public:
+  bool empty() const { return head_ == items_.size(); }
+  void push_back(QueuedCommand c) { items_.push_back(std::move(c)); }
+  QueuedCommand& front() { return items_[head_]; }
+  void pop_front() {
+    if (++head_ == items_.size()) return clear();
+    if (head_ * 2 >= items_.size()) {
+      items_.erase(items_.begin(), items_.begin() + std::ptrdiff_t(head_));
+      head_ = 0;
+    }
+  }
+  void clear() {
+    items_.clear();
+    head_ = 0;
+  }
+  std::vector<QueuedCommand>::const_iterator begin() const {
+    return items_.begin() + std::ptrdiff_t(head_);
+  }
+  std::vector<QueuedCommand>::const_iterator end() const { return items_.end(); }
+
+ private:
+  std::vector<QueuedCommand> items_;
+  size_t head_ = 0;
 };
 
 }  // namespace kestal

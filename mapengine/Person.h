@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -68,7 +67,7 @@ class Person {
   const BaseRect& base() const { return base_; }
   // The base rectangle where the person stands, as other persons meet it:
   // the base centred on the position, each side truncated toward zero.
-  Rect Standing() const;
+  const Rect& Standing() const { return standing_; }
   LoadedSpriteset* spriteset() const { return spriteset_; }
   const Spriteset& model() const;
 
@@ -104,10 +103,10 @@ class Person {
   int frame_revert = 0;
   int still_count = 0;
   CompiledScript* scripts[kNumPersonScripts] = {};
-  std::deque<QueuedCommand> commands;  // first in, first out
-  PersonId leader = 0;                 // the person this one follows
-  std::vector<PersonId> followers;     // the persons following this one, in list order
-  Trail trail;                         // where the leader stood, while following
+  CommandQueue commands;
+  PersonId leader = 0;              // the person this one follows
+  std::vector<PersonId> followers;  // the persons following this one, in list order
+  Trail trail;                      // where the leader stood, while following
   bool ignore_person_obstructions = false;
   bool ignore_tile_obstructions = false;
   std::vector<std::string> ignore_list;  // persons that never obstruct this one
@@ -127,7 +126,9 @@ class Person {
   const std::string name_;
   const std::string description_;
   LoadedSpriteset* spriteset_ = nullptr;
+  Rect StandingNow() const;  // kept in standing_ by Persons
   PersonGrid::Place grid_place_;
+  Rect standing_;
   double x_ = 0, y_ = 0;
   int layer_ = 0;
   BaseRect base_;

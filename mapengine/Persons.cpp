@@ -47,7 +47,7 @@ void Persons::Remove(PersonId id) {
   else
     list.erase(std::find(list.begin(), list.end(), person));
   if (list.empty()) by_name_.erase(named);
-  grid_.Leave(id, person->grid_place_);
+  grid_.Leave({id, person}, person->grid_place_);
 
   engine_.DestroySpriteset(person->spriteset_);
   for (CompiledScript* script : person->scripts) engine_.DestroyScript(script);
