@@ -5,8 +5,8 @@
 // renders: it starts exactly on time, and a render waits only when early.
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
+#include "mapengine/MapRenderer.h"
 #include "mapengine/RuntimeMap.h"
-#include "mapengine/TileRenderer.h"
 #include "platform/Flip.h"
 #include "platform/VideoDriver.h"
 
@@ -57,13 +57,7 @@ bool MapEngine::Render() {
   const int sw = GetScreenWidth(), sh = GetScreenHeight();
   person_renderer_.Collect(persons_, map_->NumLayers());
   for (int i = 0; i < map_->NumLayers(); ++i) {
-    // A reflective layer's own tiles are drawn on its reflection pass from
-    // images whose alpha is 0 everywhere, which leaves the screen as it was,
-    // so that pass draws only the persons.
-    const LayerView view = camera_.View(*map_, i, sw, sh);
-    if (map_->layer(i).reflective) person_renderer_.Draw(i, true, camera_, view, sw, sh);
-    if (map_->layer(i).visible) DrawLayerTiles(*map_, i, camera_, view, sw, sh);
-    person_renderer_.Draw(i, false, camera_, view, sw, sh);
+    DrawLayer(*map_, i, camera_, person_renderer_, sw, sh);
     CompiledScript* renderer = LayerRenderer(i);
     if (!renderer || engine_.IsScriptBeingUsed(renderer)) continue;
     std::string error;

@@ -269,6 +269,8 @@ class MapEngine {
   bool OnLayer(const char* function, int layer, F access);  // LayerOps.cpp
   bool NeedZone(const char* function, int zone);
   bool NeedTile(const char* function, int tile, const char* message);
+  int64_t MapWidth() const;  // pixels, unscaled tiles over the largest layer
+  int64_t MapHeight() const;
   Person* NeedPerson(const std::string& name);  // null after "Person '<name>' doesn't exist"
   // f(person) for the first person of that name, or the lookup's failure.
   template <class F>
@@ -294,8 +296,6 @@ class MapEngine {
     MapEngine& engine_;
     std::string saved_;
   };
-  int64_t MapWidth() const;  // pixels, unscaled tiles over the largest layer
-  int64_t MapHeight() const;
 
   // MapEngine.cpp
   bool OpenMap(const std::string& name);

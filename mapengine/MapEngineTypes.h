@@ -36,33 +36,35 @@ struct QueuedCommand {
   std::string script;      // kQueuedScript only
 };
 
-// A person's queue, first in first out. Queues are short and refilled every
-// frame, so they live in one vector read from the front, which is dropped
-// once it is half the vector; a queue never used holds no memory.
+// A person's commands, first in, first out. Allocates nothing until the first
+// command comes, so thousands of idle persons stay small; the commands done
+// are dropped once they are half the vector, so a queue that never runs dry
+// does not keep them.
 class CommandQueue {
  public:
-  bool empty() const { return head_ == items_.size(); }
-  void push_back(QueuedCommand c) { items_.push_back(std::move(c)); }
-  QueuedCommand& front() { return items_[head_]; }
-  void pop_front() {
-    if (++head_ == items_.size()) return clear();
-    if (head_ * 2 >= items_.size()) {
-      items_.erase(items_.begin(), items_.begin() + std::ptrdiff_t(head_));
-      head_ = 0;
+  bool empty() const { return next_ == items_.size(); }
+  void push_back(QueuedCommand command) { items_.push_back(std::move(command)); }
+  // The commands still to run, front first.
+  std::vector<QueuedCommand>::const_iterator begin() const { return items_.begin() + long(next_); }
+  std::vector<QueuedCommand>::const_iterator end() const { return items_.end(); }
+  QueuedCommand pop_front() {
+    QueuedCommand command = std::move(items_[next_++]);
+    if (empty()) {
+      clear();
+    } else if (next_ * 2 >= items_.size()) {
+      items_.erase(items_.begin(), items_.begin() + long(next_));
+      next_ = 0;
     }
+    return command;
   }
   void clear() {
     items_.clear();
-    head_ = 0;
+    next_ = 0;
   }
-  std::vector<QueuedCommand>::const_iterator begin() const {
-    return items_.begin() + std::ptrdiff_t(head_);
-  }
-  std::vector<QueuedCommand>::const_iterator end() const { return items_.end(); }
 
  private:
   std::vector<QueuedCommand> items_;
-  size_t head_ = 0;
+  size_t next_ = 0;  // the front; the ones before it are done
 };
 
 }  // namespace kestal

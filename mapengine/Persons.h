@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -82,6 +81,7 @@ class Persons {
     Persons& persons;
   };
   void CloseHoles();
+  void Unname(Person* person);  // out of the name index
   void Enter(Person& person) {
     person.standing_ = person.StandingNow();
     grid_.Enter({person.id(), &person}, person.layer_, person.standing_, person.grid_place_);
@@ -98,7 +98,15 @@ class Persons {
   size_t holes_ = 0;
   int walks_ = 0;  // walks under way; holes are closed when none is
   std::unordered_map<PersonId, Person*> by_id_;
-  std::unordered_map<std::string, std::deque<Person*>> by_name_;  // each in list order
+  // The persons of one name in list order; those before first are gone. The
+  // first of a name is removed first almost always, so that costs a step;
+  // front is persons[first], kept at hand for lookups.
+  struct Named {
+    Person* front = nullptr;
+    std::vector<Person*> persons;
+    size_t first = 0;
+  };
+  std::unordered_map<std::string, Named> by_name_;
   PersonGrid grid_;
 };
 

@@ -1,4 +1,5 @@
 """Games that open maps written by tests/lib/maps.py, on the real engine."""
+import concurrent.futures
 import json
 import os
 import sys
@@ -24,23 +25,26 @@ def standard_map(**extra):
     return maps.map_file(layers, **options)
 
 
+def assert_messages(test, cases, files):
+    """Runs each case (a script for game(), the text it must print) as a game
+    of its own with `files`, eight at a time, and fails with every case whose
+    text did not come."""
+    with games.Base() as base:
+        for i, (script, _) in enumerate(cases):
+            base.add_game("g%d" % i, "function game() {\n%s\n}\n" % script, files=files,
+                          prelude=False)
+
+        def run(i):
+            return base.run_until(["-game", "g%d" % i], cases[i][1], timeout=30)
+
+        with concurrent.futures.ThreadPoolExecutor(8) as pool:
+            outputs = list(pool.map(run, range(len(cases))))
+    failures = ["%s\n  wanted %r\n  got %r" % (cases[i][0], cases[i][1], out[-400:])
+                for i, out in enumerate(outputs) if cases[i][1] not in out]
+    print("%d message cases" % len(cases))
+    test.assertEqual(failures, [], "\n".join(failures))
+
+
 def use_null_driver(base):
     """The video driver that shows nothing, so timings are the engine's own."""
     base.engine_ini("[Video]\nDriver=null.so\n")
-
-
-def message_failures(base, cases, files, workers=8):
-    """Runs one game per case (script in game(), text its output must show),
-    each with files; returns a description of every case whose text did not
-    appear."""
-    import concurrent.futures
-    for i, (script, _) in enumerate(cases):
-        base.add_game("g%d" % i, "function game() {\n%s\n}\n" % script, files=files, prelude=False)
-
-    def run(i):
-        return base.run_until(["-game", "g%d" % i], cases[i][1], timeout=30)
-
-    with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-        outputs = list(pool.map(run, range(len(cases))))
-    return ["%s\n  wanted %r\n  got %r" % (cases[i][0], cases[i][1], out[-400:])
-            for i, out in enumerate(outputs) if cases[i][1] not in out]
