@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Logical frames of walking persons, timed inside one engine run with the
 null display driver, each figure the best of five repeats:
-- obstruction: 100 and then 1,000 persons on a 128 x 128 map with 5,000
+- obstruction: 100 and then 1,000 persons (20,000 and 2,000 frames) on a 128 x 128 map with 5,000
   layer segments, each executing 1 to 3 queued commands a frame (immediate
   moves and a last move, face or wait) in headings that drift, so many moves
   end obstructed by walls or by each other;
@@ -88,8 +88,8 @@ function party(n, chain, frames) {
   return ms;
 }
 function run() {
-  out.push("walkers 100 " + walkers(100, 4000));
-  out.push("walkers 1000 " + walkers(1000, 400));
+  out.push("walkers 100 " + walkers(100, 20000));
+  out.push("walkers 1000 " + walkers(1000, 2000));
   out.push("chain 10 " + party(10, true, 100000));
   out.push("chain 100 " + party(100, true, 20000));
   out.push("fan 10 " + party(10, false, 100000));
