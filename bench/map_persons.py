@@ -3,9 +3,9 @@
 null display driver, each figure the best of five repeats:
 - obstruction: 100 and then 1,000 persons (20,000 and 2,000 frames) on a
   128 x 128 map with 5,000 layer segments, each executing 1 to 3 queued
-  commands a frame (immediate
-  moves and a last move, face or wait) in headings that drift, so many moves
-  end obstructed by walls or by each other;
+  commands a frame (immediate moves and a last move, face or wait) in
+  headings that drift, so many moves end obstructed by walls or by each
+  other;
 - following: a leader walking a square (250 steps a side) with 10 and then
   100 followers, as a chain (each following the one before, distance 4) and
   as a fan (all following the leader, distance 1 to 100), on a layer
