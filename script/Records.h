@@ -37,6 +37,7 @@ struct ImageRecord : ScriptRecord {
   ~ImageRecord() override;  // destroys the driver image when owned
   bool owns = true;
   IMAGE image = nullptr;
+  int width = 0, height = 0;  // the size the script sees
 };
 
 struct SurfaceRecord : ScriptRecord {

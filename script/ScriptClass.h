@@ -5,6 +5,13 @@
 // shared finalizer, so the record's destructor releases what it owns. Every
 // receiver and typed-argument check compares the magic before using it.
 //
+// Own properties come late: the class's methods, accessors and the
+// properties made from the record (OwnProperties) are defined together, in
+// that order, the first time anything looks at the object's properties
+// (a get, set, define, delete, "in", a key listing, freezing). So a script
+// sees them as if they had been there from the start, while an object that
+// is only made and passed to natives (most colours) never pays for them.
+//
 //   struct SoundRecord : ScriptRecord {
 //     static constexpr uint32_t kMagic = 0x7A5E371A;
 //     static constexpr const char* kBinding = "ksSound";
@@ -14,12 +21,12 @@
 //   };
 //   const JSClass kSoundClass = RecordClass("sound");
 //   const NativeSpec kSoundMethods[] = {{"play", Native<ksSoundPlay>, 1}, ...};
+//   const OwnProperties kSoundProperties{kSoundMethods};
 //   JSObject* WrapSound(JSContext* cx, ...) {
 //     auto record = std::make_unique<SoundRecord>();
 //     ...
-//     return NewRecordObject(cx, kSoundClass, std::move(record), kSoundMethods);
+//     return NewRecordObject(cx, kSoundClass, std::move(record), &kSoundProperties);
 //   }
-// then define creation-time properties on the result (when not null).
 #pragma once
 
 #include <js/Class.h>
@@ -32,13 +39,27 @@
 
 namespace kestal {
 
+struct ScriptRecord;
+
+// The own properties of a class's objects.
+struct OwnProperties {
+  NativeTable methods;    // function properties, writable and configurable
+  NativeTable accessors;  // (getter, setter) pairs: entry 2k is property k's getter
+  unsigned accessor_attributes = 0;
+  // Properties made from the record, defined after the tables.
+  bool (*define)(JSContext* cx, JS::HandleObject object, ScriptRecord& record) = nullptr;
+};
+
 struct ScriptRecord {
   explicit ScriptRecord(uint32_t magic_number) : magic(magic_number) {}
   virtual ~ScriptRecord() = default;
   const uint32_t magic;
+  const OwnProperties* own = nullptr;
+  bool own_defined = false;
 };
 
-// Finalizes on the main thread: records release driver images and files.
+// Finalizes on the main thread (records release driver images and files)
+// and defines the own properties when they are first looked at.
 extern const JSClassOps kRecordClassOps;
 
 constexpr JSClass RecordClass(const char* name) {
@@ -67,16 +88,12 @@ R* GetRecord(JSObject* object) {
   return record && record->magic == R::kMagic ? static_cast<R*>(record) : nullptr;
 }
 
-// Creates an object of cls with the methods defined on the object itself and
-// the record attached. Null (and the record deleted) when anything fails.
+// Creates an object of cls with the record attached and own (a constant of
+// the class, or null for none) as its own properties to come. The function
+// objects of the tables are shared by every object of the host. Null (and
+// the record deleted) when the object cannot be made.
 JSObject* NewRecordObject(JSContext* cx, const JSClass& cls, std::unique_ptr<ScriptRecord> record,
-                          NativeTable methods = {});
-
-// Defines accessor properties from a table of (getter, setter) pairs: entry
-// 2k is property k's getter, entry 2k + 1 its setter, both named after it.
-// The function objects are shared by every object of the host, so this
-// allocates no functions per object.
-bool DefineAccessors(JSContext* cx, JS::HandleObject object, NativeTable pairs, unsigned attrs);
+                          const OwnProperties* own = nullptr);
 
 // An object of a class without a record.
 JSObject* NewPlainObject(JSContext* cx, const JSClass& cls);

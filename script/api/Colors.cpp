@@ -41,6 +41,8 @@ const NativeSpec kColorAccessors[] = {
     {"alpha", Native<ksColorGet<&RGBA::alpha>>, 0}, {"alpha", Native<ksColorSet<&RGBA::alpha>>, 1},
 };
 
+const OwnProperties kColorProperties{{}, kColorAccessors, JSPROP_PERMANENT};
+
 uint8_t Clamp255(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 void ksCreateColor(Call& c) {
@@ -103,9 +105,7 @@ const NativeSpec kColorFunctions[] = {
 JSObject* WrapColor(JSContext* cx, RGBA color) {
   auto record = std::make_unique<ColorRecord>();
   record->color = color;
-  JS::RootedObject object(cx, NewRecordObject(cx, kColorClass, std::move(record)));
-  if (!object || !DefineAccessors(cx, object, kColorAccessors, JSPROP_PERMANENT)) return nullptr;
-  return object;
+  return NewRecordObject(cx, kColorClass, std::move(record), &kColorProperties);
 }
 
 JSObject* WrapColorMatrix(JSContext* cx, const int32_t values[12]) {

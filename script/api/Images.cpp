@@ -178,6 +178,14 @@ const NativeSpec kImageMethods[] = {
     {"triangle3DBlit", Native<ksImageTriangle3DBlit>, 15},
 };
 
+bool DefineImageSize(JSContext* cx, JS::HandleObject object, ScriptRecord& record) {
+  const auto& image = static_cast<const ImageRecord&>(record);
+  return JS_DefineProperty(cx, object, "width", image.width, kReadOnlyPermanent) &&
+         JS_DefineProperty(cx, object, "height", image.height, kReadOnlyPermanent);
+}
+
+const OwnProperties kImageProperties{kImageMethods, {}, 0, DefineImageSize};
+
 // Wraps an image the script will own; when that fails the image is freed
 // and the script gets null.
 void ReturnOwnedImage(Call& c, IMAGE image) {
@@ -247,15 +255,10 @@ JSObject* WrapImage(JSContext* cx, IMAGE image, bool owns) {
   auto record = std::make_unique<ImageRecord>();
   record->image = image;
   record->owns = false;  // until the object exists, the image stays the caller's
-  JS::RootedObject object(cx, NewRecordObject(cx, kImageClass, std::move(record), kImageMethods));
-  if (!object) return nullptr;
-  const int w = Video().GetImageWidth(image), h = Video().GetImageHeight(image);
-  if (!JS_DefineProperty(cx, object, "width", w, kReadOnlyPermanent) ||
-      !JS_DefineProperty(cx, object, "height", h, kReadOnlyPermanent)) {
-    GetRecord<ImageRecord>(object)->image = nullptr;
-    return nullptr;
-  }
-  GetRecord<ImageRecord>(object)->owns = owns;
+  record->width = Video().GetImageWidth(image);
+  record->height = Video().GetImageHeight(image);
+  JSObject* object = NewRecordObject(cx, kImageClass, std::move(record), &kImageProperties);
+  if (object) GetRecord<ImageRecord>(object)->owns = owns;
   return object;
 }
 

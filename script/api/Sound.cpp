@@ -23,13 +23,13 @@ struct SoundRecord : ScriptRecord {
 };
 
 const JSClass kSoundClass = RecordClass("sound");
-extern const NativeSpec kSoundMethods[15];
+extern const OwnProperties kSoundProperties;
 
 JSObject* WrapSound(JSContext* cx, SoundStreamPtr sound, MidiStreamPtr midi) {
   auto record = std::make_unique<SoundRecord>();
   record->sound = std::move(sound);
   record->midi = std::move(midi);
-  return NewRecordObject(cx, kSoundClass, std::move(record), kSoundMethods);
+  return NewRecordObject(cx, kSoundClass, std::move(record), &kSoundProperties);
 }
 
 void ksSoundPlay(Call& c) {
@@ -136,7 +136,7 @@ void ksSoundClone(Call& c) {
   if (s) c.ReturnObject(WrapSound(c.cx, s->sound, s->midi));
 }
 
-const NativeSpec kSoundMethods[15] = {
+const NativeSpec kSoundMethods[] = {
     {"play", Native<ksSoundPlay>, 1},
     {"pause", Native<ksSoundPause>, 0},
     {"stop", Native<ksSoundStop>, 0},
@@ -153,6 +153,7 @@ const NativeSpec kSoundMethods[15] = {
     {"getLength", Native<ksSoundGetLength>, 0},
     {"clone", Native<ksSoundClone>, 0},
 };
+const OwnProperties kSoundProperties{kSoundMethods};
 
 void ksLoadSound(Call& c) {
   if (!c.AtLeast(1)) return;
