@@ -105,6 +105,9 @@ class Call {
   // object". R is a ScriptRecord with kMagic and kBinding.
   template <class R>
   R* Receiver();
+  // The same for an object of a value class, with the binding prefix of its
+  // messages ("ksColor").
+  JSObject* Receiver(const JSClass& cls, const char* binding);
 
   // Conversions of argument i with the argument pattern on failure.
   int Int(unsigned i);

@@ -1,5 +1,5 @@
-// Objects with native records: the shared finalizer, the late definition of
-// their own properties, the record lookup and object creation.
+// Objects with native records or values: the shared finalizer, the late
+// definition of their own properties, the record lookup and object creation.
 #include "script/ScriptClass.h"
 
 #include <js/Proxy.h>
@@ -8,7 +8,7 @@ namespace kestal {
 namespace {
 
 ScriptRecord* SlotRecord(JSObject* object) {
-  return JS::GetMaybePtrFromReservedSlot<ScriptRecord>(object, 0);
+  return JS::GetMaybePtrFromReservedSlot<ScriptRecord>(object, kStateSlot);
 }
 
 void FinalizeRecord(JS::GCContext*, JSObject* object) { delete SlotRecord(object); }
@@ -31,7 +31,8 @@ bool DefineTables(JSContext* cx, JS::HandleObject object, const OwnProperties& o
     if (!shared) return false;
     for (unsigned i = 0; i + 1 < own.accessors.size; i += 2) {
       name = shared->names[i];
-      if (!JS_DefinePropertyById(cx, object, name, *shared->functions[i], *shared->functions[i + 1],
+      if (!JS_DefinePropertyById(cx, object, name, *shared->functions[i],
+                                 *shared->functions[i + 1],
                                  own.accessor_attributes | JSPROP_RESOLVING))
         return false;
     }
@@ -39,37 +40,42 @@ bool DefineTables(JSContext* cx, JS::HandleObject object, const OwnProperties& o
   return true;
 }
 
-// Defines the object's own properties once. The flag is set first, so the
-// definitions of the record's own properties do not come back here.
+// The own properties still to come, or null once they are defined.
+const OwnProperties* Pending(JSObject* object) {
+  const JS::Value& slot = JS::GetReservedSlot(object, kOwnSlot);
+  return slot.isUndefined() ? nullptr : static_cast<const OwnProperties*>(slot.toPrivate());
+}
+
+// Defines the object's own properties once. The slot is cleared first, so
+// the definitions made from the record do not come back here.
 bool DefineOwnProperties(JSContext* cx, JS::HandleObject object) {
-  ScriptRecord* record = SlotRecord(object);
-  if (!record || !record->own || record->own_defined) return true;
-  record->own_defined = true;
-  const OwnProperties& own = *record->own;
-  return DefineTables(cx, object, own) && (!own.define || own.define(cx, object, *record));
+  const OwnProperties* own = Pending(object);
+  if (!own) return true;
+  JS::SetReservedSlot(object, kOwnSlot, JS::UndefinedValue());
+  return DefineTables(cx, object, *own) && (!own->define || own->define(cx, object));
 }
 
 // Any lookup on an object whose properties are still to come defines them
 // all, so their order never depends on which property a script asked for.
 bool ResolveOwnProperty(JSContext* cx, JS::HandleObject object, JS::HandleId id, bool* resolved) {
   *resolved = false;
-  ScriptRecord* record = SlotRecord(object);
-  if (!record || !record->own || record->own_defined) return true;
+  if (!Pending(object)) return true;
   return DefineOwnProperties(cx, object) && JS_AlreadyHasOwnPropertyById(cx, object, id, resolved);
+}
+
+void SetPending(JSObject* object, const OwnProperties* own) {
+  if (own) JS::SetReservedSlot(object, kOwnSlot, JS::PrivateValue(const_cast<OwnProperties*>(own)));
 }
 
 }  // namespace
 
-const JSClassOps kRecordClassOps = {nullptr,
-                                    nullptr,
-                                    DefineOwnProperties,
-                                    nullptr,
-                                    ResolveOwnProperty,
-                                    nullptr,
-                                    FinalizeRecord,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr};
+const JSClassOps kRecordClassOps = {
+    nullptr, nullptr,        DefineOwnProperties, nullptr, ResolveOwnProperty,
+    nullptr, FinalizeRecord, nullptr,             nullptr, nullptr};
+
+const JSClassOps kValueClassOps = {nullptr, nullptr, DefineOwnProperties, nullptr,
+                                   ResolveOwnProperty, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr};
 
 const char kRecordProxyFamily = 0;
 
@@ -87,8 +93,17 @@ JSObject* NewRecordObject(JSContext* cx, const JSClass& cls, std::unique_ptr<Scr
                           const OwnProperties* own) {
   JSObject* object = JS_NewObject(cx, &cls);
   if (!object) return nullptr;
-  record->own = own;
-  JS::SetReservedSlot(object, 0, JS::PrivateValue(record.release()));
+  JS::SetReservedSlot(object, kStateSlot, JS::PrivateValue(record.release()));
+  SetPending(object, own);
+  return object;
+}
+
+JSObject* NewValueObject(JSContext* cx, const JSClass& cls, JS::Value value,
+                         const OwnProperties* own) {
+  JSObject* object = JS_NewObject(cx, &cls);
+  if (!object) return nullptr;
+  JS::SetReservedSlot(object, kStateSlot, value);
+  SetPending(object, own);
   return object;
 }
 

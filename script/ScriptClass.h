@@ -46,29 +46,39 @@ struct OwnProperties {
   NativeTable methods;    // function properties, writable and configurable
   NativeTable accessors;  // (getter, setter) pairs: entry 2k is property k's getter
   unsigned accessor_attributes = 0;
-  // Properties made from the record, defined after the tables.
-  bool (*define)(JSContext* cx, JS::HandleObject object, ScriptRecord& record) = nullptr;
+  // Properties made from the object's record, defined after the tables.
+  bool (*define)(JSContext* cx, JS::HandleObject object) = nullptr;
 };
 
 struct ScriptRecord {
   explicit ScriptRecord(uint32_t magic_number) : magic(magic_number) {}
   virtual ~ScriptRecord() = default;
   const uint32_t magic;
-  const OwnProperties* own = nullptr;
-  bool own_defined = false;
 };
 
-// Finalizes on the main thread (records release driver images and files)
-// and defines the own properties when they are first looked at.
+// Reserved slots: the record (or a value object's value), then the class's
+// OwnProperties as a private pointer until they have been defined.
+constexpr uint32_t kStateSlot = 0, kOwnSlot = 1;
+
+// Both define the own properties when they are first looked at; the record
+// classes' also finalize on the main thread (records release driver images
+// and files).
 extern const JSClassOps kRecordClassOps;
+extern const JSClassOps kValueClassOps;
 
 constexpr JSClass RecordClass(const char* name) {
   return JSClass{name,
-                 JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+                 JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE,
                  &kRecordClassOps,
                  nullptr,
                  nullptr,
                  nullptr};
+}
+// Objects whose whole state is one value in the state slot (colours). With
+// no record and no finalizer the JavaScript engine makes them in its young
+// generation, where one dropped right after drawing costs next to nothing.
+constexpr JSClass ValueClass(const char* name) {
+  return JSClass{name, JSCLASS_HAS_RESERVED_SLOTS(2), &kValueClassOps, nullptr, nullptr, nullptr};
 }
 // Objects without a record ("object", "base").
 constexpr JSClass PlainClass(const char* name) {
@@ -94,6 +104,9 @@ R* GetRecord(JSObject* object) {
 // the record deleted) when the object cannot be made.
 JSObject* NewRecordObject(JSContext* cx, const JSClass& cls, std::unique_ptr<ScriptRecord> record,
                           const OwnProperties* own = nullptr);
+// The same for a value class: value goes into the state slot.
+JSObject* NewValueObject(JSContext* cx, const JSClass& cls, JS::Value value,
+                         const OwnProperties* own);
 
 // An object of a class without a record.
 JSObject* NewPlainObject(JSContext* cx, const JSClass& cls);

@@ -69,8 +69,8 @@ const NativeSpec kAnimationMethods[5] = {
     {"drawZoomedFrame", Native<ksAnimationDrawZoomedFrame>, 3},
 };
 
-bool DefineAnimationSize(JSContext* cx, JS::HandleObject object, ScriptRecord& record) {
-  const auto& a = static_cast<const AnimationRecord&>(record);
+bool DefineAnimationSize(JSContext* cx, JS::HandleObject object) {
+  const AnimationRecord& a = *GetRecord<AnimationRecord>(object);
   return JS_DefineProperty(cx, object, "width", a.width, kReadOnlyPermanent) &&
          JS_DefineProperty(cx, object, "height", a.height, kReadOnlyPermanent);
 }

@@ -178,8 +178,8 @@ const NativeSpec kImageMethods[] = {
     {"triangle3DBlit", Native<ksImageTriangle3DBlit>, 15},
 };
 
-bool DefineImageSize(JSContext* cx, JS::HandleObject object, ScriptRecord& record) {
-  const auto& image = static_cast<const ImageRecord&>(record);
+bool DefineImageSize(JSContext* cx, JS::HandleObject object) {
+  const ImageRecord& image = *GetRecord<ImageRecord>(object);
   return JS_DefineProperty(cx, object, "width", image.width, kReadOnlyPermanent) &&
          JS_DefineProperty(cx, object, "height", image.height, kReadOnlyPermanent);
 }

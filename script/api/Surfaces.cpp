@@ -369,7 +369,7 @@ const NativeSpec kSurfaceMethods[] = {
     {"save", Native<ksSurfaceSave>, 1},
 };
 
-bool DefineSurfaceSize(JSContext* cx, JS::HandleObject object, ScriptRecord&) {
+bool DefineSurfaceSize(JSContext* cx, JS::HandleObject object) {
   return JS_DefineProperties(cx, object, kSurfaceSize);
 }
 
