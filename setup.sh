@@ -13,7 +13,7 @@ PACKAGES=(
   libopenmpt-dev libfluidsynth-dev timgm6mb-soundfont libmng-dev zlib1g-dev libssl-dev
   libfreetype-dev fonts-dejavu-core libtinyxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-  python3 xvfb xauth xdotool imagemagick sox flac vorbis-tools lame curl
+  python3 xvfb xauth xdotool imagemagick sox flac vorbis-tools lame curl tiled
   clang libclang-rt-14-dev
 )
 

@@ -3,9 +3,8 @@
 // host and map engine; everything else survives restarts: the open save
 // files, and the include-once lists until the run clears them.
 //
-// The loaders of each resource kind are defined next to their formats, in
-// files of their own (GameEngineFonts.cpp, ...); GameEngineLoaders.cpp holds
-// the ones whose formats have not arrived yet.
+// The loaders and saves of each resource kind live in files of their own
+// (GameEngineFonts.cpp, GameEngineImages.cpp, ...), the run in Launch.cpp.
 #pragma once
 
 #include <memory>
@@ -16,7 +15,7 @@
 #include "engine/GamesList.h"
 #include "engine/IEngine.h"
 #include "engine/SystemObjects.h"
-#include "formats/LoadedSpriteset.h"
+#include "graphics/LoadedSpriteset.h"
 
 namespace kestal {
 
@@ -65,9 +64,11 @@ class GameEngine : public IEngine {
   void CloseLog(LogFile* log) override;
   LoadedSpriteset* LoadSpriteset(const std::string& filename) override;
   void DestroySpriteset(LoadedSpriteset* spriteset) override;
+  bool SaveSpriteset(const Spriteset& spriteset, const std::string& filename) override;
   KFONT* GetSystemFont() override { return system_copies.font.get(); }
   KFONT* LoadFont(const std::string& filename) override;
   void DestroyFont(KFONT* font) override;
+  bool SaveFont(const KFONT& font, const std::string& filename) override;
   WindowStyle* GetSystemWindowStyle() override { return system_copies.window_style.get(); }
   WindowStyle* LoadWindowStyle(const std::string& filename) override;
   void DestroyWindowStyle(WindowStyle* style) override;
@@ -80,6 +81,7 @@ class GameEngine : public IEngine {
   void DestroyImage(IMAGE image) override;
   Image32* LoadSurface(const std::string& filename) override;
   void DestroySurface(Image32* surface) override;
+  bool SaveSurface(const Image32& surface, const std::string& filename) override;
   std::unique_ptr<IAnimation> LoadAnimation(const std::string& filename) override;
   void GetFileList(const std::string& directory, std::vector<std::string>& names) override;
   ConfigFile* OpenFile(const std::string& filename) override;

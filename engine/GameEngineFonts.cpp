@@ -1,5 +1,6 @@
 // GameEngine's font and window style loaders: files under the game's fonts/
-// and windowstyles/ directories (or "/common/" and "~/" names).
+// and windowstyles/ directories (or "/common/" and "~/" names). Fonts save
+// to fonts/.
 #include <memory>
 
 #include "engine/GameEngine.h"
@@ -10,15 +11,13 @@
 namespace kestal {
 namespace {
 
-// Loads <prefix><name> (after the path prefix rules) into resource.
+// Loads filename (after the path prefix rules) below kind_directory into
+// resource.
 template <typename Resource>
-bool LoadResource(IFileSystem& fs, std::string prefix, const std::string& filename,
+bool LoadResource(IFileSystem& fs, const std::string& kind_directory, const std::string& filename,
                   Resource& resource) {
-  const int skip = ResolveResourcePath(filename, prefix);
-  if (skip < 0) return false;
-  const bool ok = resource.load(prefix + filename.substr(size_t(skip)), fs);
-  if (filename.compare(0, 8, "/common/") == 0) LeaveDirectory();
-  return ok;
+  const ResourcePath path(kind_directory, filename);
+  return path.Valid() && resource.load(path.Path(), fs);
 }
 
 }  // namespace
@@ -30,6 +29,10 @@ KFONT* GameEngine::LoadFont(const std::string& filename) {
 }
 
 void GameEngine::DestroyFont(KFONT* font) { delete font; }
+
+bool GameEngine::SaveFont(const KFONT& font, const std::string& filename) {
+  return font.save("fonts/" + filename);
+}
 
 WindowStyle* GameEngine::LoadWindowStyle(const std::string& filename) {
   auto style = std::make_unique<WindowStyle>();

@@ -1,6 +1,6 @@
 // GameEngine's image and surface loaders: files under the game's images/
 // directory (or "/common/" and "~/" names) decoded into an Image32, kept as a
-// surface or handed to the video driver.
+// surface or handed to the video driver. Surfaces save to images/ as PNG.
 #include <memory>
 
 #include "engine/GameEngine.h"
@@ -13,12 +13,8 @@ namespace {
 
 // Reads images/<name> (after the path prefix rules) through fs into image.
 bool LoadImagesFile(IFileSystem& fs, const std::string& filename, Image32& image) {
-  std::string prefix = "images/";
-  const int skip = ResolveResourcePath(filename, prefix);
-  if (skip < 0) return false;
-  const bool ok = LoadImageFile(image, prefix + filename.substr(size_t(skip)), fs);
-  if (filename.compare(0, 8, "/common/") == 0) LeaveDirectory();
-  return ok;
+  const ResourcePath path("images/", filename);
+  return path.Valid() && LoadImageFile(image, path.Path(), fs);
 }
 
 }  // namespace
@@ -40,5 +36,9 @@ Image32* GameEngine::LoadSurface(const std::string& filename) {
 }
 
 void GameEngine::DestroySurface(Image32* surface) { delete surface; }
+
+bool GameEngine::SaveSurface(const Image32& surface, const std::string& filename) {
+  return SaveImageFile(surface, "images/" + filename);
+}
 
 }  // namespace kestal

@@ -1,12 +1,12 @@
-// Sounds come from the game's sounds/ directory through its file system;
-// MIDI songs are opened by path, so they play only from a game on disk.
+// Sounds and MIDI songs come from the game's sounds/ directory through its
+// file system, so a packaged game plays both.
 // A sound from a package is copied into memory first, since a streamed sound
 // is read on the refill thread and package entries share one file handle.
 #include "engine/GameEngine.h"
 #include "files/Directory.h"
 #include "files/File.h"
+#include "files/MemoryFile.h"
 #include "platform/audio/Audio.h"
-#include "platform/audio/MemoryFile.h"
 
 namespace kestal {
 
@@ -21,12 +21,9 @@ std::shared_ptr<SoundStream> GameEngine::LoadSound(const std::string& filename, 
 }
 
 std::shared_ptr<MidiStream> GameEngine::LoadMIDI(const std::string& filename) {
-  if (!IsMidiFileName(filename) || fs_.GetName() != "default") return nullptr;
-  const std::string path = "sounds/" + filename;
-  // The disk file system applies the exact-name rule; the synthesiser then
-  // reads the file itself.
-  if (!fs_.Open(path, kFileRead)) return nullptr;
-  return OpenMIDI(ToHostPath(path));
+  if (!IsMidiFileName(filename)) return nullptr;
+  std::unique_ptr<IFile> file = fs_.Open("sounds/" + filename, kFileRead);
+  return file ? OpenMIDI(*file) : nullptr;
 }
 
 }  // namespace kestal

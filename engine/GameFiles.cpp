@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/IEngine.h"
 #include "files/AtomicWrite.h"
 #include "files/ConfigFile.h"
 #include "files/Directory.h"
@@ -10,6 +11,11 @@
 #include "files/LogFile.h"
 
 namespace kestal {
+namespace {
+
+std::string SavePath(const std::string& name) { return std::string(kSaveDirectory) + "/" + name; }
+
+}  // namespace
 
 SaveFileTable::SaveFileTable() = default;
 SaveFileTable::~SaveFileTable() = default;
@@ -20,10 +26,10 @@ ConfigFile* SaveFileTable::Open(const std::string& name, IFileSystem& fs) {
     ++found->second.references;
     return found->second.config.get();
   }
-  MakeDirectory("save");
+  MakeDirectory(kSaveDirectory);
   Entry entry;
   entry.config = std::make_unique<ConfigFile>();
-  entry.config->Load("save/" + name, &fs);  // a missing file opens empty
+  entry.config->Load(SavePath(name), &fs);  // a missing file opens empty
   entry.references = 1;
   ConfigFile* config = entry.config.get();
   files_.emplace(name, std::move(entry));
@@ -37,14 +43,14 @@ std::map<std::string, SaveFileTable::Entry>::iterator SaveFileTable::Find(Config
 
 void SaveFileTable::Flush(ConfigFile* file) {
   auto found = Find(file);
-  if (found != files_.end()) SaveConfigAtomically(*file, "save/" + found->first);
+  if (found != files_.end()) SaveConfigAtomically(*file, SavePath(found->first));
 }
 
 void SaveFileTable::Close(ConfigFile* file) {
   auto found = Find(file);
   if (found == files_.end()) return;
   if (--found->second.references > 0) return;
-  SaveConfigAtomically(*file, "save/" + found->first);
+  SaveConfigAtomically(*file, SavePath(found->first));
   files_.erase(found);
 }
 
@@ -55,22 +61,16 @@ void SaveFileTable::AppendOpenNames(std::vector<std::string>& names) const {
 }
 
 bool ReadGameScript(IFileSystem& fs, const std::string& name, std::string& text) {
-  std::string prefix = "scripts/";
-  int skip = ResolveResourcePath(name, prefix);
-  if (skip < 0) return false;
-  std::unique_ptr<IFile> file = fs.Open(prefix + name.substr(size_t(skip)), kFileRead);
-  bool ok = false;
-  if (file) {
-    int size = file->Size();
-    text.assign(size_t(size > 0 ? size : 0), '\0');
-    int got = size > 0 ? file->Read(&text[0], size) : 0;
-    text.resize(size_t(got > 0 ? got : 0));
-    text.resize(std::strlen(text.c_str()));
-    ok = true;
-  }
-  file.reset();
-  if (skip == 8) LeaveDirectory();  // "/common/" entered the base directory
-  return ok;
+  const ResourcePath path("scripts/", name);
+  if (!path.Valid()) return false;
+  std::unique_ptr<IFile> file = fs.Open(path.Path(), kFileRead);
+  if (!file) return false;
+  const int size = file->Size();
+  text.assign(size_t(size > 0 ? size : 0), '\0');
+  const int got = size > 0 ? file->Read(&text[0], size) : 0;
+  text.resize(size_t(got > 0 ? got : 0));
+  text.resize(std::strlen(text.c_str()));
+  return true;
 }
 
 void ListGameFiles(const std::string& directory, const SaveFileTable& saves,
@@ -79,7 +79,7 @@ void ListGameFiles(const std::string& directory, const SaveFileTable& saves,
   for (std::string& name : ListFiles("*"))
     if (!IsAtomicTempName(name)) names.push_back(std::move(name));
   LeaveDirectory();
-  if (directory == "save") saves.AppendOpenNames(names);
+  if (directory == kSaveDirectory) saves.AppendOpenNames(names);
 }
 
 std::unique_ptr<IFile> OpenGameRawFile(IFileSystem& fs, const std::string& name,

@@ -3,7 +3,8 @@
 // through one IEngine; GameEngine is its only implementation.
 //
 // Ownership: what a Load/Open returns belongs to the caller until it is given
-// back to the matching Destroy/Close. The system objects (font, window style,
+// back to the matching Destroy/Close. Saves write below the kind's directory
+// of the game on disk, whatever file system the game reads from. The system objects (font, window style,
 // arrows) stay owned by the engine. Sounds and MIDI songs are reference
 // counted, so they travel as shared pointers.
 #pragma once
@@ -27,8 +28,13 @@ class LogFile;
 class MapEngine;
 class MidiStream;
 class SoundStream;
+class Spriteset;
 class WindowStyle;
 struct GameInfo;
+
+// The game's directory of save files: OpenFile's files live there, and
+// scripts list it with GetFileList when they name no directory.
+constexpr char kSaveDirectory[] = "save";
 
 class IEngine {
  public:
@@ -61,10 +67,12 @@ class IEngine {
   // Shared through the game's spriteset cache: one per file name.
   virtual LoadedSpriteset* LoadSpriteset(const std::string& filename) = 0;
   virtual void DestroySpriteset(LoadedSpriteset* spriteset) = 0;
+  virtual bool SaveSpriteset(const Spriteset& spriteset, const std::string& filename) = 0;
 
   virtual KFONT* GetSystemFont() = 0;
   virtual KFONT* LoadFont(const std::string& filename) = 0;
   virtual void DestroyFont(KFONT* font) = 0;
+  virtual bool SaveFont(const KFONT& font, const std::string& filename) = 0;
 
   virtual WindowStyle* GetSystemWindowStyle() = 0;
   virtual WindowStyle* LoadWindowStyle(const std::string& filename) = 0;
@@ -81,6 +89,7 @@ class IEngine {
 
   virtual Image32* LoadSurface(const std::string& filename) = 0;
   virtual void DestroySurface(Image32* surface) = 0;
+  virtual bool SaveSurface(const Image32& surface, const std::string& filename) = 0;  // as PNG
 
   virtual std::unique_ptr<IAnimation> LoadAnimation(const std::string& filename) = 0;
 

@@ -13,7 +13,9 @@
 #include "engine/GameEngine.h"
 #include "files/ConfigFile.h"
 #include "files/DefaultFileSystem.h"
+#include "mapengine/MapEngine.h"
 #include "files/Directory.h"
+#include "graphics/KFont.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
 #include "platform/VideoDriver.h"
@@ -78,6 +80,8 @@ bool GameEngine::TopLevelStopped(const ScriptHost& host) const {
 std::string GameEngine::Run() {
   ScriptHost host(*this);
   host_ = &host;
+  MapEngine map_engine(*this, fs_);  // destroyed first: it holds the host's scripts
+  map_engine_ = &map_engine;
   restart_ = false;
   next_game_.clear();
 
@@ -88,6 +92,7 @@ std::string GameEngine::Run() {
     CreateGameSystemObjects(system_copies);
     ShowErrorScreen("Unable to load game.kgm", system_copies.font.get());
     DestroyGameSystemObjects(system_copies);
+    map_engine_ = nullptr;
     host_ = nullptr;
     return std::string();
   }
@@ -100,7 +105,8 @@ std::string GameEngine::Run() {
   SetWindowTitle(WindowTitle(kgm.ReadString("", "name", "")));
 
   CreateGameSystemObjects(system_copies);
-  SetCounterFont(system_copies.font.get());
+  const KFONT* font = system_copies.font.get();
+  SetCounterDrawer([font](const std::string& text) { font->drawText(0, 0, text, kOpaqueWhite); });
 
   const std::string script = kgm.ReadString("", "script", "");
   if (script.empty()) {
@@ -111,8 +117,9 @@ std::string GameEngine::Run() {
     ShowErrorScreen(host.GetError(), system_copies.font.get());
   }
 
-  SetCounterFont(nullptr);
+  SetCounterDrawer(nullptr);
   DestroyGameSystemObjects(system_copies);
+  map_engine_ = nullptr;
   host_ = nullptr;
   evaluated_scripts_.clear();
   evaluated_system_scripts_.clear();

@@ -24,14 +24,6 @@ namespace {
 
 EngineConfig g_config;
 
-void StoreKeyMappings(const EngineConfig& config) {
-  for (int player = 0; player < 4; ++player) {
-    const PlayerKeyNames& p = config.players[player];
-    SetPlayerKeyMapping(player, KeyNameToCode(p.up), KeyNameToCode(p.down), KeyNameToCode(p.left),
-                        KeyNameToCode(p.right), p.keyboard_allowed, p.joypad_allowed);
-  }
-}
-
 // Undone in reverse: each stage knows how far start-up got.
 enum class Stage { kNothing, kWindow, kVideo, kAudio, kInput, kNetwork };
 
@@ -71,7 +63,6 @@ int main(int argc, char** argv) {
     LoadEngineConfig(g_config);
     if (g_config.video_driver.empty()) return Fail("Could not load configuration", Stage::kNothing);
   }
-  StoreKeyMappings(g_config);
 
   if (!RegisterWindowClass())
     return Fail("Error: Could not register the window class", Stage::kNothing);
@@ -82,7 +73,8 @@ int main(int argc, char** argv) {
   InitFlip(g_config, screenshots);
   if (!OpenAudio(g_config))
     return Fail("Error: Could not initialize audio subsystem", Stage::kVideo);
-  if (!InitInput()) return Fail("Error: Could not initialize input subsystem", Stage::kAudio);
+  if (!InitInput(g_config))
+    return Fail("Error: Could not initialize input subsystem", Stage::kAudio);
   if (g_config.network_allowed && !InitNetwork())
     return Fail("Error: Could not initialize network subsystem", Stage::kInput);
 

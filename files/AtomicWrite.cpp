@@ -16,36 +16,6 @@ namespace {
 constexpr char kTempPrefix[] = ".";
 constexpr char kTempSuffix[] = ".kestal-new";
 
-// Collects what ConfigFile::Save writes, so the bytes can be written and
-// checked in one place.
-class MemoryFile : public IFile {
- public:
-  explicit MemoryFile(std::string& bytes) : bytes_(bytes) {}
-  int Read(void*, int) override { return 0; }
-  int Write(const void* buffer, int size) override {
-    if (size <= 0) return 0;
-    bytes_.append(static_cast<const char*>(buffer), size_t(size));
-    return size;
-  }
-  int Size() override { return int(bytes_.size()); }
-  int Tell() override { return int(bytes_.size()); }
-  int Seek(int) override { return -1; }
-
- private:
-  std::string& bytes_;
-};
-
-class MemoryFileSystem : public IFileSystem {
- public:
-  std::unique_ptr<IFile> Open(const std::string&, int mode) override {
-    if (mode != kFileWrite) return nullptr;
-    bytes.clear();
-    return std::make_unique<MemoryFile>(bytes);
-  }
-  std::string GetName() const override { return "memory"; }
-  std::string bytes;
-};
-
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -91,9 +61,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
 }
 
 bool SaveConfigAtomically(const ConfigFile& config, const std::string& path) {
-  MemoryFileSystem memory;
-  if (!config.Save(path, &memory)) return false;
-  return WriteFileAtomically(path, memory.bytes);
+  return WriteFileAtomically(path, config.SaveToString());
 }
 
 }  // namespace kestal

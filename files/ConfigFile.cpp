@@ -33,11 +33,9 @@ std::vector<std::string> ReadLines(IFile& file) {
   return lines;
 }
 
-void WriteText(IFile& file, const std::string& text) { file.Write(text.data(), int(text.size())); }
-
-void WriteKeys(IFile& file, const ConfigFile::Section& keys) {
-  for (const auto& [key, value] : keys) WriteText(file, key + "=" + value + "\n");
-  WriteText(file, "\n");
+void AppendKeys(std::string& text, const ConfigFile::Section& keys) {
+  for (const auto& [key, value] : keys) text += key + "=" + value + "\n";
+  text += "\n";
 }
 
 }  // namespace
@@ -75,14 +73,25 @@ bool ConfigFile::Load(const std::string& filename, IFileSystem* fs) {
 bool ConfigFile::Save(const std::string& filename, IFileSystem* fs) const {
   std::unique_ptr<IFile> file = Or(fs).Open(filename, kFileWrite);
   if (!file) return false;
+  Save(*file);
+  return true;
+}
+
+void ConfigFile::Save(IFile& file) const {
+  const std::string text = SaveToString();
+  file.Write(text.data(), int(text.size()));
+}
+
+std::string ConfigFile::SaveToString() const {
+  std::string text;
   auto unnamed = sections_.find("");
-  if (unnamed != sections_.end()) WriteKeys(*file, unnamed->second);
+  if (unnamed != sections_.end()) AppendKeys(text, unnamed->second);
   for (const auto& [name, keys] : sections_) {
     if (name.empty()) continue;
-    WriteText(*file, "[" + name + "]\n");
-    WriteKeys(*file, keys);
+    text += "[" + name + "]\n";
+    AppendKeys(text, keys);
   }
-  return true;
+  return text;
 }
 
 std::string ConfigFile::ReadString(const std::string& section, const std::string& key,

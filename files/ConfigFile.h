@@ -16,7 +16,10 @@ class ConfigFile {
   explicit ConfigFile(const std::string& filename, IFileSystem* fs = nullptr);
 
   bool Load(const std::string& filename, IFileSystem* fs = nullptr);
+  // True when the file opened for writing; a short write goes unnoticed.
   bool Save(const std::string& filename, IFileSystem* fs = nullptr) const;
+  void Save(IFile& file) const;
+  std::string SaveToString() const;  // the text Save writes
 
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& def);

@@ -10,9 +10,13 @@
 // Resource paths may reach outside the kind's own directory ("images/" for
 // images, "fonts/" for fonts...) with two prefixes, compared byte for byte:
 //   "/common/x"  names common/x below the base directory: the base directory
-//                is entered, the kind's directory is dropped, and the caller
-//                leaves again after the load;
+//                is entered, the kind's directory is dropped, and it is left
+//                again when the ResourcePath goes out of scope;
 //   "~/x"        names x in the game's directory, without the kind's directory.
+// A name a script passes must first pass IsValidPath: at most one parent
+// step ("..", where "..." counts twice), none when the name starts with '~'
+// or its second character is '/'; a leading '/' only in "/common/" names,
+// which take none; no leading '\'.
 #include "files/Directory.h"
 
 #include <dirent.h>
@@ -25,6 +29,9 @@
 
 namespace kestal {
 namespace {
+
+// Names below the common directory of the base directory.
+bool IsCommonName(const std::string& name) { return name.compare(0, 8, "/common/") == 0; }
 
 std::vector<std::string>& DirectoryStack() {
   static std::vector<std::string> stack;
@@ -103,17 +110,30 @@ std::vector<std::string> ListFiles(const std::string& pattern) {
   return ListEntries(pattern, [](const std::string&, bool is_dir) { return !is_dir; });
 }
 
-int ResolveResourcePath(const std::string& path, std::string& prefix) {
-  if (path.compare(0, 8, "/common/") == 0) {
-    if (!EnterDirectory(GetBaseDirectory())) return -1;
-    prefix = "common/";
-    return 8;
+bool IsValidPath(const std::string& name) {
+  if (name.empty()) return false;
+  int double_dots = 0;
+  for (size_t i = 1; i < name.size(); ++i)
+    if (name[i] == '.' && name[i - 1] == '.') ++double_dots;
+  if (double_dots >= 2) return false;
+  if (name.size() >= 2 && (name[0] == '~' || name[1] == '/') && double_dots == 1) return false;
+  if (name[0] == '/') return IsCommonName(name) && double_dots == 0;
+  return name[0] != '\\';
+}
+
+ResourcePath::ResourcePath(const std::string& kind_directory, const std::string& name) {
+  if (IsCommonName(name)) {
+    entered_ = valid_ = EnterDirectory(GetBaseDirectory());
+    path_ = "common/" + name.substr(8);
+  } else if (name.compare(0, 2, "~/") == 0) {
+    path_ = name.substr(2);
+  } else {
+    path_ = kind_directory + name;
   }
-  if (path.compare(0, 2, "~/") == 0) {
-    prefix.clear();
-    return 2;
-  }
-  return 0;
+}
+
+ResourcePath::~ResourcePath() {
+  if (entered_) LeaveDirectory();
 }
 
 }  // namespace kestal

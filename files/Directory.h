@@ -25,9 +25,30 @@ std::vector<std::string> ListFiles(const std::string& pattern = "*");
 // Scripts written on Windows use '\'; the disk sees '/'.
 std::string ToHostPath(const std::string& path);
 
-// Resource paths "/common/..." (base directory, enters it: the caller leaves
-// it after the load) and "~/..." (the game's directory, prefix emptied).
-// Returns the number of leading characters to skip, or -1 on failure.
-int ResolveResourcePath(const std::string& path, std::string& prefix);
+// The rule for file names that scripts pass: not empty, at most one parent
+// step, names starting with '/' only below "/common/", no leading '\'.
+bool IsValidPath(const std::string& name);
+
+// A resource name resolved below its kind's directory ("images/",
+// "maps/"...) with the path prefixes, for as long as the object lives:
+// "/common/x" enters the base directory and names common/x there, and the
+// destructor leaves it again; "~/x" names x in the game's directory; any
+// other name lies below the kind's directory. Not valid (and nothing
+// entered) when the base directory cannot be entered.
+class ResourcePath {
+ public:
+  ResourcePath(const std::string& kind_directory, const std::string& name);
+  ~ResourcePath();
+  ResourcePath(const ResourcePath&) = delete;
+  ResourcePath& operator=(const ResourcePath&) = delete;
+
+  bool Valid() const { return valid_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  bool valid_ = true;
+  bool entered_ = false;
+};
 
 }  // namespace kestal

@@ -27,9 +27,6 @@ class IAnimation {
   // Decodes the next frame; the bytes of each pixel are blue, green, red, alpha.
   virtual void ReadNextFrameBGRA(uint8_t* buffer) = 0;
   virtual void ReadNextFrameRGBA(RGBA* buffer) = 0;
-  // Neither decoder can jump to a frame; kept so the interface has one query
-  // per capability.
-  virtual bool IsSeekable() = 0;
 };
 
 // Chooses the decoder by the name's ending, compared case-sensitively: ".mng",

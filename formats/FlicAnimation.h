@@ -32,7 +32,6 @@ class FlicAnimation : public IAnimation {
   bool IsEndOfAnimation() override { return frame_ >= num_frames_; }
   void ReadNextFrameBGRA(uint8_t* buffer) override;
   void ReadNextFrameRGBA(RGBA* buffer) override;
-  bool IsSeekable() override { return false; }
 
   int GetFrameCounter() const { return frame_; }
 

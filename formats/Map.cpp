@@ -277,4 +277,32 @@ bool Map::write(const std::string& name, IFileSystem& fs) {
   return tileset.write(*file);
 }
 
+bool Layer::operator==(const Layer& other) const {
+  return name == other.name && parallax == other.parallax && parallax_x == other.parallax_x &&
+         parallax_y == other.parallax_y && scrolling_x == other.scrolling_x &&
+         scrolling_y == other.scrolling_y && visible == other.visible &&
+         reflective == other.reflective && segments == other.segments && width_ == other.width_ &&
+         height_ == other.height_ && tiles_ == other.tiles_;
+}
+
+bool operator==(const MapEntity& a, const MapEntity& b) {
+  return a.x == b.x && a.y == b.y && a.layer == b.layer && a.kind == b.kind && a.name == b.name &&
+         a.spriteset == b.spriteset &&
+         std::equal(a.scripts, a.scripts + kNumPersonScripts, b.scripts) &&
+         a.trigger_script == b.trigger_script;
+}
+
+bool operator==(const MapZone& a, const MapZone& b) {
+  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.layer == b.layer &&
+         a.reactivate_steps == b.reactivate_steps && a.script == b.script;
+}
+
+bool operator==(const Map& a, const Map& b) {
+  return a.start_x == b.start_x && a.start_y == b.start_y && a.start_layer == b.start_layer &&
+         a.start_direction == b.start_direction && a.repeating == b.repeating &&
+         a.music_file == b.music_file && a.tileset_file == b.tileset_file &&
+         std::equal(a.scripts, a.scripts + kNumMapScripts, b.scripts) && a.layers == b.layers &&
+         a.entities == b.entities && a.zones == b.zones && a.tileset == b.tileset;
+}
+
 }  // namespace kestal

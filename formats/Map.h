@@ -54,6 +54,8 @@ class Layer {
   bool reflective = false;
   std::vector<Segment> segments;  // map pixel coordinates
 
+  bool operator==(const Layer& other) const;
+
  private:
   int width_ = 0, height_ = 0;
   std::vector<int> tiles_;  // rows from the top
@@ -69,11 +71,13 @@ struct MapEntity {
   // trigger
   std::string trigger_script;
 };
+bool operator==(const MapEntity& a, const MapEntity& b);
 
 struct MapZone {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0, layer = 0, reactivate_steps = 0;
   std::string script;
 };
+bool operator==(const MapZone& a, const MapZone& b);
 
 class Map {
  public:
@@ -94,5 +98,7 @@ class Map {
   std::vector<MapZone> zones;
   Tileset tileset;
 };
+// Every field of the two models, the tilesets' pixels included.
+bool operator==(const Map& a, const Map& b);
 
 }  // namespace kestal

@@ -27,7 +27,6 @@ class MngAnimation : public IAnimation {
   bool IsEndOfAnimation() override { return end_; }
   void ReadNextFrameBGRA(uint8_t* buffer) override;
   void ReadNextFrameRGBA(RGBA* buffer) override;
-  bool IsSeekable() override { return false; }
 
  private:
   static MngAnimation* Self(mng_handle handle);

@@ -140,4 +140,15 @@ bool Tileset::save(const std::string& name, IFileSystem& fs) const {
   return file && write(*file);
 }
 
+bool operator==(const Tile& a, const Tile& b) {
+  return a.image.equals(b.image) && a.animated == b.animated && a.reflective == b.reflective &&
+         a.next_tile == b.next_tile && a.delay == b.delay && a.name == b.name &&
+         a.segments == b.segments;
+}
+
+bool Tileset::operator==(const Tileset& other) const {
+  return tile_width_ == other.tile_width_ && tile_height_ == other.tile_height_ &&
+         tiles_ == other.tiles_;
+}
+
 }  // namespace kestal

@@ -30,6 +30,7 @@ struct Tile {
   std::string name;
   std::vector<Segment> segments;  // tile pixel coordinates
 };
+bool operator==(const Tile& a, const Tile& b);  // every field, pixels included
 
 class Tileset {
  public:
@@ -37,6 +38,7 @@ class Tileset {
   void create(int tile_width, int tile_height, int count);
   void clear() { tiles_.clear(); }
   void appendTiles(int count);  // opaque black, not animated, no segments
+  void truncate(int count) { tiles_.resize(size_t(count)); }  // keeps the first count tiles
 
   bool read(IFile& file);
   bool write(IFile& file) const;
@@ -49,6 +51,8 @@ class Tileset {
   const Tile& tile(int index) const { return tiles_[size_t(index)]; }
   void setNextTile(int index, int next) { tiles_[size_t(index)].next_tile = next; }
   void setDelay(int index, int delay) { tiles_[size_t(index)].delay = delay; }
+
+  bool operator==(const Tileset& other) const;  // tile size and every tile
 
  private:
   Tile NewTile() const;

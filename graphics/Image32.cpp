@@ -88,6 +88,15 @@ bool Image32::equals(const Image32& other) const {
                      size_t(width_) * height_ * sizeof(RGBA)) == 0;
 }
 
+Image32 Image32::section(int x, int y, int w, int h) const {
+  Image32 copy(w, h);
+  if (!copy.pixels_) return copy;
+  for (int row = 0; row < h; ++row)
+    std::memcpy(copy.pixels_.get() + size_t(row) * w,
+                pixels_.get() + size_t(y + row) * width_ + x, size_t(w) * sizeof(RGBA));
+  return copy;
+}
+
 void Image32::fill(RGBA color) {
   if (pixels_) std::fill_n(pixels_.get(), size_t(width_) * height_, color);
 }

@@ -43,6 +43,10 @@ class Image32 {
 
   // Same size and the same bytes in every pixel (the blend mode is ignored).
   bool equals(const Image32& other) const;
+  // A copy of the w x h pixels at (x, y), which the caller guarantees lie
+  // inside the image, with the default blend mode. Without a buffer when a
+  // side is 0 or the buffer cannot be made.
+  Image32 section(int x, int y, int w, int h) const;
   void fillOpaqueBlack();
   void fill(RGBA color);  // every pixel becomes color, whatever the mode
 

@@ -1,6 +1,9 @@
 // The video driver plug-in contract: every entry point a driver exports, listed
 // once. The driver is a shared library in system/video/ exporting these names
 // with C linkage; the engine looks them up with dlsym and calls them directly.
+// Every driver includes platform/DriverExports.h, which declares the same
+// lists, so a definition that drifts from them does not compile.
+// drivers/null/ is the smallest complete driver.
 //
 // Colours travel as RGBA by value; pixel arrays are width * height RGBA rows
 // from the top. IMAGE is an opaque handle owned by the driver. The window

@@ -5,6 +5,7 @@
 #include "files/ConfigFile.h"
 #include "files/DefaultFileSystem.h"
 #include "files/Directory.h"
+#include "platform/KeyCodes.h"
 
 namespace kestal {
 namespace {
@@ -16,6 +17,13 @@ const char* const kDefaultKeys[4][4] = {
     {"KEY_8", "KEY_5", "KEY_4", "KEY_6"},
 };
 const char* const kDirectionKeys[4] = {"KEY_UP", "KEY_DOWN", "KEY_LEFT", "KEY_RIGHT"};
+
+// engine.ini names digits, letters, the number pad, the arrows, space and
+// the punctuation keys; not the function, editing, modifier or control keys.
+bool MayNameInEngineIni(KeyCode code) {
+  return (code >= KEY_TILDE && code <= KEY_EQUALS) || (code >= KEY_A && code <= KEY_Z) ||
+         (code >= KEY_SPACE && code <= KEY_BACKSLASH) || (code >= KEY_UP && code <= KEY_NUM_9);
+}
 
 std::string PlayerSection(int player) { return "Input player " + std::to_string(player); }
 
@@ -75,27 +83,8 @@ void LoadEngineConfig(EngineConfig& c) {
 }
 
 int KeyNameToCode(const std::string& name) {
-  if (name.size() == 5 && name.compare(0, 4, "KEY_") == 0) {
-    char c = name[4];
-    if (c >= '0' && c <= '9') return 15 + (c - '0');
-    if (c >= 'A' && c <= 'Z') return 29 + (c - 'A');
-    return -1;
-  }
-  if (name.size() == 9 && name.compare(0, 8, "KEY_NUM_") == 0) {
-    char c = name[8];
-    return (c >= '0' && c <= '9') ? 78 + (c - '0') : -1;
-  }
-  static const struct {
-    const char* name;
-    int code;
-  } kNamed[] = {
-      {"KEY_UP", 74},         {"KEY_DOWN", 76},       {"KEY_LEFT", 77},      {"KEY_RIGHT", 75},
-      {"KEY_TILDE", 14},      {"KEY_MINUS", 25},      {"KEY_EQUALS", 26},    {"KEY_SPACE", 58},
-      {"KEY_OPENBRACE", 59},  {"KEY_CLOSEBRACE", 60}, {"KEY_SEMICOLON", 61}, {"KEY_COMMA", 63},
-      {"KEY_APOSTROPHE", 62}, {"KEY_PERIOD", 64},     {"KEY_SLASH", 65},     {"KEY_BACKSLASH", 66},
-  };
-  for (const auto& entry : kNamed)
-    if (name == entry.name) return entry.code;
+  for (const KeyInfo& key : kKeys)
+    if (name == key.name) return MayNameInEngineIni(key.code) ? key.code : -1;
   return -1;
 }
 

@@ -1,17 +1,18 @@
 // The engine's frame flip. Every presented frame passes here: the frame
-// counter (F11), message pumping on every eighth flip, screenshots and timed
-// captures (F12; mode 0 one shot, mode 1 for a time, mode 2 until the end),
-// then the driver's present. Screenshots hold the frame as presented.
+// counter (F11; the engine hands in the drawing), message pumping on every
+// eighth flip, screenshots and timed captures (F12; mode 0 one shot, mode 1
+// for a time, mode 2 until the end), then the driver's present. Screenshots
+// hold the frame as presented.
 #include "platform/Flip.h"
 
 #include <time.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "files/Directory.h"
 #include "graphics/Image32.h"
 #include "graphics/ImageFile.h"
-#include "graphics/KFont.h"
 #include "platform/Clock.h"
 #include "platform/EngineConfig.h"
 #include "platform/VideoDriver.h"
@@ -22,7 +23,7 @@ namespace {
 
 struct FlipState {
   bool counter_reset_pending = true;
-  const KFONT* counter_font = nullptr;
+  CounterDrawer draw_counter;
   bool counter_shown = false;
   uint64_t counter_clock = 0;
   int frames_counted = 0;
@@ -53,7 +54,7 @@ std::string ScreenshotName() {
 }
 
 void DrawCounter(FlipState& s, uint64_t now) {
-  if (!s.counter_font || !s.counter_shown) return;
+  if (!s.draw_counter || !s.counter_shown) return;
   if (now > s.counter_clock + 1000) {
     s.frames_shown = s.frames_counted;
     s.frames_counted = 0;
@@ -61,7 +62,7 @@ void DrawCounter(FlipState& s, uint64_t now) {
   }
   char text[32];
   std::snprintf(text, sizeof text, "FPS: %d", s.frames_shown);
-  s.counter_font->drawText(0, 0, text, kOpaqueWhite);
+  s.draw_counter(text);
 }
 
 void Capture(FlipState& s, uint64_t now) {
@@ -106,7 +107,7 @@ void FlipScreen() {
   if (Video().FlipScreen) Video().FlipScreen();
 }
 
-void SetCounterFont(const KFONT* font) { State().counter_font = font; }
+void SetCounterDrawer(CounterDrawer draw) { State().draw_counter = std::move(draw); }
 void ToggleFPSDisplay() { State().counter_shown = !State().counter_shown; }
 void RequestScreenshot() { State().screenshot_requested = true; }
 

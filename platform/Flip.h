@@ -2,16 +2,21 @@
 // F12 screenshots and timed captures, then the driver's present.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace kestal {
 
-class KFONT;
 struct EngineConfig;
+
+// Draws the frame counter's text ("FPS: <n>") at the top left of the back
+// buffer; the engine hands one in while a game runs (with the game's system
+// font) and none between games.
+using CounterDrawer = std::function<void(const std::string& text)>;
 
 void InitFlip(const EngineConfig& config, const std::string& screenshot_directory);
 void FlipScreen();
-void SetCounterFont(const KFONT* font);  // the running game's system font, or null
+void SetCounterDrawer(CounterDrawer draw);  // null: no counter
 void ToggleFPSDisplay();
 void RequestScreenshot();
 void TakeScreenshot();

@@ -1,6 +1,7 @@
 // Input state: host key codes arrive through OnKeyDown/OnKeyUp, are turned
-// into engine key codes by a 256-entry table, and are kept as a live state, a
-// snapshot (what queries read) and a first-in-first-out queue of presses.
+// into engine key codes by a 256-entry table built from platform/KeyCodes.h,
+// and are kept as a live state, a snapshot (what queries read) and a
+// first-in-first-out queue of presses.
 #include "platform/Input.h"
 
 #include <SDL.h>
@@ -10,6 +11,8 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/EngineConfig.h"
+#include "platform/KeyCodes.h"
 #include "platform/Window.h"
 
 namespace kestal {
@@ -39,26 +42,9 @@ InputState& State() {
   return state;
 }
 
-// Host virtual-key code of each key code, from KEY_ESCAPE (1) to KEY_NUM_9 (87).
 void BuildTranslationTable(int table[256]) {
-  for (int i = 0; i < 256; ++i) table[i] = 0;
-  auto range = [&](int first_code, int first_host, int count) {
-    for (int i = 0; i < count; ++i) table[first_host + i] = first_code + i;
-  };
-  table[0x1B] = 1;
-  range(2, 0x70, 12);  // F1..F12
-  table[0xC0] = 14;
-  range(15, 0x30, 10);  // 0..9
-  table[0xBD] = 25, table[0xBB] = 26, table[0x08] = 27, table[0x09] = 28;
-  range(29, 0x41, 26);  // A..Z
-  table[0x10] = 55, table[0x11] = 56, table[0x12] = 57, table[0x20] = 58;
-  table[0xDB] = 59, table[0xDD] = 60, table[0xBA] = 61, table[0xDE] = 62;
-  table[0xBC] = 63, table[0xBE] = 64, table[0xBF] = 65, table[0xDC] = 66;
-  table[0x0D] = 67;
-  table[0x2D] = 68, table[0x2E] = 69, table[0x24] = 70, table[0x23] = 71;
-  table[0x21] = 72, table[0x22] = 73;
-  table[0x26] = 74, table[0x27] = 75, table[0x28] = 76, table[0x25] = 77;
-  range(78, 0x60, 10);  // number pad 0..9
+  for (int i = 0; i < 256; ++i) table[i] = kNoKey;
+  for (const KeyInfo& key : kKeys) table[key.host_key] = key.code;
 }
 
 void OpenJoysticks() {
@@ -96,9 +82,14 @@ const Joystick* FindJoystick(int index) {
 
 }  // namespace
 
-bool InitInput() {
+bool InitInput(const EngineConfig& config) {
   BuildTranslationTable(State().translation);
   OpenJoysticks();
+  for (int player = 0; player < 4; ++player) {
+    const PlayerKeyNames& p = config.players[player];
+    SetPlayerKeyMapping(player, KeyNameToCode(p.up), KeyNameToCode(p.down), KeyNameToCode(p.left),
+                        KeyNameToCode(p.right), p.keyboard_allowed, p.joypad_allowed);
+  }
   return true;
 }
 
@@ -200,17 +191,18 @@ const PlayerKeyMapping* GetPlayerKeyMapping(int player) {
 
 std::string KeyToText(int key, bool shift) {
   static const char kShiftedDigits[] = ")!@#$%^&*(";
-  if (key >= 15 && key <= 24)
-    return std::string(1, shift ? kShiftedDigits[key - 15] : char('0' + key - 15));
-  if (key >= 29 && key <= 54) return std::string(1, char((shift ? 'A' : 'a') + key - 29));
-  if (key >= 78 && key <= 87) return std::string(1, char('0' + key - 78));
+  if (key >= KEY_0 && key <= KEY_9)
+    return std::string(1, shift ? kShiftedDigits[key - KEY_0] : char('0' + key - KEY_0));
+  if (key >= KEY_A && key <= KEY_Z) return std::string(1, char((shift ? 'A' : 'a') + key - KEY_A));
+  if (key >= KEY_NUM_0 && key <= KEY_NUM_9) return std::string(1, char('0' + key - KEY_NUM_0));
   static const struct {
-    int key;
+    KeyCode key;
     char plain, shifted;
   } kSymbols[] = {
-      {14, '`', '~'}, {25, '-', '_'}, {26, '=', '+'}, {58, ' ', ' '},
-      {59, '[', '{'}, {60, ']', '}'}, {61, ';', ':'}, {62, '\'', '"'},
-      {63, ',', '<'}, {64, '.', '>'}, {65, '/', '?'}, {66, '\\', '|'},
+      {KEY_TILDE, '`', '~'},     {KEY_MINUS, '-', '_'},       {KEY_EQUALS, '=', '+'},
+      {KEY_SPACE, ' ', ' '},     {KEY_OPENBRACE, '[', '{'},   {KEY_CLOSEBRACE, ']', '}'},
+      {KEY_SEMICOLON, ';', ':'}, {KEY_APOSTROPHE, '\'', '"'}, {KEY_COMMA, ',', '<'},
+      {KEY_PERIOD, '.', '>'},    {KEY_SLASH, '/', '?'},       {KEY_BACKSLASH, '\\', '|'},
   };
   for (const auto& s : kSymbols)
     if (s.key == key) return std::string(1, shift ? s.shifted : s.plain);

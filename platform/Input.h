@@ -1,6 +1,7 @@
 // Keyboard, mouse and up to two joysticks. Keys are the engine's own key codes
-// (KEY_ESCAPE = 1 ... KEY_NUM_9 = 87; 0 for a key without a code of its own),
-// recorded as a live state, a snapshot taken by RefreshInput, and a queue.
+// (platform/KeyCodes.h), recorded as a live state, a snapshot taken by
+// RefreshInput, and a queue; mouse buttons are MOUSE_LEFT, MOUSE_MIDDLE and
+// MOUSE_RIGHT. The four players' direction keys come from engine.ini.
 #pragma once
 
 #include <string>
@@ -15,7 +16,11 @@ struct PlayerKeyMapping {
   bool joypad_allowed = true;
 };
 
-bool InitInput();
+enum MouseButton : int { MOUSE_LEFT = 0, MOUSE_MIDDLE = 1, MOUSE_RIGHT = 2 };
+
+// Builds the key translation, opens the joysticks and stores the players'
+// key mappings from the configuration's key names. Cannot fail.
+bool InitInput(const EngineConfig& config);
 bool CloseInput();
 
 // Called by the window's event handling with the host virtual-key code.

@@ -150,9 +150,9 @@ void HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int button = e.button.button == SDL_BUTTON_LEFT     ? 0
-                   : e.button.button == SDL_BUTTON_MIDDLE ? 1
-                   : e.button.button == SDL_BUTTON_RIGHT  ? 2
+      int button = e.button.button == SDL_BUTTON_LEFT     ? MOUSE_LEFT
+                   : e.button.button == SDL_BUTTON_MIDDLE ? MOUSE_MIDDLE
+                   : e.button.button == SDL_BUTTON_RIGHT  ? MOUSE_RIGHT
                                                           : -1;
       if (button < 0) break;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -186,8 +186,8 @@ bool CreateMainWindow() {
   // Only these events matter; everything else would eat the four-event budget.
   for (Uint32 type : {SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_KEYMAPCHANGED, SDL_MOUSEWHEEL})
     SDL_EventState(type, SDL_IGNORE);
-  g_window = SDL_CreateWindow("Kestal v1.11", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320,
-                              240, SDL_WINDOW_SHOWN);
+  g_window = SDL_CreateWindow("Kestal " KESTAL_VERSION, SDL_WINDOWPOS_UNDEFINED,
+                              SDL_WINDOWPOS_UNDEFINED, 320, 240, SDL_WINDOW_SHOWN);
   if (!g_window) return false;
   SDL_StopTextInput();
   return true;

@@ -8,7 +8,7 @@ struct SDL_Window;
 namespace kestal {
 
 bool RegisterWindowClass();  // brings up the window system
-bool CreateMainWindow();     // titled "Kestal v1.11"
+bool CreateMainWindow();     // titled "Kestal " KESTAL_VERSION
 void DestroyMainWindow();
 SDL_Window* MainWindow();  // null when there is none
 

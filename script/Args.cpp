@@ -183,17 +183,6 @@ ByteArrayRecord* ArgByteArray(JSContext* cx, JS::HandleValue v) {
   return CheckRecord<ByteArrayRecord>(cx, v, "Invalid byte array object");
 }
 
-bool IsValidPath(const std::string& name) {
-  if (name.empty()) return false;
-  int double_dots = 0;
-  for (size_t i = 1; i < name.size(); ++i)
-    if (name[i] == '.' && name[i - 1] == '.') ++double_dots;
-  if (double_dots >= 2) return false;
-  if (name.size() >= 2 && (name[0] == '~' || name[1] == '/') && double_dots == 1) return false;
-  if (name[0] == '/') return name.compare(0, 8, "/common/") == 0 && double_dots == 0;
-  return name[0] != '\\';
-}
-
 // --- Call ---
 
 Call::Call(JSContext* context, unsigned argc, JS::Value* vp)

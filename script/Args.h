@@ -72,10 +72,6 @@ FontRecord* ArgFont(JSContext* cx, JS::HandleValue v);
 const ColorMatrixRecord* ArgColorMatrix(JSContext* cx, JS::HandleValue v);
 ByteArrayRecord* ArgByteArray(JSContext* cx, JS::HandleValue v);
 
-// The rule for file names that scripts pass: no empty names, at most one
-// parent step, names starting with '/' only below "/common/", no leading '\'.
-bool IsValidPath(const std::string& name);
-
 // printf into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -99,7 +95,7 @@ class Call {
   // False after reporting "<name> called with less than <n> parameters".
   bool AtLeast(unsigned n);
   // Screen drawing returns early (with success) while a frame is skipped.
-  bool SkipFrame() const { return !host.Pacing().draw_this_frame; }
+  bool SkipFrame() const { return !host.Pacer().DrawThisFrame(); }
 
   // The receiver's record, or null after reporting "<name> called on invalid
   // object". R is a ScriptRecord with kMagic and kBinding.

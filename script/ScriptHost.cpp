@@ -25,7 +25,9 @@
 #include <thread>
 #include <unordered_map>
 
+#include "engine/IEngine.h"
 #include "files/File.h"
+#include "mapengine/MapEngine.h"
 #include "platform/Window.h"
 #include "script/Args.h"
 #include "script/api/Groups.h"
@@ -271,9 +273,9 @@ void ScriptHost::ReportError(const std::string& message) {
   std::fflush(stdout);
 }
 
-void ScriptHost::ReportMapEngineError(const std::string& message,
-                                      const std::string& map_engine_error) {
-  ReportError(message + "\n" + map_engine_error);
+void ScriptHost::ReportMapEngineError(const std::string& message) {
+  const MapEngine* map = engine_.GetMapEngine();
+  ReportError(message + "\n" + (map ? map->GetLastError() : std::string()));
 }
 
 void ScriptHost::ReportPendingException() {

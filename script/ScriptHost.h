@@ -16,10 +16,11 @@
 #include <jsapi.h>
 
 #include <atomic>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/FramePacer.h"
 
 namespace kestal {
 
@@ -47,14 +48,6 @@ class CompiledScript {
   bool running_ = false;
 };
 
-// Frame pacing of FlipScreen and SetFrameRate.
-struct FramePacing {
-  bool draw_this_frame = true;
-  int rate = 0;            // frames per second; 0 is unlimited
-  int skipped_frames = 0;  // consecutive frames not flipped
-  uint64_t next_due = 0;   // due time of the next frame, milliseconds * rate
-};
-
 class ScriptHost {
  public:
   explicit ScriptHost(IEngine& engine);
@@ -73,7 +66,7 @@ class ScriptHost {
   bool IsValidSource(const std::string& text);
   const std::string& GetError() const { return error_; }
   // Reports "<message>\n<the map engine's last error text>".
-  void ReportMapEngineError(const std::string& message, const std::string& map_engine_error);
+  void ReportMapEngineError(const std::string& message);
 
   // --- For natives ---
 
@@ -97,7 +90,9 @@ class ScriptHost {
   bool EvaluateNested(const std::string& text, const char* filename, JS::MutableHandleValue result);
   int nesting_depth = 0;
 
-  FramePacing& Pacing() { return pacing_; }
+  // The pacing of FlipScreen and SetFrameRate: at most 20 frames in a row
+  // are skipped.
+  FramePacer& Pacer() { return pacer_; }
 
   void CollectGarbage();
 
@@ -160,7 +155,7 @@ class ScriptHost {
   bool stop_ = false;
   std::atomic<bool> callback_enabled_{true};  // read by the timer thread too
   int branch_count_ = 0;
-  FramePacing pacing_;
+  FramePacer pacer_{20};
 
   struct MethodCache;
   std::unique_ptr<MethodCache> methods_;

@@ -2,25 +2,21 @@
 // live in main memory and are drawn through the engine's pixel canvas in
 // BLEND mode, so what the engine grabs is exactly what the blend rules give.
 // FlipScreen hands the back buffer to the presenter.
-#include <memory>
+#include <algorithm>
 #include <new>
 #include <vector>
 
+#include "drivers/MemoryImage.h"
 #include "drivers/standard32/Presenter.h"
 #include "drivers/standard32/Settings.h"
 #include "graphics/blend/PixelCanvas.h"
-#include "platform/DriverInterface.h"
-
-struct KestalDriverImage {
-  int width = 0, height = 0;
-  std::vector<RGBA> pixels;
-};
+#include "platform/DriverExports.h"
 
 namespace {
 
 using namespace kestal;
-
-constexpr long kMaxImagePixels = long(1) << 28;
+using driver::kMaxImagePixels;
+using driver::NewImage;
 
 struct Screen {
   std::vector<RGBA> back;
@@ -35,23 +31,22 @@ Screen& TheScreen() {
 
 PixelCanvas& Canvas() { return TheScreen().canvas; }
 
+// Blending a pixel of alpha 255 gives the pixel itself, so an image that is
+// opaque all over is blitted as a copy of its rows.
+void FindOpaque(IMAGE image) {
+  if (!image) return;
+  image->opaque = std::all_of(image->pixels.begin(), image->pixels.end(),
+                              [](RGBA p) { return p.alpha == 255; });
+}
+
+IMAGE Found(IMAGE image) {
+  FindOpaque(image);
+  return image;
+}
+
 PixelSource SourceOf(IMAGE image) {
   if (!image) return {};
   return {image->pixels.data(), image->width, image->height};
-}
-
-// A new image of w x h pixels, or null for a bad size or no memory.
-IMAGE NewImage(int w, int h) {
-  if (w < 0 || h < 0 || long(w) * h > kMaxImagePixels) return nullptr;
-  try {
-    auto image = std::make_unique<KestalDriverImage>();
-    image->width = w;
-    image->height = h;
-    image->pixels.assign(size_t(w) * size_t(h), kTransparentBlack);
-    return image.release();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
 }
 
 }  // namespace
@@ -96,32 +91,22 @@ void FlipScreen() {
 
 void SetClippingRectangle(int x, int y, int w, int h) { Canvas().SetClip(x, y, w, h); }
 
-void GetClippingRectangle(int* x, int* y, int* w, int* h) {
-  const ClipRect& r = Canvas().clip;
-  const bool empty = r.right < r.left || r.bottom < r.top;
-  if (x) *x = r.left;
-  if (y) *y = r.top;
-  if (w) *w = empty ? 0 : r.right - r.left + 1;
-  if (h) *h = empty ? 0 : r.bottom - r.top + 1;
-}
+void GetClippingRectangle(int* x, int* y, int* w, int* h) { Canvas().GetClip(x, y, w, h); }
 
-IMAGE CreateImage(int w, int h, const RGBA* pixels) {
-  IMAGE image = NewImage(w, h);
-  if (image && pixels) std::copy(pixels, pixels + image->pixels.size(), image->pixels.begin());
-  return image;
-}
+IMAGE CreateImage(int w, int h, const RGBA* pixels) { return Found(NewImage(w, h, pixels)); }
 
 IMAGE GrabImage(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return nullptr;
   IMAGE image = NewImage(w, h);
   if (image) Grab(Canvas(), x, y, w, h, image->pixels.data());
-  return image;
+  return Found(image);
 }
 
 void DestroyImage(IMAGE image) { delete image; }
 
 void BlitImage(IMAGE image, int x, int y) {
-  Blit(Canvas(), SourceOf(image), x, y, BlendMode::BLEND);
+  const bool copy = image && image->opaque;
+  Blit(Canvas(), SourceOf(image), x, y, copy ? BlendMode::REPLACE : BlendMode::BLEND);
 }
 
 void BlitImageMask(IMAGE image, int x, int y, RGBA mask) {
@@ -139,12 +124,13 @@ void TransformBlitImageMask(IMAGE image, int* x, int* y, RGBA mask) {
 int GetImageWidth(IMAGE image) { return image ? image->width : 0; }
 int GetImageHeight(IMAGE image) { return image ? image->height : 0; }
 
+// The pixels are the image itself; nothing to write back, but what was
+// written may change whether the image is opaque.
 RGBA* LockImage(IMAGE image) {
   return image && !image->pixels.empty() ? image->pixels.data() : nullptr;
 }
 
-// The pixels are the image itself; nothing to write back.
-void UnlockImage(IMAGE, int) {}
+void UnlockImage(IMAGE image, int) { FindOpaque(image); }
 
 void DirectBlit(int x, int y, int w, int h, const RGBA* pixels) {
   if (pixels && w > 0 && h > 0) Blit(Canvas(), {pixels, w, h}, x, y, BlendMode::BLEND);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/GameEngine.h"
+#include "files/Directory.h"
 #include "fuzz/MemoryFileSystem.h"
 #include "fuzz/Quiet.h"
 #include "script/Args.h"

@@ -27,7 +27,8 @@ kestal::SampleSourcePtr Open(const kestal::AudioFilePtr& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestal;
-  auto file = std::make_shared<AudioFileAdapter>(std::make_unique<fuzz::MemoryFile>(data, size));
+  auto file =
+      std::make_shared<AudioFileAdapter>(std::make_unique<MemoryFile>(fuzz::Bytes(data, size)));
   SampleSourcePtr source = Open(file);
   if (!source) return 0;
   if (source->Channels() < 1 || source->Channels() > 2 || source->Rate() <= 0) __builtin_trap();

@@ -1,5 +1,5 @@
-// Tilesets (.rts) read from an open file; a loaded tileset is written back and
-// must read again to the same tile count.
+// Tilesets (.rts) read from an open file; every tile of a loaded tileset has
+// the tileset's tile size.
 #include "formats/Tileset.h"
 #include "fuzz/MemoryFileSystem.h"
 #include "fuzz/Quiet.h"
@@ -8,7 +8,7 @@ KESTAL_FUZZ_QUIET
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestal;
-  fuzz::MemoryFile file(data, size);
+  MemoryFile file(fuzz::Bytes(data, size));
   Tileset tileset;
   if (!tileset.read(file)) return 0;
   for (int i = 0; i < tileset.numTiles(); ++i) {

@@ -34,10 +34,10 @@ BlitArea Overlap(const PixelCanvas& c, const PixelSource& s, int x, int y) {
           std::min<int64_t>(int64_t(y) + s.height - 1, c.clip.bottom)};
 }
 
-// Whether a blit whose row kernel reads the destination should fetch the
-// next destination row ahead. Rows lie a stride apart, which the hardware
-// prefetcher follows late once the canvas outgrows the core's second-level
-// cache; within it the extra fetches only compete with the blit's own.
+// Whether a wide blit whose row kernel reads the destination should fetch
+// the next destination row ahead: the hardware prefetcher follows rows late
+// once the canvas outgrows the core's second-level cache; within it the
+// extra fetches only compete with the blit's own (bench/blend_ratios.py).
 bool FetchRowsAhead(const PixelCanvas& c, bool reads_destination) {
   static const long cache = [] {
     const long size = sysconf(_SC_LEVEL2_CACHE_SIZE);
@@ -53,14 +53,22 @@ void ForEachRow(PixelCanvas& c, const PixelSource& s, int x, int y, bool reads_d
   const BlitArea a = Overlap(c, s, x, y);
   if (a.empty()) return;
   const int n = int(a.dx1 - a.dx0 + 1);
-  const bool ahead = FetchRowsAhead(c, reads_destination);
+  // Destination rows lie a stride apart, which hides them from the hardware
+  // prefetcher. A narrow blit (a tile) asks for the lines of all its first
+  // rows at once, so their misses overlap, then stays that far ahead; a wide
+  // one fetches the next row when FetchRowsAhead says that pays.
+  constexpr int64_t kAhead = 16;
+  const int bytes = n * int(sizeof(RGBA));
+  const int64_t ahead = bytes <= 256 ? kAhead : FetchRowsAhead(c, reads_destination) ? 1 : 0;
+  const auto prefetch = [&](int64_t dy) {
+    const char* line = reinterpret_cast<const char*>(c.Row(int(dy)) + a.dx0);
+    for (int b = 0; b < bytes; b += 64) __builtin_prefetch(line + b, 1);
+  };
+  for (int64_t dy = a.dy0 + 1; dy <= std::min(a.dy1, a.dy0 + ahead); ++dy) prefetch(dy);
   for (int64_t dy = a.dy0; dy <= a.dy1; ++dy) {
     const RGBA* src = s.pixels + (dy - y) * s.width + (a.dx0 - x);
     RGBA* dst = c.Row(int(dy)) + a.dx0;
-    if (ahead && dy < a.dy1) {
-      const char* next = reinterpret_cast<const char*>(dst + c.width);
-      for (int b = 0; b < n * int(sizeof(RGBA)); b += 64) __builtin_prefetch(next + b, 1);
-    }
+    if (ahead && dy + ahead <= a.dy1) prefetch(dy + ahead);
     row(dst, src, n);
   }
 }

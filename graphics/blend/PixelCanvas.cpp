@@ -43,6 +43,14 @@ void PixelCanvas::SetClip(int x, int y, int w, int h) {
   clip.bottom = int(Clamp64(bottom, -1, height - 1));
 }
 
+void PixelCanvas::GetClip(int* x, int* y, int* w, int* h) const {
+  const bool empty = clip.right < clip.left || clip.bottom < clip.top;
+  if (x) *x = clip.left;
+  if (y) *y = clip.top;
+  if (w) *w = empty ? 0 : clip.right - clip.left + 1;
+  if (h) *h = empty ? 0 : clip.bottom - clip.top + 1;
+}
+
 void DrawPoint(PixelCanvas& c, int x, int y, RGBA color, BlendMode mode) {
   if (x < c.clip.left || x > c.clip.right || y < c.clip.top || y > c.clip.bottom) return;
   DrawColor(c.Row(y)[x], color, mode);

@@ -33,6 +33,9 @@ struct PixelCanvas {
   // Clips to x..x+w-1, y..y+h-1 cut to the buffer (may become empty).
   void SetClip(int x, int y, int w, int h);
   void ResetClip();
+  // The clip as x, y, width, height (0 x 0 when empty); null pointers are
+  // skipped.
+  void GetClip(int* x, int* y, int* w, int* h) const;
   RGBA* Row(int y) const { return pixels + long(y) * width; }
 };
 

@@ -1,7 +1,8 @@
 // AVX2 row kernels: eight pixels per register, channels widened to 16 bits
 // within each 128-bit lane (unpack and pack keep the lane order). Source
-// blocks of 32 pixels whose alpha is all 0 or all 255 are skipped or copied
-// whole, and blocks whose alphas are only 0 and 255 are a byte select.
+// blocks of 32 pixels (and of 8 at the end of a row) whose alpha is all 0 or
+// all 255 are skipped or copied whole, and blocks whose alphas are only 0 and
+// 255 are a byte select.
 //
 // Where a constant is added before the division anyway, x / 255 is taken as
 // mulhi(x + 1, 257), exact for x in 0..65534, with the 1 folded into that
@@ -58,13 +59,13 @@ KESTAL_AVX2 inline __m256i Blend8(__m256i d, __m256i s) {
   return _mm256_packus_epi16(Div255OfPlusOne(lo), Div255OfPlusOne(hi));
 }
 
-// Adding 1 to every byte of four registers and merging them: an alpha byte
-// of the result is 0 exactly when all four alphas there are 255, and 0 or 1
-// exactly when they are all 0 or 255 (255 wraps to 0).
+// Adding 1 to every byte (and merging registers): an alpha byte of the
+// result is 0 exactly when every alpha there is 255, and 0 or 1 exactly
+// when they are all 0 or 255 (255 wraps to 0).
+KESTAL_AVX2 inline __m256i PlusOne(__m256i s) { return _mm256_add_epi8(s, _mm256_set1_epi8(1)); }
 KESTAL_AVX2 inline __m256i AlphasPlusOne(__m256i s0, __m256i s1, __m256i s2, __m256i s3) {
-  const __m256i one = _mm256_set1_epi8(1);
-  return _mm256_or_si256(_mm256_or_si256(_mm256_add_epi8(s0, one), _mm256_add_epi8(s1, one)),
-                         _mm256_or_si256(_mm256_add_epi8(s2, one), _mm256_add_epi8(s3, one)));
+  return _mm256_or_si256(_mm256_or_si256(PlusOne(s0), PlusOne(s1)),
+                         _mm256_or_si256(PlusOne(s2), PlusOne(s3)));
 }
 
 // Where every alpha is 0 or 255 the blend is a choice of pixel: its alpha's
@@ -105,7 +106,17 @@ KESTAL_AVX2 void BlendAvx2(RGBA* d, const RGBA* s, int n) {
     Store(d + i + 16, Blend8(Load(d + i + 16), s2));
     Store(d + i + 24, Blend8(Load(d + i + 24), s3));
   }
-  for (; i + 8 <= n; i += 8) Store(d + i, Blend8(Load(d + i), Load(s + i)));
+  // Short rows (16-pixel tiles) get the same tests per register.
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = Load(s + i);
+    const __m256i up = PlusOne(sv);
+    if (_mm256_testz_si256(up, am))
+      Store(d + i, sv);
+    else if (!_mm256_testz_si256(up, not_solid))
+      Store(d + i, Blend8(Load(d + i), sv));
+    else if (!_mm256_testz_si256(sv, am))
+      Store(d + i, Select8(Load(d + i), sv));
+  }
   for (; i < n; ++i) BlendPixel(d[i], s[i]);
 }
 

@@ -1,4 +1,6 @@
 #include "platform/audio/Audio.h"
+#include <algorithm>
+#include <new>
 
 #include "platform/audio/AudioFileAdapter.h"
 #include "platform/audio/MidiFile.h"
@@ -119,12 +121,13 @@ SoundStreamPtr OpenSound(std::unique_ptr<IFile> file, bool streaming) {
   return OpenOpenALStream(device->output, std::move(source));
 }
 
-MidiStreamPtr OpenMIDI(const std::string& path) {
+namespace {
+
+MidiStreamPtr OpenMidiSong(std::vector<uint8_t> smf) {
   std::shared_ptr<MidiDevice> device = g_midi;
   if (!device) return nullptr;
-  std::vector<uint8_t> smf;
   MidiTiming timing;
-  if (!ReadMidiFile(path, smf) || !timing.Parse(smf)) return nullptr;
+  if (!timing.Parse(smf)) return nullptr;
   if (!device->output) return OpenNullMidiStream(timing.LengthMs());
   if (!device->soundfont) device->soundfont = LoadSoundfont(device->soundfont_path);
   int rate = OutputRate(*device->output);
@@ -132,6 +135,28 @@ MidiStreamPtr OpenMIDI(const std::string& path) {
   SoundStreamPtr stream = OpenOpenALStream(device->output, std::move(source));
   if (!stream) return nullptr;
   return std::make_shared<SynthMidiStream>(stream, timing.LengthMs(), rate);
+}
+
+}  // namespace
+
+MidiStreamPtr OpenMIDI(const std::string& path) {
+  std::vector<uint8_t> smf;
+  if (!g_midi || !ReadMidiFile(path, smf)) return nullptr;
+  return OpenMidiSong(std::move(smf));
+}
+
+MidiStreamPtr OpenMIDI(IFile& file) {
+  const int size = file.Size();
+  if (!g_midi || size <= 0) return nullptr;
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.resize(size_t(size));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  bytes.resize(size_t(std::max(file.Read(bytes.data(), size), 0)));
+  if (!UnwrapRmid(bytes) || bytes.empty()) return nullptr;
+  return OpenMidiSong(std::move(bytes));
 }
 
 bool IsMidiFileName(const std::string& name) {

@@ -36,6 +36,9 @@ SoundStreamPtr OpenSound(std::unique_ptr<IFile> file, bool streaming);
 // A MIDI song from a file on disk; null when there is no MIDI device or the
 // file is not a MIDI file.
 MidiStreamPtr OpenMIDI(const std::string& path);
+// The same from a file opened for reading through any file system (a
+// package's too): the song is read whole into memory first.
+MidiStreamPtr OpenMIDI(IFile& file);
 
 // Names ending in ".mid", ".midi" or ".rmi", compared exactly.
 bool IsMidiFileName(const std::string& name);

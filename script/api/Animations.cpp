@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "formats/Animation.h"
 #include "platform/VideoDriver.h"
 #include "script/Args.h"

@@ -10,6 +10,7 @@
 
 #include "engine/IEngine.h"
 #include "files/ConfigFile.h"
+#include "files/Directory.h"
 #include "files/File.h"
 #include "files/LogFile.h"
 #include "files/Md5.h"
@@ -247,7 +248,7 @@ bool FileName(Call& c, std::string& name) {
 }
 
 void ksGetFileList(Call& c) {
-  std::string directory = c.Has(0) ? c.String(0) : "save";
+  std::string directory = c.Has(0) ? c.String(0) : kSaveDirectory;
   if (!c.ok()) return;
   if (!IsValidPath(directory)) return c.Errorf("Invalid directory: '%s'", directory.c_str());
   std::vector<std::string> names;
@@ -313,7 +314,7 @@ const NativeSpec kFileFunctions[] = {
 
 }  // namespace
 
-bool RegisterFileFunctions(JSContext* cx, JS::HandleObject global) {
+bool RegisterFilesFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kFileFunctions);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "graphics/KFont.h"
 #include "script/Args.h"
 #include "script/Records.h"
@@ -103,7 +104,7 @@ void ksFontSave(Call& c) {
   const std::string name = c.String(0);
   if (!c.ok()) return;
   if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
-  c.ReturnBool(f->font->save("fonts/" + name));
+  c.ReturnBool(c.engine().SaveFont(*f->font, name));
 }
 
 void ksFontGetCharacterImage(Call& c) {
@@ -112,7 +113,7 @@ void ksFontGetCharacterImage(Call& c) {
   const int code = c.Int(0);
   if (!c.ok()) return;
   IMAGE image = f->font->getCharacterImage(code);
-  if (!image) return c.host.ReportMapEngineError("font.getCharacter() failed", "");
+  if (!image) return c.host.ReportMapEngineError("font.getCharacter() failed");
   JSObject* object = WrapImage(c.cx, image, true);
   if (!object) c.engine().DestroyImage(image);
   c.ReturnObject(object);
@@ -125,7 +126,7 @@ void ksFontSetCharacterImage(Call& c) {
   IMAGE image = c.Image(1);
   if (!c.ok()) return;
   if (!f->font->setCharacterImage(code, image))
-    c.host.ReportMapEngineError("font.setCharacter() failed", "");
+    c.host.ReportMapEngineError("font.setCharacter() failed");
 }
 
 const NativeSpec kFontMethods[] = {

@@ -20,9 +20,12 @@
   X(Spritesets)                 \
   X(Animations)                 \
   X(ScriptLoading)              \
-  X(File)                       \
+  X(Files)                      \
   X(ByteArray)                  \
-  X(Network)
+  X(Network)                    \
+  X(MapEngine)                  \
+  X(MapLayers)                  \
+  X(MapObjects)
 
 namespace kestal {
 #define KESTAL_DECLARE_GROUP(name) bool Register##name##Functions(JSContext* cx, JS::HandleObject global);

@@ -1,17 +1,11 @@
 // Image objects: pictures held by the video driver, drawn straight to the
 // screen. Every drawing method returns at once while a frame is skipped.
-//
-// rotateBlit places the corners on a circle of half the diagonal around the
-// image's centre, at the angle plus or minus atan(w / h) and with the decimal
-// constant 3.1415927 standing for pi, each coordinate truncated toward zero.
-// So at angle 0 a corner can fall one pixel short of the unrotated rectangle;
-// the map engine rotates persons with the same rule.
-#include <algorithm>
-#include <climits>
-#include <cmath>
+// rotateBlit and zoomBlit place their corners by graphics/BlitGeometry.h.
 #include <memory>
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
+#include "graphics/BlitGeometry.h"
 #include "graphics/ImageFile.h"
 #include "platform/VideoDriver.h"
 #include "script/Args.h"
@@ -28,36 +22,7 @@ ImageRecord::~ImageRecord() {
 
 namespace {
 
-// Corners far outside any screen still convert without overflow: each is cut
-// to the int range, and a NaN (from an angle or factor of NaN) counts as 0.
-int ToCoordinate(double v) {
-  if (std::isnan(v)) return 0;
-  return int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
-}
-
 const JSClass kImageClass = RecordClass("image");
-
-void RotationCorners(int x, int y, int w, int h, double angle, int cx_out[4], int cy_out[4]) {
-  constexpr double P = 3.1415927;
-  const double r = std::sqrt(double(w) * w + double(h) * h) / 2;
-  // An empty image has no diagonal; keep its corners finite.
-  const double phi = (w == 0 && h == 0) ? 0 : std::atan(double(w) / h);
-  const double cx = x + w / 2.0, cy = y + h / 2.0;
-  const double corners[4] = {angle - phi, angle + phi, angle + (P - phi), angle + (phi + P)};
-  for (int i = 0; i < 4; i++) {
-    cx_out[i] = ToCoordinate(cx + r * std::sin(corners[i]));
-    cy_out[i] = ToCoordinate(cy - r * std::cos(corners[i]));
-  }
-}
-
-void ZoomCorners(int x, int y, int w, int h, double factor, int xs[4], int ys[4]) {
-  const int right = ToCoordinate(x + double(ToCoordinate(w * factor)));
-  const int bottom = ToCoordinate(y + double(ToCoordinate(h * factor)));
-  xs[0] = x, ys[0] = y;
-  xs[1] = right, ys[1] = y;
-  xs[2] = right, ys[2] = bottom;
-  xs[3] = x, ys[3] = bottom;
-}
 
 void ksImageBlit(Call& c) {
   ImageRecord* r = c.Receiver<ImageRecord>();

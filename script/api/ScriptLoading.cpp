@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "script/Args.h"
 #include "script/ScriptHost.h"
 #include "script/api/Groups.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "platform/audio/Audio.h"
 #include "script/Args.h"
 #include "script/ScriptClass.h"

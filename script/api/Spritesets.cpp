@@ -13,8 +13,8 @@
 #include <js/Array.h>
 
 #include "engine/IEngine.h"
-#include "files/DefaultFileSystem.h"
-#include "formats/LoadedSpriteset.h"
+#include "files/Directory.h"
+#include "graphics/LoadedSpriteset.h"
 #include "platform/VideoDriver.h"
 #include "script/Args.h"
 #include "script/Records.h"
@@ -261,7 +261,7 @@ void ksSpritesetSave(Call& c) {
   if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
   Spriteset s;
   if (!SpritesetFromObject(c, c.args.thisv(), s)) return;
-  const bool written = s.write("spritesets/" + name, DiskFileSystem());
+  const bool written = c.engine().SaveSpriteset(s, name);
   JS_MaybeGC(c.cx);
   c.ReturnBool(written);
 }

@@ -9,6 +9,7 @@
 #include <js/Array.h>
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "graphics/ImageFile.h"
 #include "graphics/KFont.h"
 #include "platform/VideoDriver.h"
@@ -293,11 +294,8 @@ void ksSurfaceCloneSection(Call& c) {
   if (w < 0 || h < 0 || int64_t(x) + w > s->width() || int64_t(y) + h > s->height())
     return c.Errorf("surface_object.cloneSection(%d, %d, %d, %d) failed\nInvalid w, h...\n", x,
                     y, w, h);
-  auto section = std::make_unique<Image32>(w, h);
+  auto section = std::make_unique<Image32>(s->section(x, y, w, h));
   if (w > 0 && h > 0 && !section->pixels()) return c.ReturnNull();
-  for (int row = 0; row < h; row++)
-    for (int col = 0; col < w; col++)
-      section->pixels()[size_t(row) * w + col] = s->getPixel(x + col, y + row);
   ReturnSurface(c, std::move(section), nullptr);
 }
 
@@ -335,7 +333,7 @@ void ksSurfaceSave(Call& c) {
   const std::string name = c.String(0);
   if (!c.ok()) return;
   if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
-  c.ReturnBool(SaveImageFile(*s, "images/" + name));
+  c.ReturnBool(c.engine().SaveSurface(*s, name));
 }
 
 const NativeSpec kSurfaceMethods[] = {

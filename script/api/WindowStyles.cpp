@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "graphics/WindowStyle.h"
 #include "script/Args.h"
 #include "script/Records.h"

@@ -122,7 +122,7 @@ class Formats(unittest.TestCase):
 
 
 class Packages(unittest.TestCase):
-    def test_package_game_streams_sounds_but_has_no_midi(self):
+    def test_package_game_streams_sounds_and_plays_midi_from_memory(self):
         with soundcheck.Base() as base:
             soundcheck.sox_tone(base.sound("tone.wav"), 1.0)
             with open(base.sound("note.mid"), "wb") as f:
@@ -134,17 +134,20 @@ class Packages(unittest.TestCase):
               var t = GetTime();
               while (GetTime() - t < 1200) LoadSound("tone.wav", false);
               put("length", s.getLength());
-              var f = OpenRawFile("result.txt", true);
-              f.write(CreateByteArrayFromString(__lines.join("\\n") + "\\n"));
-              f.close();
-              LoadSound("note.mid");""")
-            out, alive = base.play_until("Could not load sound 'note.mid'", args=base.pack())
-            self.assertIn("Could not load sound 'note.mid'", out)
-            self.assertEqual(base.results(), {"length": "44100"})
+              var m = LoadSound("note.mid");
+              put("midi", m.getLength());
+              m.play(false); wait(1000);
+              finish();""")
+            base.play(args=base.pack())
+            results = base.results()
+            self.assertEqual(results["length"], "44100")
+            self.assertAlmostEqual(int(results["midi"]), 500, delta=10)
             mix = base.mix()
-            (start, end), = mix.segments()
+            (start, end), (note, _) = mix.segments(threshold=100)
             self.assertAlmostEqual(end - start, 1.0, delta=0.03)
             self.assertAlmostEqual(mix.frequency(start + 0.05, end - 0.05), 440, delta=3)
+            self.assertGreater(note, end)
+            self.assertAlmostEqual(mix.pitch(note + 0.05, note + 0.15, low=300), 440, delta=5)
 
 
 class Devices(unittest.TestCase):

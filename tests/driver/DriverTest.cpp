@@ -11,14 +11,10 @@
 #include <vector>
 
 #include "graphics/blend/PixelCanvas.h"
-#include "LoadedDriver.h"
+#include "tests/driver/LoadedDriver.h"
 
 namespace kestal {
 namespace {
-
-using test::Driver;
-using test::kDriverPath;
-using test::NewWindow;
 
 class DriverTest : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
-// The built standard32.so (or a copy of it) loaded with dlopen, with every
-// entry point of the driver contract looked up by name.
+// A video driver plug-in loaded with dlopen, with a pointer per entry point
+// of platform/DriverInterface.h (the 3D ones aside) and the names it lacks;
+// the built standard32.so and a hidden window to give it.
 #pragma once
 
 #include <SDL.h>
@@ -10,9 +11,7 @@
 
 #include "platform/DriverInterface.h"
 
-namespace kestal::test {
-
-inline const std::string kDriverPath = std::string(KESTAL_BASE_DIR) + "/system/video/standard32.so";
+namespace kestal {
 
 struct Driver {
   void* lib = nullptr;
@@ -39,8 +38,10 @@ struct Driver {
   Driver& operator=(const Driver&) = delete;
 };
 
+inline const std::string kDriverPath = std::string(KESTAL_BASE_DIR) + "/system/video/standard32.so";
+
 inline SDL_Window* NewWindow() {
   return SDL_CreateWindow("driver test", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
 }
 
-}  // namespace kestal::test
+}  // namespace kestal

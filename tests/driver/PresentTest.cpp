@@ -15,16 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "LoadedDriver.h"
 #include "ScratchDir.h"
+#include "tests/driver/LoadedDriver.h"
 
 namespace kestal {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Driver;
-using test::kDriverPath;
-using test::NewWindow;
 
 // A copy of the driver beside its own standard32.ini.
 struct DriverCopy {

@@ -13,6 +13,7 @@ TEST_F(ConfigFileTest, KeysBeforeAnySectionGoToTheUnnamedSection) {
   EXPECT_EQ(file.ReadString("s", "b", "x"), "2");
   ASSERT_TRUE(file.Save("b.ini"));
   EXPECT_EQ(ReadFile("b.ini"), "a=1\n\n[s]\nb=2\n\n");
+  EXPECT_EQ(file.SaveToString(), ReadFile("b.ini"));
 }
 
 TEST_F(ConfigFileTest, NothingIsTrimmedAroundTheEqualsSign) {

@@ -64,28 +64,26 @@ TEST_F(DirectoryTest, ResourcePrefixes) {
   ASSERT_TRUE(EnterDirectory("game"));
   const std::string game = GetCurrentDirectoryPath();
 
-  std::string prefix = "fonts/";
-  std::string path = "/common/fonts/x.rfn";
-  int skip = ResolveResourcePath(path, prefix);
-  ASSERT_EQ(skip, 8);
-  EXPECT_NE(DiskFileSystem().Open(prefix + path.substr(skip), kFileRead), nullptr);
-  LeaveDirectory();
+  {
+    const ResourcePath path("fonts/", "/common/fonts/x.rfn");
+    ASSERT_TRUE(path.Valid());
+    EXPECT_EQ(path.Path(), "common/fonts/x.rfn");
+    EXPECT_NE(DiskFileSystem().Open(path.Path(), kFileRead), nullptr);
+  }
+  EXPECT_EQ(GetCurrentDirectoryPath(), game);  // left again at the end of the scope
+
+  {
+    const ResourcePath path("images/", "~/images/a.png");
+    EXPECT_TRUE(path.Valid());
+    EXPECT_EQ(path.Path(), "images/a.png");
+    EXPECT_NE(DiskFileSystem().Open(path.Path(), kFileRead), nullptr);
+  }
+  EXPECT_EQ(ResourcePath("images/", "a.png").Path(), "images/a.png");
+  EXPECT_EQ(ResourcePath("images/", "/Common/a.png").Path(), "images//Common/a.png");
   EXPECT_EQ(GetCurrentDirectoryPath(), game);
 
-  prefix = "images/";
-  path = "~/images/a.png";
-  skip = ResolveResourcePath(path, prefix);
-  EXPECT_EQ(skip, 2);
-  EXPECT_EQ(prefix + path.substr(skip), "images/a.png");
-  EXPECT_NE(DiskFileSystem().Open(prefix + path.substr(skip), kFileRead), nullptr);
-
-  prefix = "images/";
-  EXPECT_EQ(ResolveResourcePath("a.png", prefix), 0);
-  EXPECT_EQ(prefix, "images/");
-  EXPECT_EQ(ResolveResourcePath("/Common/a.png", prefix), 0);
-
   setenv("KESTAL_DIRECTORY", (root_ / "missing").c_str(), 1);
-  EXPECT_EQ(ResolveResourcePath("/common/a.png", prefix), -1);
+  EXPECT_FALSE(ResourcePath("images/", "/common/a.png").Valid());
   EXPECT_EQ(GetCurrentDirectoryPath(), game);
   unsetenv("KESTAL_DIRECTORY");
   LeaveDirectory();

@@ -35,7 +35,7 @@ TEST(FontFile, VersionOneIsReadAsWhiteWithAlphaAndSavedAsVersionTwo) {
 
   const std::string saved = dir.path("saved.rfn");
   ASSERT_TRUE(WriteFontFile(saved, DiskFileSystem(), font));
-  const Bytes out = dir.read("saved.rfn");
+  const auto out = dir.read("saved.rfn");
   ASSERT_EQ(out.size(), 256u + 3 * 32 + (2 + 0 + 2) * 4);
   EXPECT_EQ(out[4], 2);  // version
   EXPECT_EQ(out[5], 0);
@@ -86,7 +86,7 @@ TEST(FontFile, BadFilesFailWithTheirMessages) {
   Bytes truncated_pixels = WithCharacters(FontHeader(1, 2), {{2, 2}, {3, 3}});
   truncated_pixels.resize(truncated_pixels.size() - 1);
   Bytes truncated_record = WithCharacters(FontHeader(1, 2), {{2, 2}});
-  Zeros(truncated_record, 10);
+  truncated_record.zeros(10);
   const BadFont cases[] = {
       {"short header", Bytes(100, 0), ""},
       {"signature", FontHeader(2, 1, ".rfx"), "Invalid signature in font header...\n"},

@@ -13,19 +13,16 @@ using namespace kestal::testing;
 
 // A .rws header with mode 3, distinct corner colours and extensions 1..4.
 Bytes StyleHeader(int version, int edge, const char* signature = ".rws") {
-  Bytes b(signature, signature + 4);
-  Put16(b, version);
-  b.push_back(uint8_t(edge));
-  b.push_back(3);
-  for (int i = 0; i < 16; ++i) b.push_back(uint8_t(10 * i + 1));
-  for (int i = 1; i <= 4; ++i) b.push_back(uint8_t(i));
-  Zeros(b, 36);
-  return b;
+  Bytes b;
+  b.text(signature).u16(unsigned(version)).u8(unsigned(edge)).u8(3);
+  for (int i = 0; i < 16; ++i) b.u8(unsigned(10 * i + 1));
+  for (int i = 1; i <= 4; ++i) b.u8(unsigned(i));
+  return b.zeros(36);
 }
 
 Bytes Pixels(int count, uint8_t seed) {
   Bytes b;
-  for (int i = 0; i < count * 4; ++i) b.push_back(seed = uint8_t(seed * 13 + 5));
+  for (int i = 0; i < count * 4; ++i) b.u8(seed = uint8_t(seed * 13 + 5));
   return b;
 }
 
@@ -33,8 +30,7 @@ TEST(WindowStyleFile, VersionOnePiecesAreEdgeWidthSquares) {
   ScratchDir dir;
   Bytes file = StyleHeader(1, 8);
   for (int p = 0; p < 9; ++p) {
-    const Bytes px = Pixels(64, uint8_t(p));
-    file.insert(file.end(), px.begin(), px.end());
+    file.append(Pixels(64, uint8_t(p)));
   }
   ASSERT_EQ(file.size(), 64u + 9 * 256);
   WindowStyleModel style;
@@ -50,7 +46,7 @@ TEST(WindowStyleFile, VersionOnePiecesAreEdgeWidthSquares) {
 
   // Saved as version 2 and read again: the same style.
   ASSERT_TRUE(WriteWindowStyleFile(dir.path("v2.rws"), DiskFileSystem(), style));
-  const Bytes saved = dir.read("v2.rws");
+  const auto saved = dir.read("v2.rws");
   EXPECT_EQ(saved[4], 2);
   EXPECT_EQ(saved.size(), 64u + 9 * (4 + 256));
   WindowStyleModel again;
@@ -62,10 +58,7 @@ TEST(WindowStyleFile, VersionTwoPiecesKeepTheirOwnSizes) {
   ScratchDir dir;
   Bytes file = StyleHeader(2, 0);
   for (int p = 0; p < 9; ++p) {
-    Put16(file, p + 1);
-    Put16(file, 9 - p);
-    const Bytes px = Pixels((p + 1) * (9 - p), uint8_t(p));
-    file.insert(file.end(), px.begin(), px.end());
+    file.u16(unsigned(p + 1)).u16(unsigned(9 - p)).append(Pixels((p + 1) * (9 - p), uint8_t(p)));
   }
   WindowStyleModel style;
   ASSERT_TRUE(ReadWindowStyleFile(dir.write("in.rws", file), DiskFileSystem(), style));
@@ -80,9 +73,7 @@ TEST(WindowStyleFile, VersionTwoPiecesKeepTheirOwnSizes) {
 TEST(WindowStyleFile, TruncatedPiecesStillLoad) {
   ScratchDir dir;
   Bytes file = StyleHeader(2, 0);
-  Put16(file, 2);
-  Put16(file, 1);
-  file.push_back(200);  // one byte of the first piece's eight
+  file.u16(2).u16(1).u8(200);  // one byte of the first piece's eight
   WindowStyleModel style;
   ASSERT_TRUE(ReadWindowStyleFile(dir.write("short.rws", file), DiskFileSystem(), style));
   EXPECT_EQ(style.pieces[kUpperLeft].width, 2);
@@ -94,12 +85,7 @@ TEST(WindowStyleFile, TruncatedPiecesStillLoad) {
 TEST(WindowStyleFile, AbsurdPieceSizeStopsReadingWithoutFailing) {
   ScratchDir dir;
   Bytes file = StyleHeader(2, 0);
-  Put16(file, 1);
-  Put16(file, 1);
-  Zeros(file, 4);
-  Put16(file, 65535);
-  Put16(file, 2);
-  Zeros(file, 64);
+  file.u16(1).u16(1).zeros(4).u16(65535).u16(2).zeros(64);
   WindowStyleModel style;
   ASSERT_TRUE(ReadWindowStyleFile(dir.write("huge.rws", file), DiskFileSystem(), style));
   EXPECT_EQ(style.pieces[kUpperLeft].width, 1);

@@ -169,7 +169,7 @@ TEST(FlicDecoding, OldFilesWithoutFrameOffsetsStartAfterTheHeader) {
 TEST(FlicDecoding, TruncatedFrameKeepsThePreviousPicture) {
   ScratchDir dir;
   Bytes file = Looping(false);
-  file.data.resize(file.size() - 3 * (16 + 6 + 12) + 20);  // inside frame 2's chunk
+  file.resize(file.size() - 3 * (16 + 6 + 12) + 20);  // inside frame 2's chunk
   auto flic = Open(dir, "cut.flc", file);
   ASSERT_NE(flic, nullptr);
   EXPECT_EQ(NextFrame(*flic)[0].red, 10);
@@ -204,7 +204,7 @@ TEST(FlicDecoding, OpeningChecksNameAndDepth) {
   LeaveDirectory();
   EXPECT_EQ(Open(dir, "deep.flc", Flic({}, 1, false, 16)), nullptr);
   Bytes huge = good;  // 65535 x 65535 would need gigabytes
-  for (int i = 8; i < 12; ++i) huge.data[size_t(i)] = 0xFF;
+  for (int i = 8; i < 12; ++i) huge[size_t(i)] = 0xFF;
   EXPECT_EQ(Open(dir, "huge.flc", huge), nullptr);
   EXPECT_EQ(Open(dir, "short.flc", Bytes().zeros(100)), nullptr);
   test::CaptureOutput();

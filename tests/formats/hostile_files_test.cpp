@@ -103,7 +103,7 @@ void Chunk(Bytes& b, const char* type, const Bytes& body) {
   Bytes typed;
   typed.text(type).append(body);
   b.append(typed);
-  const uint32_t crc = uint32_t(crc32(0, typed.data.data(), uInt(typed.size())));
+  const uint32_t crc = uint32_t(crc32(0, typed.data(), uInt(typed.size())));
   b.u8(crc >> 24).u8(crc >> 16).u8(crc >> 8).u8(crc);
 }
 Bytes Be32(uint32_t v) { return Bytes().u8(v >> 24).u8(v >> 16).u8(v >> 8).u8(v); }
@@ -124,7 +124,7 @@ TEST(HostileFiles, AnimationsOfAbsurdSizeDoNotOpen) {
   EXPECT_EQ(OpenAnimation(dir.write("huge.mng", mng), DiskFileSystem()), nullptr);
 
   // The largest allowed side opens.
-  flic.data[8] = 0x00, flic.data[9] = 0x10, flic.data[10] = 0x01, flic.data[11] = 0x00;
+  flic[8] = 0x00, flic[9] = 0x10, flic[10] = 0x01, flic[11] = 0x00;
   auto wide = OpenAnimation(dir.write("wide.flc", flic), DiskFileSystem());
   ASSERT_NE(wide, nullptr);
   EXPECT_EQ(wide->GetWidth(), 4096);

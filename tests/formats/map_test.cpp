@@ -79,49 +79,6 @@ Bytes FullMap(const std::string& tileset_file = "") {
   return b;
 }
 
-void ExpectSameMaps(const Map& a, const Map& b) {
-  EXPECT_EQ(a.start_x, b.start_x);
-  EXPECT_EQ(a.start_y, b.start_y);
-  EXPECT_EQ(a.start_layer, b.start_layer);
-  EXPECT_EQ(a.start_direction, b.start_direction);
-  EXPECT_EQ(a.repeating, b.repeating);
-  EXPECT_EQ(a.music_file, b.music_file);
-  EXPECT_EQ(a.tileset_file, b.tileset_file);
-  for (int i = 0; i < kNumMapScripts; ++i) EXPECT_EQ(a.scripts[i], b.scripts[i]);
-  ASSERT_EQ(a.numLayers(), b.numLayers());
-  for (int i = 0; i < a.numLayers(); ++i) {
-    const Layer &l = a.layers[i], &m = b.layers[i];
-    EXPECT_EQ(l.name, m.name);
-    EXPECT_EQ(l.width(), m.width());
-    EXPECT_EQ(l.tiles(), m.tiles());
-    EXPECT_EQ(l.parallax, m.parallax);
-    EXPECT_EQ(l.visible, m.visible);
-    EXPECT_EQ(l.reflective, m.reflective);
-    EXPECT_EQ(l.parallax_x, m.parallax_x);
-    EXPECT_EQ(l.scrolling_y, m.scrolling_y);
-    EXPECT_EQ(l.segments, m.segments);
-  }
-  ASSERT_EQ(a.entities.size(), b.entities.size());
-  for (size_t i = 0; i < a.entities.size(); ++i) {
-    const MapEntity &e = a.entities[i], &f = b.entities[i];
-    EXPECT_EQ(e.kind, f.kind);
-    EXPECT_EQ(e.x, f.x);
-    EXPECT_EQ(e.layer, f.layer);
-    EXPECT_EQ(e.name, f.name);
-    EXPECT_EQ(e.spriteset, f.spriteset);
-    for (int s = 0; s < kNumPersonScripts; ++s) EXPECT_EQ(e.scripts[s], f.scripts[s]);
-    EXPECT_EQ(e.trigger_script, f.trigger_script);
-  }
-  ASSERT_EQ(a.zones.size(), b.zones.size());
-  for (size_t i = 0; i < a.zones.size(); ++i) {
-    EXPECT_EQ(a.zones[i].x1, b.zones[i].x1);
-    EXPECT_EQ(a.zones[i].y2, b.zones[i].y2);
-    EXPECT_EQ(a.zones[i].reactivate_steps, b.zones[i].reactivate_steps);
-    EXPECT_EQ(a.zones[i].script, b.zones[i].script);
-  }
-  EXPECT_EQ(a.tileset.numTiles(), b.tileset.numTiles());
-}
-
 TEST(MapFile, ReadsTheWholeModel) {
   ScratchDir dir;
   Map map;
@@ -188,11 +145,11 @@ TEST(MapFile, SaveClearsStartLayerParallaxAndRoundTrips) {
   Bytes person = Person(0, {"create()", "destroy()", "touch()", "", ""});
   expected.append(person).append(Trigger(1, "trap()")).append(Zone(10, 20, 50, 60, 0, "zone()"));
   expected.append(SmallTileset());
-  EXPECT_EQ(dir.read("a.rmp"), expected.data);
+  EXPECT_EQ(dir.read("a.rmp"), expected);
 
   Map again;
   ASSERT_TRUE(again.read(dir.path("a.rmp"), DiskFileSystem()));
-  ExpectSameMaps(map, again);
+  EXPECT_TRUE(again == map);
   ASSERT_TRUE(again.write(dir.path("b.rmp"), DiskFileSystem()));
   EXPECT_EQ(dir.read("a.rmp"), dir.read("b.rmp"));
 }
@@ -298,10 +255,10 @@ TEST(MapFile, ExternalTilesetNextToTheMap) {
   const std::vector<uint8_t> written = dir.read("maps/copy.rmp");
   const Bytes zone = Zone(10, 20, 50, 60, 0, "zone()");
   ASSERT_GT(written.size(), zone.size());
-  EXPECT_TRUE(std::equal(zone.data.begin(), zone.data.end(), written.end() - zone.size()));
+  EXPECT_TRUE(std::equal(zone.begin(), zone.end(), written.end() - zone.size()));
 
   Bytes broken = SmallTileset();
-  broken.data[4] = 7;
+  broken[4] = 7;
   dir.write("maps/town.rts", broken);
   Map bad;
   test::CaptureOutput();

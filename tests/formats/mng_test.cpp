@@ -71,7 +71,7 @@ TEST_F(MngDecoding, AnAnimationPlayedOnceEnds) {
 TEST_F(MngDecoding, BrokenStreamsDoNotOpen) {
   std::vector<uint8_t> bytes = dir.read("anim.mng");
   test::Bytes cut;
-  cut.data.assign(bytes.begin(), bytes.begin() + 40);
+  cut.assign(bytes.begin(), bytes.begin() + 40);
   EXPECT_EQ(OpenAnimation(dir.write("cut.mng", cut), DiskFileSystem()), nullptr);
   test::Bytes junk;
   junk.text("not an animation at all").zeros(100);

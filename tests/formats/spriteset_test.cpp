@@ -4,7 +4,7 @@
 
 #include "files/DefaultFileSystem.h"
 #include "files/Directory.h"
-#include "formats/LoadedSpriteset.h"
+#include "graphics/LoadedSpriteset.h"
 #include "formats/Spriteset.h"
 #include "platform/EngineConfig.h"
 #include "platform/VideoDriver.h"
@@ -99,7 +99,7 @@ TEST(SpritesetFile, EveryVersionReadsAndSavesAsVersion3) {
     Spriteset s;
     ASSERT_TRUE(s.read(dir.write("in.rss", c.file), DiskFileSystem())) << c.label;
     ASSERT_TRUE(s.write(dir.path("out.rss"), DiskFileSystem())) << c.label;
-    EXPECT_EQ(dir.read("out.rss"), c.written.data) << c.label;
+    EXPECT_EQ(dir.read("out.rss"), c.written) << c.label;
     Spriteset again;
     ASSERT_TRUE(again.read(dir.path("out.rss"), DiskFileSystem())) << c.label;
     ASSERT_TRUE(again.write(dir.path("out2.rss"), DiskFileSystem()));
@@ -148,7 +148,7 @@ TEST(SpritesetFile, BaseIsCutToTheFrameAndWrittenInOrder) {
   s.getBase(x1, y1, x2, y2);
   EXPECT_EQ((std::array<int, 4>{x1, y1, x2, y2}), (std::array<int, 4>{31, 5, 2, 31}));
   ASSERT_TRUE(s.write(dir.path("c.rss"), DiskFileSystem()));
-  EXPECT_EQ(dir.read("c.rss"), Version3(32, 32, 1, {{"a", {{0, 1}}}}, {2, 5, 31, 31}).data);
+  EXPECT_EQ(dir.read("c.rss"), Version3(32, 32, 1, {{"a", {{0, 1}}}}, {2, 5, 31, 31}));
 }
 
 TEST(SpritesetFile, RejectsBadFilesWithTheirMessagesOrSilently) {
@@ -171,7 +171,7 @@ TEST(SpritesetFile, RejectsBadFilesWithTheirMessagesOrSilently) {
        ""},
       {"short v3 image", Header(3, 2, 1, 1, 0).append(Picture(0, 1, 1)), ""},
   };
-  cases[5].file.data.resize(100);
+  cases[5].file.resize(100);
   ScratchDir dir;
   for (const Case& c : cases) {
     Spriteset s;

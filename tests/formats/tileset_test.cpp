@@ -59,22 +59,6 @@ bool ReadTileset(const std::string& path, Tileset& tileset) {
   return file && tileset.read(*file);
 }
 
-void ExpectSameTilesets(const Tileset& a, const Tileset& b) {
-  ASSERT_EQ(a.tileWidth(), b.tileWidth());
-  ASSERT_EQ(a.tileHeight(), b.tileHeight());
-  ASSERT_EQ(a.numTiles(), b.numTiles());
-  for (int i = 0; i < a.numTiles(); ++i) {
-    const Tile &s = a.tile(i), &t = b.tile(i);
-    EXPECT_TRUE(s.image.equals(t.image)) << i;
-    EXPECT_EQ(s.animated, t.animated);
-    EXPECT_EQ(s.reflective, t.reflective);
-    EXPECT_EQ(s.next_tile, t.next_tile);
-    EXPECT_EQ(s.delay, t.delay);
-    EXPECT_EQ(s.name, t.name);
-    EXPECT_EQ(s.segments, t.segments);
-  }
-}
-
 const std::vector<TileSpec> kThreeTiles = {
     {1, 0, 2, 1, 12, "water", {{0, 0, 15, 0}, {15, 0, 15, 15}}},
     {0, 1, 1, 0, 0, "mask", {}},
@@ -103,11 +87,11 @@ TEST(TilesetFile, ReadsEveryObstructionTypeAndWritesSegmentsOnly) {
   // The mask tile comes back as type 2 with no segments; names carry no zero.
   std::vector<TileSpec> expected = kThreeTiles;
   for (auto& t : expected) t.obstruction = 2;
-  EXPECT_EQ(dir.read("b.rts"), TilesetFile(expected, 16, 16).data);
+  EXPECT_EQ(dir.read("b.rts"), TilesetFile(expected, 16, 16));
 
   Tileset again;
   ASSERT_TRUE(ReadTileset(dir.path("b.rts"), again));
-  ExpectSameTilesets(tileset, again);
+  EXPECT_TRUE(again == tileset);
   ASSERT_TRUE(again.save(dir.path("c.rts"), DiskFileSystem()));
   EXPECT_EQ(dir.read("b.rts"), dir.read("c.rts"));
 }
@@ -117,7 +101,7 @@ TEST(TilesetFile, WithoutObstructionDataIgnoresTheBlockTypes) {
   std::vector<TileSpec> tiles = {{0, 0, 2, 0, 0, "a", {}}, {0, 0, 1, 0, 3, "b", {}}};
   Bytes file = TilesetFile(tiles, 4, 4, false);
   // The first block claims three segments that are not there.
-  file.data[256 + 2 * 64 + 8] = 3;
+  file[256 + 2 * 64 + 8] = 3;
   Tileset tileset;
   ASSERT_TRUE(ReadTileset(dir.write("a.rts", file), tileset));
   EXPECT_TRUE(tileset.tile(0).segments.empty());

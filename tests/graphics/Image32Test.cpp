@@ -51,6 +51,21 @@ TEST(Image32, CreateCopyAndCompare) {
   EXPECT_EQ(none.width(), 0);
 }
 
+TEST(Image32, SectionCopiesTheRectangleWithTheDefaultMode) {
+  Image32 source = Numbered(5, 4);
+  source.setBlendMode(BlendMode::REPLACE);
+  const Image32 section = source.section(1, 2, 3, 2);
+  ASSERT_EQ(section.width(), 3);
+  ASSERT_EQ(section.height(), 2);
+  EXPECT_EQ(section.blendMode(), BlendMode::BLEND);
+  for (int y = 0; y < 2; y++)
+    for (int x = 0; x < 3; x++) EXPECT_EQ(section.getPixel(x, y), Px(x + 1, y + 2, 7, 200));
+  EXPECT_TRUE(source.section(0, 0, 5, 4).equals(source));
+  const Image32 none = source.section(5, 0, 0, 4);
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(none.height(), 4);
+}
+
 TEST(Image32, AbsurdSizesFailCleanly) {
   Image32 huge(100000, 100000);  // 40 GB: refused, not overflowed
   EXPECT_TRUE(huge.empty());

@@ -79,10 +79,10 @@ def run_tool(name, *args, cwd=None, timeout=60):
                           text=True, timeout=timeout)
 
 
-def build_driver(path, source=STUB_DRIVER, hidden=(), flags=()):
-    """Compiles the video driver `source` (by default the one that does nothing)
-    to `path`, hiding the symbols in `hidden`."""
-    command = ["g++", "-std=c++17", *flags, "-shared", "-fPIC", "-I", SOURCE, source, "-o", path]
+def build_driver(path, hidden=()):
+    """Compiles the video driver whose every entry point does nothing to `path`,
+    hiding the symbols in `hidden`."""
+    command = ["g++", "-std=c++17", "-shared", "-fPIC", "-I", SOURCE, STUB_DRIVER, "-o", path]
     if hidden:
         script = path + ".map"
         with open(script, "w") as f:

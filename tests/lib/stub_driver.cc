@@ -1,6 +1,6 @@
 // A video driver whose every entry point does nothing. Tests link it with a
 // version script that hides chosen symbols, to build incomplete drivers.
-#include "platform/DriverInterface.h"
+#include "platform/DriverExports.h"
 
 template <typename T>
 T Nothing() {

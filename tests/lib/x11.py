@@ -103,6 +103,15 @@ def key(window, name):
     subprocess.run(["xdotool", "key", name], check=True)
 
 
+def hold(window, name, seconds=0.1):
+    """Holds a key down for `seconds` with the window focused, as a player
+    does: a game that reads the key state once a frame sees it pressed."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True)
+    subprocess.run(["xdotool", "keydown", name], check=True)
+    time.sleep(seconds)
+    subprocess.run(["xdotool", "keyup", name], check=True)
+
+
 class _ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),

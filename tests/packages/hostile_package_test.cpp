@@ -10,13 +10,10 @@
 #include <string>
 
 #include "files/Package.h"
+#include "tests/lib/Bytes.h"
 
 namespace kestal {
 namespace {
-
-void PutLE(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xff));
-}
 
 // One entry "a" holding text, with its directory head's fields as given.
 std::string Package(uint32_t count, uint32_t size_field, const std::string& text = "abc") {
@@ -25,19 +22,10 @@ std::string Package(uint32_t count, uint32_t size_field, const std::string& text
   compress(reinterpret_cast<Bytef*>(&packed[0]), &packed_size,
            reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()));
   packed.resize(packed_size);
-  std::string b = ".kpk";
-  PutLE(b, 1, 2);
-  PutLE(b, count, 4);
-  PutLE(b, uint32_t(16 + packed.size()), 4);
-  PutLE(b, 0, 2);
-  b += packed;
-  PutLE(b, 1, 2);
-  PutLE(b, 2, 2);
-  PutLE(b, 16, 4);
-  PutLE(b, size_field, 4);
-  PutLE(b, uint32_t(packed.size()), 4);
-  b += std::string("a\0", 2);
-  return b;
+  test::Bytes b;
+  b.text(".kpk").u16(1).u32(count).u32(uint32_t(16 + packed.size())).u16(0).text(packed);
+  b.u16(1).u16(2).u32(16).u32(size_field).u32(uint32_t(packed.size())).text("a").u8(0);
+  return b.str();
 }
 
 TEST(HostilePackages, CountsAndSizesBeyondTheFileAreRefused) {

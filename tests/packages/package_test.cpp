@@ -11,6 +11,7 @@
 
 #include "files/Directory.h"
 #include "files/Package.h"
+#include "tests/lib/Bytes.h"
 
 namespace kestal {
 namespace {
@@ -24,12 +25,9 @@ struct Item {
   int level = Z_DEFAULT_COMPRESSION;
 };
 
-void PutLE(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xff));
-}
-
 std::string BuildPackage(const std::vector<Item>& items, int version = 1) {
-  std::string data, directory;
+  std::string data;
+  test::Bytes directory;
   for (const Item& item : items) {
     uLongf size = compressBound(uLong(item.data.size()));
     std::string packed(size, '\0');
@@ -39,21 +37,15 @@ std::string BuildPackage(const std::vector<Item>& items, int version = 1) {
     packed.resize(size);
     if (item.corrupt)
       for (size_t i = 2; i < packed.size(); ++i) packed[i] = char(0xff);
-    PutLE(directory, 1, 2);
-    PutLE(directory, uint32_t(item.name.size() + 1), 2);
-    PutLE(directory, uint32_t(16 + data.size()), 4);
-    PutLE(directory, uint32_t(item.data.size()), 4);
-    PutLE(directory, uint32_t(packed.size()), 4);
-    directory += item.name;
-    directory.push_back('\0');
+    directory.u16(1).u16(uint32_t(item.name.size() + 1)).u32(uint32_t(16 + data.size()));
+    directory.u32(uint32_t(item.data.size())).u32(uint32_t(packed.size()));
+    directory.text(item.name).u8(0);
     data += packed;
   }
-  std::string header = ".kpk";
-  PutLE(header, uint32_t(version), 2);
-  PutLE(header, uint32_t(items.size()), 4);
-  PutLE(header, uint32_t(16 + data.size()), 4);
-  PutLE(header, 0, 2);
-  return header + data + directory;
+  test::Bytes header;
+  header.text(".kpk").u16(uint32_t(version)).u32(uint32_t(items.size()));
+  header.u32(uint32_t(16 + data.size())).u16(0);
+  return header.str() + data + directory.str();
 }
 
 std::string Pattern(size_t size) {

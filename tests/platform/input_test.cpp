@@ -3,13 +3,21 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/EngineConfig.h"
+
 using namespace kestal;
 
 class InputTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     SDL_Init(SDL_INIT_EVENTS);
-    InitInput();
+    EngineConfig config;
+    config.players[0] = {"KEY_UP", "KEY_DOWN", "KEY_LEFT", "KEY_RIGHT", true, true};
+    config.players[1] = {"KEY_W", "KEY_S", "KEY_Q", "KEY_F", true, false};
+    config.players[3] = {"KEY_F1", "KEY_5", "KEY_4", "KEY_6", true, true};  // F1: not allowed
+    InitInput(config);
   }
   void SetUp() override { ClearKeyQueue(); }
 };
@@ -70,6 +78,27 @@ TEST_F(InputTest, MouseAndJoysticksOutsideTheirRanges) {
   EXPECT_EQ(GetJoystickX(5), 0.0);
   EXPECT_EQ(GetNumJoystickButtons(-1), 0);
   EXPECT_FALSE(IsJoystickButtonPressed(5, 0));
+}
+
+TEST_F(InputTest, PlayerMappingsStartFromTheConfigurationsKeyNames) {
+  struct Case {
+    int player, up, down, left, right;
+    bool keyboard, joypad;
+  };
+  const Case cases[] = {
+      {0, 74, 76, 77, 75, true, true},   // the arrows
+      {1, 51, 47, 45, 34, true, false},  // W, S, Q, F
+      {3, -1, 20, 19, 21, true, true},   // none, 5, 4, 6
+  };
+  for (const Case& c : cases) {
+    const PlayerKeyMapping* p = GetPlayerKeyMapping(c.player);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ((std::vector<int>{p->up, p->down, p->left, p->right}),
+              (std::vector<int>{c.up, c.down, c.left, c.right}))
+        << c.player;
+    EXPECT_EQ(p->keyboard_allowed, c.keyboard) << c.player;
+    EXPECT_EQ(p->joypad_allowed, c.joypad) << c.player;
+  }
 }
 
 TEST_F(InputTest, PlayerMappingsOnlyForPlayersZeroToThree) {

@@ -1,7 +1,8 @@
 """Frame pacing: SetFrameRate(60) then 120 FlipScreen calls take two seconds to
 within a frame, and the process uses under a tenth of a core meanwhile. The
-run uses a video driver that shows nothing, so the CPU figure is the engine's
-own and not the cost of presenting through a software GL on a headless box."""
+run uses the null video driver, which shows nothing, so the CPU figure is the
+engine's own and not the cost of presenting through a software GL on a
+headless box."""
 import os
 import sys
 import time
@@ -11,13 +12,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from games import Base, assert_checks  # noqa: E402
 import kestal  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def install_null_driver(base):
-    kestal.build_driver(os.path.join(base.dir, "system", "video", "null.so"),
-                        os.path.join(HERE, "null_driver.cc"), flags=("-O2",))
-    base.engine_ini("[Video]\nDriver=null.so\n")
 
 SCRIPT = r"""
 function game() {
@@ -38,7 +32,7 @@ function game() {
 class FramePacing(unittest.TestCase):
     def test_sixty_frames_a_second_without_holding_a_core(self):
         with Base() as base:
-            install_null_driver(base)
+            base.engine_ini("[Video]\nDriver=null.so\n")
             root = base.add_game("pace", SCRIPT)
             marker = os.path.join(root, "other", "pacing_started")
             proc = base.popen(["-game", "pace"])

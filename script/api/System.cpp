@@ -1,17 +1,12 @@
 // System functions: versions, garbage collection, leaving or switching the
-// game, the screen flip with its frame pacing, clipping, tinting, the clock.
-//
-// Frame pacing: after SetFrameRate(r) the k-th FlipScreen is due k * 1000 / r
-// ms later. Time is kept as milliseconds * r in 64 bits so it never wraps. A
-// flip that finds itself behind schedule clears the draw-this-frame flag, so
-// the next frame's screen drawing is skipped and that frame is not flipped;
-// at most 20 frames in a row are skipped. The wait sleeps and then spins
-// (WaitUntilMs), so pacing is exact without holding a core.
+// game, the screen flip with its frame pacing (engine/FramePacer.h),
+// clipping, tinting, the clock.
 #include <js/Array.h>
 #include <js/PropertyAndElement.h>
 
 #include "engine/GamesList.h"
 #include "engine/IEngine.h"
+#include "mapengine/MapEngine.h"
 #include "platform/Clock.h"
 #include "platform/Flip.h"
 #include "platform/VideoDriver.h"
@@ -24,10 +19,8 @@ namespace {
 const JSClass kGameEntryClass = PlainClass("object");
 const JSClass kRectangleClass = PlainClass("base");
 
-constexpr int kMaxSkippedFrames = 20;
-
-void ksGetVersion(Call& c) { c.ReturnDouble(1.11); }
-void ksGetVersionString(Call& c) { c.ReturnString("v1.11"); }
+void ksGetVersion(Call& c) { c.ReturnDouble(KESTAL_VERSION_NUMBER); }
+void ksGetVersionString(Call& c) { c.ReturnString(KESTAL_VERSION); }
 void ksGarbageCollect(Call& c) { c.host.CollectGarbage(); }
 
 void ksCreateStringFromCode(Call& c) {
@@ -61,22 +54,31 @@ void ksGetGameList(Call& c) {
   c.ReturnObject(list);
 }
 
+// Inside the map engine the request also stops the engine, which then runs
+// no further script and unwinds.
+void StopMapEngine(Call& c) {
+  if (MapEngine* map = c.engine().GetMapEngine()) map->RequestStop();
+}
+
 void ksExecuteGame(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string directory = c.String(0);
   if (!c.ok()) return;
   c.engine().ExecuteGame(directory);
+  StopMapEngine(c);
   c.host.ClearError();
   c.Terminate();
 }
 
 void ksRestartGame(Call& c) {
   c.engine().RestartGame();
+  StopMapEngine(c);
   c.host.ClearError();
   c.Terminate();
 }
 
 void ksExit(Call& c) {
+  StopMapEngine(c);
   c.host.SetStopped();
   c.host.ClearError();
   c.Terminate();
@@ -86,6 +88,7 @@ void ksAbort(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string message = c.String(0);
   if (!c.ok()) return;
+  StopMapEngine(c);
   c.Error(message);
 }
 
@@ -94,27 +97,7 @@ void FlipAndClear() {
   Video().DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), RGBA{0, 0, 0, 255});
 }
 
-void ksFlipScreen(Call& c) {
-  FramePacing& pacing = c.host.Pacing();
-  if (pacing.rate <= 0) {
-    FlipAndClear();
-    return;
-  }
-  if (pacing.draw_this_frame || pacing.skipped_frames >= kMaxSkippedFrames) {
-    FlipAndClear();
-    pacing.skipped_frames = 0;
-  } else {
-    ++pacing.skipped_frames;
-  }
-  const uint64_t rate = uint64_t(pacing.rate);
-  if (GetTickCountMs() * rate < pacing.next_due) {
-    pacing.draw_this_frame = true;
-    WaitUntilMs((pacing.next_due + rate - 1) / rate);
-  } else {
-    pacing.draw_this_frame = false;
-  }
-  pacing.next_due += 1000;
-}
+void ksFlipScreen(Call& c) { c.host.Pacer().Flip(FlipAndClear); }
 
 void ksSetClippingRectangle(Call& c) {
   if (!c.AtLeast(4)) return;
@@ -146,20 +129,10 @@ void ksApplyColorMask(Call& c) {
 void ksSetFrameRate(Call& c) {
   if (!c.AtLeast(1)) return;
   const int fps = c.Int(0);
-  if (!c.ok()) return;
-  FramePacing& pacing = c.host.Pacing();
-  pacing.draw_this_frame = true;
-  pacing.skipped_frames = 0;
-  if (fps > 0) {
-    pacing.rate = fps;
-    pacing.next_due = uint64_t(fps) * GetTickCountMs() + 1000;
-  } else {
-    pacing.rate = 0;
-    pacing.next_due = 0;
-  }
+  if (c.ok()) c.host.Pacer().Start(fps, 1);
 }
 
-void ksGetFrameRate(Call& c) { c.ReturnInt(c.host.Pacing().rate); }
+void ksGetFrameRate(Call& c) { c.ReturnInt(c.host.Pacer().Rate()); }
 void ksGetScreenWidth(Call& c) { c.ReturnInt(GetScreenWidth()); }
 void ksGetScreenHeight(Call& c) { c.ReturnInt(GetScreenHeight()); }
 void ksGetTime(Call& c) { c.ReturnInt(int32_t(uint32_t(GetTickCountMs()))); }

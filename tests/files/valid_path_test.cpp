@@ -1,7 +1,7 @@
 // The file-name rule for names that scripts pass.
 #include <gtest/gtest.h>
 
-#include "script/Args.h"
+#include "files/Directory.h"
 
 namespace kestal {
 namespace {

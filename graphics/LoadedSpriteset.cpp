@@ -1,4 +1,4 @@
-#include "formats/LoadedSpriteset.h"
+#include "graphics/LoadedSpriteset.h"
 
 #include <algorithm>
 

@@ -1,0 +1,36 @@
+#include "files/MemoryFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kestal {
+
+// A read of nothing may come with no buffer at all.
+int MemoryFile::Read(void* buffer, int size) {
+  const int n = std::max(0, std::min(size, Size() - position_));
+  if (n == 0) return 0;
+  std::memcpy(buffer, bytes_.data() + position_, size_t(n));
+  position_ += n;
+  return n;
+}
+
+int MemoryFile::Seek(int position) {
+  if (position < 0 || position > Size()) return -1;
+  position_ = position;
+  return 0;
+}
+
+std::unique_ptr<IFile> ReadIntoMemory(IFile& file) {
+  const int size = file.Size();
+  if (size < 0 || file.Seek(0) != 0) return nullptr;
+  std::string bytes(size_t(size), '\0');
+  int got = 0;
+  while (got < size) {
+    const int n = file.Read(&bytes[size_t(got)], size - got);
+    if (n <= 0) return nullptr;
+    got += n;
+  }
+  return std::make_unique<MemoryFile>(std::move(bytes));
+}
+
+}  // namespace kestal

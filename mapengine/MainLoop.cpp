@@ -1,0 +1,93 @@
+// The frame loop and what each logical frame does. An iteration renders and
+// flips when the schedule says so, then advances the world by one logical
+// frame and reads the input; it repeats until an exit is requested, which
+// lets the iteration under way finish first. The first iteration never
+// renders: it starts exactly on time, and a render waits only when early.
+#include "engine/IEngine.h"
+#include "mapengine/MapEngine.h"
+#include "mapengine/RuntimeMap.h"
+#include "mapengine/TileRenderer.h"
+#include "platform/Flip.h"
+#include "platform/Input.h"
+#include "platform/KeyCodes.h"
+#include "platform/VideoDriver.h"
+
+namespace kestal {
+
+bool MapEngine::MainLoop() {
+  schedule_.Restart();
+  while (!exit_requested_) {
+    if (!throttle_) {
+      if (!Render()) return false;
+      FlipScreen();
+    } else {
+      const bool early = schedule_.IsEarly();
+      if (schedule_.Present(early)) {
+        if (!Render()) return false;
+        FlipScreen();
+        if (early) schedule_.WaitForDue();
+      }
+      schedule_.Advance();
+    }
+    if (!UpdateWorld(true) || !ProcessInput()) return false;
+  }
+  exit_requested_ = false;
+  schedule_.SetRate(0);
+  return true;
+}
+
+bool MapEngine::UpdateWorld(bool input) {
+  map_->Animate();
+  AdvanceColorMask();
+  return RunDelayScripts() && RunUpdateScript();
+}
+
+// Presses of Escape and F1 that no binding claims: Escape ends the loop,
+// F1 switches throttling. The keys typed meanwhile never reach the game.
+bool MapEngine::ProcessInput() {
+  int before[256], after[256];
+  GetKeyStates(before);
+  RefreshInput();
+  GetKeyStates(after);
+  while (AreKeysLeft()) GetKey();
+  for (int key = 0; key < 256; ++key) {
+    if (before[key] == after[key] || !after[key]) continue;
+    if (key == KEY_ESCAPE) exit_requested_ = true;
+    if (key == KEY_F1) {
+      throttle_ = !throttle_;
+      schedule_.Restart();
+    }
+  }
+  return true;
+}
+
+bool MapEngine::Render() {
+  const int sw = GetScreenWidth(), sh = GetScreenHeight();
+  for (int i = 0; i < map_->NumLayers(); ++i) {
+    // A reflective layer's own tiles are drawn on its reflection pass from
+    // images whose alpha is 0 everywhere, which leaves the screen as it was,
+    // so that pass is not drawn.
+    if (map_->layer(i).visible)
+      DrawLayerTiles(*map_, i, camera_, camera_.View(*map_, i, sw, sh), sw, sh);
+    CompiledScript* renderer = LayerRenderer(i);
+    if (!renderer || engine_.IsScriptBeingUsed(renderer)) continue;
+    std::string error;
+    if (!RunScript(renderer, error))
+      return Fail("Could not execute layer renderer " + std::to_string(i) + "\n" + error);
+  }
+  DrawColorMask();
+  if (!render_script_ || engine_.IsScriptBeingUsed(render_script_)) return true;
+  std::string error;
+  if (!RunScript(render_script_, error)) return Fail("Could not execute render script\n" + error);
+  return true;
+}
+
+CompiledScript* MapEngine::LayerRenderer(int layer) const {
+  return layer < int(layer_renderers_.size()) ? layer_renderers_[size_t(layer)] : nullptr;
+}
+
+bool MapEngine::UpdateMapEngine() { return NeedRunning("UpdateMapEngine") && UpdateWorld(false); }
+
+bool MapEngine::RenderMap() { return NeedRunning("RenderMap") && Render(); }
+
+}  // namespace kestal

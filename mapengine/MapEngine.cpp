@@ -1,0 +1,192 @@
+// The run of the map engine: Run, opening, closing and changing maps, the
+// map's music, and the checks every operation starts with.
+#include "mapengine/MapEngine.h"
+
+#include "engine/IEngine.h"
+#include "files/Directory.h"
+#include "formats/Map.h"
+#include "mapengine/RuntimeMap.h"
+#include "platform/VideoDriver.h"
+#include "platform/audio/Audio.h"
+
+namespace kestal {
+namespace {
+
+// The map's name without a "/common/" or "~/" prefix.
+std::string WithoutPrefix(const std::string& name) {
+  if (name.compare(0, 8, "/common/") == 0) return name.substr(8);
+  if (name.compare(0, 2, "~/") == 0) return name.substr(2);
+  return name;
+}
+
+}  // namespace
+
+MapEngine::MapEngine(IEngine& engine, IFileSystem& fs)
+    : engine_(engine), fs_(fs), map_(std::make_unique<RuntimeMap>()) {}
+
+MapEngine::~MapEngine() {
+  StopMusic();
+  DestroyDelayScripts();
+  DestroyEdgeScripts();
+  for (CompiledScript*& script : layer_renderers_) Destroy(script);
+  for (CompiledScript*& script : default_map_scripts_) Destroy(script);
+  Destroy(update_script_);
+  Destroy(render_script_);
+}
+
+bool MapEngine::Fail(std::string text) {
+  last_error_ = stop_requested_ ? std::string() : std::move(text);
+  return false;
+}
+
+bool MapEngine::NeedRunning(const char* function) {
+  if (running_) return true;
+  return Fail(std::string(function) + "() called while map engine was not running");
+}
+
+bool MapEngine::NeedLayer(const char* function, int layer) {
+  if (!running_) return Fail(std::string(function) + "() called while map engine isn't running");
+  if (!map_->IsLayer(layer)) return Fail("Invalid layer index: " + std::to_string(layer));
+  return true;
+}
+
+bool MapEngine::Run(const std::string& map, int fps) {
+  if (running_) return Fail("Map engine is already running!");
+  if (fps <= 0) return Fail("fps must be greater than zero!");
+  schedule_.SetRate(fps);
+  running_ = true;
+  last_error_.clear();
+  StopMusic();
+  mask_ = ColorMask();
+  if (!OpenMap(map) || !MainLoop()) {
+    if (stop_requested_) ReleaseMap();
+    running_ = false;
+    return false;
+  }
+  const bool closed = CloseMap();
+  running_ = false;
+  return closed;
+}
+
+bool MapEngine::OpenMap(const std::string& name) {
+  {
+    // The map and a tileset file beside it are read inside the base
+    // directory when the name starts with "/common/".
+    const ResourcePath path("maps/", name);
+    if (!path.Valid() || !map_->Load(path.Path(), fs_))
+      return Fail("Could not load map '" + name + "'");
+  }
+  current_map_ = WithoutPrefix(name);
+
+  if (!CompileEdgeScripts() || !StartMusic()) return false;
+  const Map& model = map_->model();
+  camera_.x = model.start_x;
+  camera_.y = model.start_y;
+  camera_.layer = model.start_layer;
+  for (CompiledScript*& script : layer_renderers_) Destroy(script);
+  layer_renderers_.assign(size_t(map_->NumLayers()), nullptr);
+
+  if (!RunMapScripts(SCRIPT_ON_ENTER_MAP)) {
+    StopMusic();
+    DestroyEdgeScripts();
+    current_map_.clear();
+    return false;
+  }
+  schedule_.Restart();
+  return true;
+}
+
+// Closing without scripts: the music, the delay scripts, the layer renderers
+// and the edge scripts go.
+void MapEngine::ReleaseMap() {
+  playlist_.Clear();
+  StopMusic();
+  DestroyDelayScripts();
+  for (CompiledScript*& script : layer_renderers_) Destroy(script);
+  layer_renderers_.clear();
+  DestroyEdgeScripts();
+}
+
+bool MapEngine::CloseMap() {
+  ReleaseMap();
+  if (!RunMapScripts(SCRIPT_ON_LEAVE_MAP)) return false;
+  schedule_.Restart();
+  return true;
+}
+
+bool MapEngine::ChangeMap(const std::string& map) {
+  if (!NeedRunning("ChangeMap") || !CloseMap() || !OpenMap(map)) return false;
+  schedule_.Restart();
+  return true;
+}
+
+bool MapEngine::ExitMapEngine() {
+  if (!NeedRunning("ExitMapEngine")) return false;
+  exit_requested_ = true;
+  return true;
+}
+
+bool MapEngine::GetCurrentMap(std::string& name) {
+  if (!NeedRunning("GetCurrentMap")) return false;
+  name = current_map_;
+  return true;
+}
+
+bool MapEngine::SetMapEngineFrameRate(int fps) {
+  if (!NeedRunning("SetMapEngineFrameRate")) return false;
+  if (fps <= 0) {
+    exit_requested_ = true;
+    return Fail("fps must be greater than zero!");
+  }
+  schedule_.SetRate(fps);
+  schedule_.Restart();  // the old schedule counts in the old rate's units
+  return true;
+}
+
+bool MapEngine::GetMapEngineFrameRate(int& fps) {
+  if (!NeedRunning("GetMapEngineFrameRate")) return false;
+  fps = schedule_.Rate();
+  return true;
+}
+
+// --- Music ---
+
+bool MapEngine::StartMusic() {
+  std::string music = map_->model().music_file;
+  if (music.empty()) return true;
+  bool streaming = true;
+  const size_t m3u = music.rfind(".m3u");
+  if (m3u != std::string::npos && m3u + 4 == music.size()) {
+    if (!playlist_.Load("sounds/" + music, fs_))
+      return Fail("Could not load playlist '" + music + "'");
+    if (playlist_.GetNumFiles() == 0) return true;
+    music = playlist_.GetFile(0);
+    streaming = false;
+  } else {
+    playlist_.Clear();
+  }
+  const bool listed = !streaming;
+  if (IsMidiFileName(music))
+    background_midi_ = engine_.LoadMIDI(music);
+  else
+    background_sound_ = engine_.LoadSound(music, streaming);
+  if (background_midi_) {
+    background_midi_->SetRepeat(true);
+    background_midi_->Play();
+  } else if (background_sound_) {
+    background_sound_->SetRepeat(true);
+    background_sound_->Play();
+  } else if (!listed) {
+    return Fail("Could not load background music '" + music + "'");
+  }
+  return true;
+}
+
+void MapEngine::StopMusic() {
+  if (background_sound_) background_sound_->Stop();
+  if (background_midi_) background_midi_->Stop();
+  background_sound_.reset();
+  background_midi_.reset();
+}
+
+}  // namespace kestal

@@ -1,0 +1,29 @@
+"""Games that open maps written by tests/lib/maps.py, on the real engine."""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "lib"))
+import games  # noqa: E402
+import kestal  # noqa: E402
+import maps  # noqa: E402
+
+
+def js(text):
+    """A script string literal holding text."""
+    return json.dumps(text)
+
+
+def standard_map(**extra):
+    """Three 10 x 10 layers of 16-pixel tiles (4 tiles), one zone on layer 0."""
+    layers = [maps.Layer(10, 10, [(x + y) % 4 for y in range(10) for x in range(10)], name="L%d" % i)
+              for i in range(3)]
+    options = dict(zones=[maps.zone(0, 0, 32, 32, 0, 1, "")])
+    options.update(extra)
+    return maps.map_file(layers, **options)
+
+
+def use_null_driver(base):
+    """The video driver that shows nothing, so timings are the engine's own."""
+    base.engine_ini("[Video]\nDriver=null.so\n")
