@@ -18,6 +18,11 @@ void GameEngine::DestroySpriteset(LoadedSpriteset* spriteset) {
   if (spriteset) spritesets_.release(spriteset);
 }
 
+LoadedSpriteset* GameEngine::ShareSpriteset(LoadedSpriteset* spriteset) {
+  spritesets_.share(spriteset);
+  return spriteset;
+}
+
 bool GameEngine::SaveSpriteset(const Spriteset& spriteset, const std::string& filename) {
   return spriteset.write("spritesets/" + filename, DiskFileSystem());
 }

@@ -67,6 +67,9 @@ class IEngine {
   // Shared through the game's spriteset cache: one per file name.
   virtual LoadedSpriteset* LoadSpriteset(const std::string& filename) = 0;
   virtual void DestroySpriteset(LoadedSpriteset* spriteset) = 0;
+  // One more use of a spriteset already held, given back through
+  // DestroySpriteset like a loaded one; returns spriteset.
+  virtual LoadedSpriteset* ShareSpriteset(LoadedSpriteset* spriteset) = 0;
   virtual bool SaveSpriteset(const Spriteset& spriteset, const std::string& filename) = 0;
 
   virtual KFONT* GetSystemFont() = 0;
@@ -96,8 +99,9 @@ class IEngine {
   // Files: listings, save files (shared per name), raw files.
   virtual void GetFileList(const std::string& directory, std::vector<std::string>& names) = 0;
   virtual ConfigFile* OpenFile(const std::string& filename) = 0;
-  virtual void FlushFile(ConfigFile* file) = 0;
-  virtual void CloseFile(ConfigFile* file) = 0;
+  // False when the save file could not be written.
+  virtual bool FlushFile(ConfigFile* file) = 0;
+  virtual bool CloseFile(ConfigFile* file) = 0;
   virtual std::unique_ptr<IFile> OpenRawFile(const std::string& filename, bool writeable) = 0;
 };
 

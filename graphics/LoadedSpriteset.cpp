@@ -78,9 +78,14 @@ LoadedSpriteset* SpritesetCache::load(const std::string& name, IFileSystem& fs) 
   return loaded;
 }
 
+std::vector<SpritesetCache::Entry>::iterator SpritesetCache::holding(
+    const LoadedSpriteset* spriteset) {
+  return std::find_if(entries_.begin(), entries_.end(),
+                      [&](const Entry& e) { return e.spriteset == spriteset; });
+}
+
 void SpritesetCache::release(LoadedSpriteset* spriteset) {
-  auto entry = std::find_if(entries_.begin(), entries_.end(),
-                            [&](const Entry& e) { return e.spriteset == spriteset; });
+  auto entry = holding(spriteset);
   if (entry == entries_.end()) {
     spriteset->release();
     return;
@@ -89,6 +94,14 @@ void SpritesetCache::release(LoadedSpriteset* spriteset) {
     entries_.erase(entry);
     spriteset->release();
   }
+}
+
+void SpritesetCache::share(LoadedSpriteset* spriteset) {
+  auto entry = holding(spriteset);
+  if (entry == entries_.end())
+    spriteset->retain();
+  else
+    ++entry->uses;
 }
 
 void SpritesetCache::clear() {

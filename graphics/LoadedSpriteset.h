@@ -45,6 +45,9 @@ class SpritesetCache {
   ~SpritesetCache() { clear(); }
   LoadedSpriteset* load(const std::string& name, IFileSystem& fs);
   void release(LoadedSpriteset* spriteset);
+  // One more user: a cached spriteset counts it in its entry, any other
+  // takes a reference; release gives it back either way.
+  void share(LoadedSpriteset* spriteset);
   void clear();
   int useCount(const LoadedSpriteset* spriteset) const;  // 0 when not cached
   int size() const { return int(entries_.size()); }
@@ -55,6 +58,8 @@ class SpritesetCache {
     int uses;
     LoadedSpriteset* spriteset;
   };
+  std::vector<Entry>::iterator holding(const LoadedSpriteset* spriteset);
+
   std::vector<Entry> entries_;
 };
 

@@ -1,5 +1,5 @@
-// The camera: the map pixel shown at the centre of the screen, and where
-// each layer then lands on the screen.
+// The camera: the map pixel shown at the centre of the screen, the person it
+// follows, and where each layer then lands on the screen.
 //
 // Clamping: a layer of u x v pixel tiles (the tile size times the layer's
 // scale, truncated) spans u * largest width pixels. When that fits on the
@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "mapengine/Person.h"
 
 namespace kestal {
 
@@ -24,6 +26,7 @@ class Camera {
  public:
   int x = 0, y = 0;  // map pixel at the screen centre, before clamping
   int layer = 0;     // decides when the camera has left the map
+  PersonId person = 0;  // the person followed from each logical frame on; 0: none
 
   LayerView View(const RuntimeMap& map, int layer, int screen_width, int screen_height) const;
 

@@ -36,12 +36,15 @@ void MapEngine::Destroy(CompiledScript*& script) {
   script = nullptr;
 }
 
-// The old script goes first, so a failed compile leaves none.
-bool MapEngine::ReplaceScript(CompiledScript*& slot, const std::string& text, const char* failure) {
+// The old script goes first, so a failed compile leaves none. With
+// with_error the compiler's text follows the failure's.
+bool MapEngine::ReplaceScript(CompiledScript*& slot, const std::string& text,
+                              const char* failure, bool with_error) {
   Destroy(slot);
   std::string error;
   slot = engine_.CompileScript(text, error);
-  return slot ? true : Fail(failure);
+  if (slot) return true;
+  return Fail(with_error ? failure + error : std::string(failure));
 }
 
 bool MapEngine::SetUpdateScript(const std::string& text) {

@@ -5,8 +5,8 @@
 // renders: it starts exactly on time, and a render waits only when early.
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
+#include "mapengine/MapRenderer.h"
 #include "mapengine/RuntimeMap.h"
-#include "mapengine/TileRenderer.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
@@ -38,8 +38,17 @@ bool MapEngine::MainLoop() {
 
 bool MapEngine::UpdateWorld(bool input) {
   map_->Animate();
+  if (!UpdatePersons()) return false;
   AdvanceColorMask();
-  return RunDelayScripts() && RunUpdateScript();
+  if (!RunDelayScripts()) return false;
+  FollowCamera();
+  return RunUpdateScript();
+}
+
+// In list order, reaching the persons created on the way and skipping the
+// ones destroyed.
+bool MapEngine::UpdatePersons() {
+  return persons_.ForEach([&](Person& person) { return UpdatePerson(person); });
 }
 
 // Presses of Escape and F1 that no binding claims: Escape ends the loop,
@@ -63,17 +72,15 @@ bool MapEngine::ProcessInput() {
 
 bool MapEngine::Render() {
   const int sw = GetScreenWidth(), sh = GetScreenHeight();
+  person_renderer_.Collect(persons_, map_->NumLayers());
   for (int i = 0; i < map_->NumLayers(); ++i) {
-    // A reflective layer's own tiles are drawn on its reflection pass from
-    // images whose alpha is 0 everywhere, which leaves the screen as it was,
-    // so that pass is not drawn.
-    if (map_->layer(i).visible)
-      DrawLayerTiles(*map_, i, camera_, camera_.View(*map_, i, sw, sh), sw, sh);
+    DrawLayer(*map_, i, camera_, person_renderer_, sw, sh);
     CompiledScript* renderer = LayerRenderer(i);
     if (!renderer || engine_.IsScriptBeingUsed(renderer)) continue;
     std::string error;
     if (!RunScript(renderer, error))
       return Fail("Could not execute layer renderer " + std::to_string(i) + "\n" + error);
+    person_renderer_.Collect(persons_, map_->NumLayers());  // the script may have changed them
   }
   DrawColorMask();
   if (!render_script_ || engine_.IsScriptBeingUsed(render_script_)) return true;

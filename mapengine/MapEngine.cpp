@@ -22,7 +22,7 @@ std::string WithoutPrefix(const std::string& name) {
 }  // namespace
 
 MapEngine::MapEngine(IEngine& engine, IFileSystem& fs)
-    : engine_(engine), fs_(fs), map_(std::make_unique<RuntimeMap>()) {}
+    : engine_(engine), fs_(fs), map_(std::make_unique<RuntimeMap>()), persons_(engine) {}
 
 MapEngine::~MapEngine() {
   StopMusic();
@@ -30,6 +30,7 @@ MapEngine::~MapEngine() {
   DestroyEdgeScripts();
   for (CompiledScript*& script : layer_renderers_) Destroy(script);
   for (CompiledScript*& script : default_map_scripts_) Destroy(script);
+  for (CompiledScript*& script : default_person_scripts_) Destroy(script);
   Destroy(update_script_);
   Destroy(render_script_);
 }
@@ -77,8 +78,14 @@ bool MapEngine::OpenMap(const std::string& name) {
       return Fail("Could not load map '" + name + "'");
   }
   current_map_ = WithoutPrefix(name);
+  ++map_opened_;
 
-  if (!CompileEdgeScripts() || !StartMusic()) return false;
+  PlacePersonsAtStart();
+  if (!CompileEdgeScripts()) return false;
+  const unsigned opened = map_opened_;
+  if (!CreateMapPersons()) return false;
+  if (opened != map_opened_) return true;  // a person's script opened a map in its place
+  if (!StartMusic()) return false;
   const Map& model = map_->model();
   camera_.x = model.start_x;
   camera_.y = model.start_y;
@@ -108,6 +115,9 @@ void MapEngine::ReleaseMap() {
 }
 
 bool MapEngine::CloseMap() {
+  playlist_.Clear();
+  StopMusic();
+  if (!DestroyMapPersons()) return false;
   ReleaseMap();
   if (!RunMapScripts(SCRIPT_ON_LEAVE_MAP)) return false;
   schedule_.Restart();
@@ -115,7 +125,12 @@ bool MapEngine::CloseMap() {
 }
 
 bool MapEngine::ChangeMap(const std::string& map) {
-  if (!NeedRunning("ChangeMap") || !CloseMap() || !OpenMap(map)) return false;
+  if (!NeedRunning("ChangeMap") || !CloseMap()) return false;
+  persons_.ForEach([](Person& person) {
+    person.commands.clear();
+    return true;
+  });
+  if (!OpenMap(map)) return false;
   schedule_.Restart();
   return true;
 }

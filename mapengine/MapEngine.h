@@ -15,7 +15,11 @@
 // Files: MapEngine.cpp (run, open, close, change), MainLoop.cpp (the loop
 // and the per-frame steps), Hooks.cpp (update, render and delay scripts, the
 // colour mask, running scripts), MapScripts.cpp (map and default map
-// scripts), LayerOps.cpp and TileOps.cpp (layers, tiles and zone data).
+// scripts), LayerOps.cpp and TileOps.cpp (layers, tiles and zone data),
+// PersonLife.cpp (creating and destroying persons, the camera's person),
+// PersonOps.cpp and PersonData.cpp (person properties and data),
+// PersonScripts.cpp (person scripts and the current person), Commands.cpp
+// (command queues and the per-frame person update).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +30,8 @@
 #include "engine/FramePacer.h"
 #include "graphics/Color.h"
 #include "mapengine/Camera.h"
+#include "mapengine/PersonRenderer.h"
+#include "mapengine/Persons.h"
 #include "platform/DriverInterface.h"
 #include "platform/audio/Playlist.h"
 #include "platform/audio/Streams.h"
@@ -36,7 +42,9 @@ class CompiledScript;
 class IEngine;
 class IFileSystem;
 class Image32;
+class LoadedSpriteset;
 class RuntimeMap;
+class Spriteset;
 
 class MapEngine {
  public:
@@ -125,6 +133,66 @@ class MapEngine {
   bool SetNextAnimatedTile(int tile, int next);
   bool ReplaceTilesOnLayer(int layer, int old_tile, int new_tile);
 
+  // --- Persons: the list, creation and destruction (PersonLife.cpp) ---
+  bool CreatePerson(const std::string& name, const std::string& spriteset, bool destroy_with_map);
+  bool DestroyPerson(const std::string& name);
+  std::vector<std::string> GetPersonList() const { return persons_.Names(); }
+  bool AttachCamera(const std::string& name);
+  void DetachCamera() { camera_.person = 0; }
+  bool IsCameraAttached() const { return camera_.person != 0; }
+  bool GetCameraPerson(std::string& name);
+
+  // --- Person properties (PersonOps.cpp); setters that move or turn a
+  // person do nothing while it follows a leader ---
+  bool GetPersonX(const std::string& name, int& x);
+  bool GetPersonY(const std::string& name, int& y);
+  bool SetPersonX(const std::string& name, int x);
+  bool SetPersonY(const std::string& name, int y);
+  bool SetPersonXYFloat(const std::string& name, double x, double y);
+  bool GetPersonXFloat(const std::string& name, double& x);
+  bool GetPersonYFloat(const std::string& name, double& y);
+  bool GetPersonLayer(const std::string& name, int& layer);
+  bool SetPersonLayer(const std::string& name, int layer);
+  bool GetPersonDirection(const std::string& name, std::string& direction);
+  bool SetPersonDirection(const std::string& name, const std::string& direction);
+  bool GetPersonFrame(const std::string& name, int& frame);
+  bool SetPersonFrame(const std::string& name, int frame);
+  bool GetPersonFrameRevert(const std::string& name, int& frames);
+  bool SetPersonFrameRevert(const std::string& name, int frames);
+  bool SetPersonSpeedXY(const std::string& name, double x, double y);
+  bool GetPersonSpeedX(const std::string& name, double& x);
+  bool GetPersonSpeedY(const std::string& name, double& y);
+  bool SetPersonScaleFactor(const std::string& name, double sx, double sy);
+  bool SetPersonScaleAbsolute(const std::string& name, int width, int height);
+  // One more use of the person's spriteset, given back through the engine.
+  bool GetPersonSpriteset(const std::string& name, LoadedSpriteset*& spriteset);
+  bool SetPersonSpriteset(const std::string& name, const Spriteset& spriteset);
+  bool GetPersonBase(const std::string& name, BaseRect& base);
+  bool GetPersonAngle(const std::string& name, double& angle);
+  bool SetPersonAngle(const std::string& name, double angle);
+  bool GetPersonMask(const std::string& name, RGBA& mask);
+  bool SetPersonMask(const std::string& name, RGBA mask);
+  bool IsPersonVisible(const std::string& name, bool& visible);
+  bool SetPersonVisible(const std::string& name, bool visible);
+
+  // --- Person data (PersonData.cpp) ---
+  bool GetPersonData(const std::string& name, std::vector<PersonDataEntry>& data);
+  bool SetPersonData(const std::string& name, std::vector<PersonDataEntry> data);
+  bool GetPersonValue(const std::string& name, const std::string& key, PersonDataEntry& value);
+  bool SetPersonValue(const std::string& name, PersonDataEntry value);
+
+  // --- Person scripts (PersonScripts.cpp) ---
+  bool SetPersonScript(const std::string& name, int which, const std::string& text);
+  bool CallPersonScript(const std::string& name, int which);
+  bool SetDefaultPersonScript(int which, const std::string& text);
+  bool GetCurrentPerson(std::string& name);
+
+  // --- Command queues (Commands.cpp); ignored while following ---
+  bool QueuePersonCommand(const std::string& name, int command, bool immediate);
+  bool QueuePersonScript(const std::string& name, const std::string& text, bool immediate);
+  bool ClearPersonCommands(const std::string& name);
+  bool IsCommandQueueEmpty(const std::string& name, bool& empty);
+
   // --- The "map" and "tileset" script objects ---
   bool SaveMap(const std::string& path);
   bool AppendLayer(int width, int height, int tile);
@@ -151,6 +219,31 @@ class MapEngine {
   bool NeedTile(const char* function, int tile, const char* message);
   int64_t MapWidth() const;  // pixels, unscaled tiles over the largest layer
   int64_t MapHeight() const;
+  Person* NeedPerson(const std::string& name);  // null after "Person '<name>' doesn't exist"
+  // f(person) for the first person of that name, or the lookup's failure.
+  template <class F>
+  bool WithPerson(const std::string& name, F f) {
+    Person* person = NeedPerson(name);
+    if (person) f(*person);
+    return person != nullptr;
+  }
+
+  // The name GetCurrentPerson answers while a person's script runs; the
+  // previous one comes back when the scope ends, so nested runs see theirs.
+  class CurrentPersonScope {
+   public:
+    CurrentPersonScope(MapEngine& engine, const std::string& name)
+        : engine_(engine), saved_(std::move(engine.current_person_)) {
+      engine.current_person_ = name;
+    }
+    ~CurrentPersonScope() { engine_.current_person_ = std::move(saved_); }
+    CurrentPersonScope(const CurrentPersonScope&) = delete;
+    CurrentPersonScope& operator=(const CurrentPersonScope&) = delete;
+
+   private:
+    MapEngine& engine_;
+    std::string saved_;
+  };
 
   // MapEngine.cpp
   bool OpenMap(const std::string& name);
@@ -171,12 +264,33 @@ class MapEngine {
   bool RunScript(CompiledScript* script, std::string& error);
   bool RunSource(const std::string& text, std::string& error);
   void Destroy(CompiledScript*& script);
-  bool ReplaceScript(CompiledScript*& slot, const std::string& text, const char* failure);
+  bool ReplaceScript(CompiledScript*& slot, const std::string& text, const char* failure,
+                     bool with_error = false);
   void AdvanceColorMask();
   bool RunDelayScripts();
   bool RunUpdateScript();
   void DrawColorMask();
   void DestroyDelayScripts();
+
+  // PersonLife.cpp
+  void PlacePersonsAtStart();
+  bool CreateMapPersons();
+  bool CreateMapPerson(const MapEntity& entity);
+  // Runs the default OnCreate script (when set and not running) for id.
+  bool RunDefaultOnCreate(PersonId id, const std::string& description);
+  bool DestroyNow(Person& person);  // steps shared by DestroyPerson and CloseMap
+  bool DestroyMapPersons();
+  // Drops every link to the person: camera and followers.
+  void Unlink(Person& person);
+  void RemovePerson(PersonId id);  // unlinks and removes without scripts
+  void FollowCamera();
+
+  // MainLoop.cpp
+  bool UpdatePersons();
+
+  // Commands.cpp
+  bool UpdatePerson(Person& person);
+  bool RunCommand(Person& person, const QueuedCommand& command, bool& animated);
 
   // MapScripts.cpp
   bool CompileEdgeScripts();
@@ -197,7 +311,11 @@ class MapEngine {
   std::string last_error_;
   std::string current_map_;
   std::unique_ptr<RuntimeMap> map_;  // the map most recently opened
+  unsigned map_opened_ = 0;          // counts opens, so a step can see a map change
   Camera camera_;
+  Persons persons_;
+  PersonRenderer person_renderer_;
+  std::string current_person_;
 
   SoundStreamPtr background_sound_;
   MidiStreamPtr background_midi_;
@@ -210,6 +328,7 @@ class MapEngine {
   ColorMask mask_;
 
   CompiledScript* default_map_scripts_[6] = {};
+  CompiledScript* default_person_scripts_[kNumPersonScripts] = {};
   CompiledScript* edge_scripts_[4] = {};  // north, east, south, west
   std::vector<CompiledScript*> layer_renderers_;
 };

@@ -4,6 +4,10 @@
 // and come in through it.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "formats/Map.h"
 
 namespace kestal {
@@ -23,7 +27,34 @@ enum PersonCommand : int {
   COMMAND_MOVE_EAST = 11,
   COMMAND_MOVE_SOUTH = 12,
   COMMAND_MOVE_WEST = 13,
-  kNumPersonCommands = 14
+  kQueuedScript = 14,  // runs the command's script; scripts have no constant for it
+};
+
+struct QueuedCommand {
+  int command = COMMAND_WAIT;
+  bool immediate = false;  // the next command follows in the same frame
+  std::string script;      // kQueuedScript only
+};
+
+// A person's commands, first in, first out. Allocates nothing until the first
+// command comes, so thousands of idle persons stay small.
+class CommandQueue {
+ public:
+  bool empty() const { return next_ == items_.size(); }
+  void push_back(QueuedCommand command) { items_.push_back(std::move(command)); }
+  QueuedCommand pop_front() {
+    QueuedCommand command = std::move(items_[next_++]);
+    if (empty()) clear();
+    return command;
+  }
+  void clear() {
+    items_.clear();
+    next_ = 0;
+  }
+
+ private:
+  std::vector<QueuedCommand> items_;
+  size_t next_ = 0;  // the front; the ones before it are done
 };
 
 }  // namespace kestal

@@ -64,10 +64,7 @@ bool MapEngine::CallMapScript(int which) {
 
 bool MapEngine::SetDefaultMapScript(int which, const std::string& text) {
   if (!IsMapScript(which)) return Fail("SetDefaultMapScript() - script does not exist");
-  Destroy(default_map_scripts_[which]);
-  std::string error;
-  default_map_scripts_[which] = engine_.CompileScript(text, error);
-  return default_map_scripts_[which] ? true : Fail("Could not compile script\n" + error);
+  return ReplaceScript(default_map_scripts_[which], text, "Could not compile script\n", true);
 }
 
 bool MapEngine::CallDefaultMapScript(int which) {

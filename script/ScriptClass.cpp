@@ -2,6 +2,8 @@
 // definition of their own properties, the record lookup and object creation.
 #include "script/ScriptClass.h"
 
+#include <js/Array.h>
+#include <js/MemoryFunctions.h>
 #include <js/Proxy.h>
 
 namespace kestal {
@@ -11,7 +13,14 @@ ScriptRecord* SlotRecord(JSObject* object) {
   return JS::GetMaybePtrFromReservedSlot<ScriptRecord>(object, kStateSlot);
 }
 
-void FinalizeRecord(JS::GCContext*, JSObject* object) { delete SlotRecord(object); }
+constexpr JS::MemoryUse kRecordMemory = JS::MemoryUse::Embedding1;
+
+void FinalizeRecord(JS::GCContext*, JSObject* object) {
+  ScriptRecord* record = SlotRecord(object);
+  if (!record) return;
+  ForgetHeldMemory(object, record);
+  delete record;
+}
 
 bool DefineTables(JSContext* cx, JS::HandleObject object, const OwnProperties& own) {
   ScriptHost& host = ScriptHost::From(cx);
@@ -69,6 +78,19 @@ void SetPending(JSObject* object, const OwnProperties* own) {
 
 }  // namespace
 
+void TellHeldMemory(JSObject* object, ScriptRecord* record) {
+  const size_t held = record->HeldBytes();
+  if (held == record->told_bytes) return;
+  ForgetHeldMemory(object, record);
+  if (held) JS::AddAssociatedMemory(object, held, kRecordMemory);
+  record->told_bytes = held;
+}
+
+void ForgetHeldMemory(JSObject* object, ScriptRecord* record) {
+  if (record->told_bytes) JS::RemoveAssociatedMemory(object, record->told_bytes, kRecordMemory);
+  record->told_bytes = 0;
+}
+
 const JSClassOps kRecordClassOps = {
     nullptr, nullptr,        DefineOwnProperties, nullptr, ResolveOwnProperty,
     nullptr, FinalizeRecord, nullptr,             nullptr, nullptr};
@@ -93,8 +115,10 @@ JSObject* NewRecordObject(JSContext* cx, const JSClass& cls, std::unique_ptr<Scr
                           const OwnProperties* own) {
   JSObject* object = JS_NewObject(cx, &cls);
   if (!object) return nullptr;
-  JS::SetReservedSlot(object, kStateSlot, JS::PrivateValue(record.release()));
+  ScriptRecord* attached = record.release();
+  JS::SetReservedSlot(object, kStateSlot, JS::PrivateValue(attached));
   SetPending(object, own);
+  TellHeldMemory(object, attached);
   return object;
 }
 
@@ -108,5 +132,18 @@ JSObject* NewValueObject(JSContext* cx, const JSClass& cls, JS::Value value,
 }
 
 JSObject* NewPlainObject(JSContext* cx, const JSClass& cls) { return JS_NewObject(cx, &cls); }
+
+JSObject* NewStringArray(JSContext* cx, const std::vector<std::string>& texts) {
+  JS::RootedObject array(cx, JS::NewArrayObject(cx, texts.size()));
+  if (!array) return nullptr;
+  JS::RootedValue item(cx);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    JSString* text = JS_NewStringCopyN(cx, texts[i].data(), texts[i].size());
+    if (!text) return nullptr;
+    item.setString(text);
+    if (!JS_SetElement(cx, array, uint32_t(i), item)) return nullptr;
+  }
+  return array;
+}
 
 }  // namespace kestal

@@ -5,6 +5,12 @@
 // shared finalizer, so the record's destructor releases what it owns. Every
 // receiver and typed-argument check compares the magic before using it.
 //
+// A record that holds native memory (pixels, bytes, samples) says how much in
+// HeldBytes, and the collector is told: when the object is made, after every
+// method called on it (a method may resize what it holds) and, withdrawn, in
+// the finalizer. So dropped objects holding much are collected under memory
+// pressure, not only when the script heap itself fills.
+//
 // Own properties come late: the class's methods, accessors and the
 // properties made from the record (OwnProperties) are defined together, in
 // that order, the first time anything looks at the object's properties
@@ -32,8 +38,11 @@
 #include <js/Class.h>
 #include <jsapi.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "script/Args.h"
 
@@ -53,8 +62,15 @@ struct OwnProperties {
 struct ScriptRecord {
   explicit ScriptRecord(uint32_t magic_number) : magic(magic_number) {}
   virtual ~ScriptRecord() = default;
+  virtual size_t HeldBytes() const { return 0; }
   const uint32_t magic;
+  size_t told_bytes = 0;  // what the collector was last told
 };
+
+// Tells the collector what the record of object holds now; TellHeldMemory
+// again after a change, ForgetHeldMemory in the finalizer.
+void TellHeldMemory(JSObject* object, ScriptRecord* record);
+void ForgetHeldMemory(JSObject* object, ScriptRecord* record);
 
 // Reserved slots: the record (or a value object's value), then the class's
 // OwnProperties as a private pointer until they have been defined.
@@ -110,6 +126,9 @@ JSObject* NewValueObject(JSContext* cx, const JSClass& cls, JS::Value value,
 
 // An object of a class without a record.
 JSObject* NewPlainObject(JSContext* cx, const JSClass& cls);
+
+// An array of the texts, one character per byte; null when it cannot be made.
+JSObject* NewStringArray(JSContext* cx, const std::vector<std::string>& texts);
 
 // Attribute sets of creation-time properties.
 constexpr unsigned kReadOnlyPermanent = JSPROP_READONLY | JSPROP_PERMANENT;

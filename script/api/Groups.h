@@ -25,7 +25,10 @@
   X(Network)                    \
   X(MapEngine)                  \
   X(MapLayers)                  \
-  X(MapObjects)
+  X(MapObjects)                 \
+  X(Persons)                    \
+  X(PersonLooks)                \
+  X(PersonBehaviour)
 
 namespace kestal {
 #define KESTAL_DECLARE_GROUP(name) bool Register##name##Functions(JSContext* cx, JS::HandleObject global);

@@ -222,8 +222,14 @@ JSObject* WrapImage(JSContext* cx, IMAGE image, bool owns) {
   record->owns = false;  // until the object exists, the image stays the caller's
   record->width = Video().GetImageWidth(image);
   record->height = Video().GetImageHeight(image);
+  record->pixel_bytes =
+      size_t(std::max(record->width, 0)) * size_t(std::max(record->height, 0)) * sizeof(RGBA);
   JSObject* object = NewRecordObject(cx, kImageClass, std::move(record), &kImageProperties);
-  if (object) GetRecord<ImageRecord>(object)->owns = owns;
+  if (!object) return nullptr;
+  // Owned from here: the collector is told of the pixels now.
+  ImageRecord* held = GetRecord<ImageRecord>(object);
+  held->owns = owns;
+  TellHeldMemory(object, held);
   return object;
 }
 

@@ -1,6 +1,6 @@
 // Map engine functions: the run, map changes, map and hook scripts, the
-// colour mask and the camera position. Each converts its arguments and calls
-// the MapEngine operation of the same name.
+// colour mask and the camera with its person. Each converts its arguments
+// and calls the MapEngine operation of the same name.
 #include "script/api/Groups.h"
 #include "script/api/MapCalls.h"
 
@@ -78,6 +78,23 @@ void ksConvert(Call& c) {
     c.ReturnInt(result);
 }
 
+void ksDetachCamera(Call& c) {
+  WithMap(c, [](MapEngine& m) {
+    m.DetachCamera();
+    return true;
+  });
+}
+
+void ksIsCameraAttached(Call& c) {
+  MapEngine* map = c.engine().GetMapEngine();
+  c.ReturnBool(map && map->IsCameraAttached());
+}
+
+void ksGetCameraPerson(Call& c) {
+  std::string name;
+  if (WithMap(c, [&](MapEngine& m) { return m.GetCameraPerson(name); })) c.ReturnString(name);
+}
+
 const NativeSpec kMapEngineFunctions[] = {
     {"MapEngine", Native<ksMapEngine>, 2},
     {"ChangeMap", Native<ksMapOfText<&MapEngine::ChangeMap>>, 1},
@@ -95,6 +112,10 @@ const NativeSpec kMapEngineFunctions[] = {
     {"SetDelayScript", Native<ksSetDelayScript>, 2},
     {"SetUpdateScript", Native<ksMapOfText<&MapEngine::SetUpdateScript>>, 1},
     {"SetRenderScript", Native<ksMapOfText<&MapEngine::SetRenderScript>>, 1},
+    {"AttachCamera", Native<ksMapOfText<&MapEngine::AttachCamera>>, 1},
+    {"DetachCamera", Native<ksDetachCamera>, 0},
+    {"IsCameraAttached", Native<ksIsCameraAttached>, 0},
+    {"GetCameraPerson", Native<ksGetCameraPerson>, 0},
     {"SetCameraX", Native<ksMapOfInt<&MapEngine::SetCameraX>>, 1},
     {"SetCameraY", Native<ksMapOfInt<&MapEngine::SetCameraY>>, 1},
     {"GetCameraX", Native<ksMapInt<&MapEngine::GetCameraX>>, 0},

@@ -1,0 +1,18 @@
+#include "mapengine/MapRenderer.h"
+
+#include "mapengine/Camera.h"
+#include "mapengine/PersonRenderer.h"
+#include "mapengine/RuntimeMap.h"
+#include "mapengine/TileRenderer.h"
+
+namespace kestal {
+
+void DrawLayer(const RuntimeMap& map, int layer, const Camera& camera,
+               const PersonRenderer& persons, int sw, int sh) {
+  const LayerView view = camera.View(map, layer, sw, sh);
+  if (map.layer(layer).reflective) persons.Draw(layer, true, camera, view, sw, sh);
+  if (map.layer(layer).visible) DrawLayerTiles(map, layer, camera, view, sw, sh);
+  persons.Draw(layer, false, camera, view, sw, sh);
+}
+
+}  // namespace kestal

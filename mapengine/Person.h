@@ -1,0 +1,124 @@
+// One person of the map engine: a named sprite on the map with its position,
+// animation state, appearance, scripts and free data.
+//
+// Persons are known inside the engine by a handle (PersonId) that is never
+// reused, so a person destroyed while a loop or a script was working on it is
+// never mistaken for another; scripts know them by name and list order.
+//
+// Position, layer and base are written only through Persons, which keeps the
+// structures that follow them (the name index, and the per-layer indexes of
+// the obstruction test) in step.
+//
+// Animation, once per logical frame after the person's commands: a person
+// that moved (or was told to animate) counts its frame delay down and steps
+// to the next frame when the delay runs out; a person standing still with a
+// frame revert above 0 counts its still frames and, once they reach the
+// revert, goes back to frame 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/Color.h"
+#include "mapengine/MapEngineTypes.h"
+
+namespace kestal {
+
+class CompiledScript;
+class LoadedSpriteset;
+class Spriteset;
+
+using PersonId = uint64_t;  // 0 stands for no person
+
+struct PersonDataEntry {
+  enum Kind { kString = 0, kDouble = 1, kInteger = 2, kBoolean = 3 };
+  std::string name;
+  std::string text;   // string entries
+  double number = 0;  // the other kinds; booleans as 1 or 0
+  Kind kind = kString;
+};
+
+struct BaseRect {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+class Person {
+ public:
+  Person(PersonId id, std::string name, std::string description, bool destroy_with_map)
+      : destroy_with_map(destroy_with_map),
+        id_(id),
+        name_(std::move(name)),
+        description_(std::move(description)) {}
+
+  PersonId id() const { return id_; }
+  const std::string& name() const { return name_; }
+  const std::string& description() const { return description_; }
+
+  double x() const { return x_; }
+  double y() const { return y_; }
+  int layer() const { return layer_; }
+  const BaseRect& base() const { return base_; }
+  LoadedSpriteset* spriteset() const { return spriteset_; }
+  const Spriteset& model() const;
+
+  // --- Direction and frames (the direction falls back to the spriteset's
+  // first when the spriteset has none of that name) ---
+  const std::string& direction() const { return direction_; }
+  void SetDirection(const std::string& name);
+  int DirectionIndex() const { return direction_index_; }  // -1: no directions
+  bool HasDirection() const { return direction_found_; }   // of the direction's name
+  int FrameCount() const;                                  // in the current direction
+  int FrameDelay(int frame) const;                         // 0 outside the direction
+  int FrameImage() const;  // image index of the current frame, -1 when none
+  // frame modulo the current direction's frame count (0 when it has none).
+  int Wrapped(int frame) const;
+
+  // One logical frame of the animation rule; moved: the person's position
+  // changed during its commands, or it executed COMMAND_ANIMATE.
+  void Animate(bool moved);
+
+  // Width and height from the frame size and the factors, each at least 1.
+  void Scale(double sx, double sy);
+  // The asked size directly (at least 1), with the factors it stands for.
+  void ScaleTo(int width, int height);
+
+  // Fields a lookup or a frame's update reads come last, beside the
+  // position, so they share cache lines.
+  bool destroy_with_map;
+  RGBA mask{255, 255, 255, 255};
+  double angle = 0;  // radians; drawn rotated when not 0
+  int width = 1, height = 1;
+  double scale_x = 1, scale_y = 1;
+  CompiledScript* scripts[kNumPersonScripts] = {};
+  std::vector<PersonId> followers;  // the persons following this one, in list order
+  std::vector<PersonDataEntry> data;
+  bool visible = true;
+  bool being_destroyed = false;  // its OnDestroy is running
+  double speed_x = 1, speed_y = 1;
+  int frame = 0;
+  int frame_delay_left = 0;
+  int frame_revert = 0;
+  int still_count = 0;
+  CommandQueue commands;
+  PersonId leader = 0;  // the person this one follows
+
+ private:
+  friend class Persons;
+  // Frame size, base, and the direction: kept when the spriteset has one of
+  // that name and keep_direction is set, else the spriteset's first.
+  void UseSpriteset(LoadedSpriteset* spriteset, bool keep_direction);
+
+  double x_ = 0, y_ = 0;
+  int layer_ = 0;
+  int direction_index_ = -1;
+  bool direction_found_ = false;
+  const PersonId id_;
+  LoadedSpriteset* spriteset_ = nullptr;
+  BaseRect base_;
+  const std::string name_;
+  const std::string description_;
+  std::string direction_;
+};
+
+}  // namespace kestal

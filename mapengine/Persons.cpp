@@ -1,0 +1,124 @@
+#include "mapengine/Persons.h"
+
+#include <algorithm>
+
+#include "engine/IEngine.h"
+#include "graphics/LoadedSpriteset.h"
+
+namespace kestal {
+
+Persons::~Persons() {
+  for (Slot& slot : slots_) {
+    if (!slot.person) continue;
+    engine_.DestroySpriteset(slot.person->spriteset_);
+    for (CompiledScript* script : slot.person->scripts) engine_.DestroyScript(script);
+  }
+}
+
+Persons::Walk::~Walk() {
+  if (--persons.walks_ == 0) persons.CloseHoles();
+}
+
+Person& Persons::Add(const std::string& name, const std::string& description, bool destroy_with_map,
+                     LoadedSpriteset* spriteset, double x, double y, int layer) {
+  auto person = std::make_unique<Person>(++last_id_, name, description, destroy_with_map);
+  person->UseSpriteset(spriteset, false);
+  person->frame_delay_left = person->FrameDelay(0);
+  person->x_ = x;
+  person->y_ = y;
+  person->layer_ = layer;
+  Person& added = *person;
+  slots_.push_back({added.id(), std::move(person)});
+  by_id_[added.id()] = &added;
+  Named& named = by_name_[added.name()];
+  named.persons.push_back(&added);
+  named.front = named.persons[named.first];
+  return added;
+}
+
+void Persons::Remove(PersonId id) {
+  auto found = by_id_.find(id);
+  if (found == by_id_.end()) return;
+  Person* person = found->second;
+  by_id_.erase(found);
+  Unname(person);
+
+  engine_.DestroySpriteset(person->spriteset_);
+  for (CompiledScript* script : person->scripts) engine_.DestroyScript(script);
+  // Handles grow with list order, so the slot is found by binary search.
+  auto slot = std::lower_bound(slots_.begin(), slots_.end(), id,
+                               [](const Slot& s, PersonId wanted) { return s.id < wanted; });
+  slot->person.reset();
+  ++holes_;
+  if (walks_ == 0) CloseHoles();
+}
+
+void Persons::Unname(Person* person) {
+  auto found = by_name_.find(person->name());
+  Named& named = found->second;
+  std::vector<Person*>& list = named.persons;
+  if (list[named.first] != person) {
+    list.erase(std::find(list.begin() + long(named.first), list.end(), person));
+  } else if (++named.first * 2 > list.size()) {
+    // The removed ones go once they are half of the list.
+    list.erase(list.begin(), list.begin() + long(named.first));
+    named.first = 0;
+  }
+  if (named.first == list.size())
+    by_name_.erase(found);
+  else
+    named.front = list[named.first];
+}
+
+// Closing holes costs the list's length, so it waits until they are a good
+// share of it: removing every person one by one stays linear.
+void Persons::CloseHoles() {
+  if (holes_ == 0 || holes_ * 4 < slots_.size()) return;
+  slots_.erase(
+      std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.person; }),
+      slots_.end());
+  holes_ = 0;
+}
+
+Person* Persons::Find(const std::string& name) const {
+  auto found = by_name_.find(name);
+  return found == by_name_.end() ? nullptr : found->second.front;
+}
+
+Person* Persons::Find(PersonId id) const {
+  auto found = by_id_.find(id);
+  return found == by_id_.end() ? nullptr : found->second;
+}
+
+std::vector<std::string> Persons::Names() const {
+  std::vector<std::string> names;
+  names.reserve(by_id_.size());
+  for (const Slot& slot : slots_)
+    if (slot.person) names.push_back(slot.person->name());
+  return names;
+}
+
+void Persons::Place(Person& person, double x, double y) {
+  person.x_ = x;
+  person.y_ = y;
+}
+
+void Persons::SetLayer(Person& person, int layer) { person.layer_ = layer; }
+
+void Persons::SetSpriteset(Person& person, LoadedSpriteset* spriteset) {
+  engine_.DestroySpriteset(person.spriteset_);
+  person.UseSpriteset(spriteset, true);
+}
+
+void Persons::SetLeader(Person& follower, Person* leader) {
+  if (Person* old = Find(follower.leader)) {
+    std::vector<PersonId>& list = old->followers;
+    list.erase(std::remove(list.begin(), list.end(), follower.id()), list.end());
+  }
+  follower.leader = leader ? leader->id() : 0;
+  if (!leader) return;
+  std::vector<PersonId>& list = leader->followers;
+  list.insert(std::upper_bound(list.begin(), list.end(), follower.id()), follower.id());
+}
+
+}  // namespace kestal
