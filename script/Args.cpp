@@ -197,8 +197,7 @@ Call::Call(JSContext* context, unsigned argc, JS::Value* vp)
     : cx(context),
       args(JS::CallArgsFromVp(argc, vp)),
       host(ScriptHost::From(context)),
-      callee_(context, args.calleev().isObject() ? &args.callee() : nullptr),
-      was_in_script_(host.EnterNative()) {
+      callee_(context, args.calleev().isObject() ? &args.callee() : nullptr) {
   args.rval().setUndefined();  // a native that returns nothing gives undefined
 }
 
