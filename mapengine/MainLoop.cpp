@@ -7,6 +7,7 @@
 
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
+#include "mapengine/ProjectiveRenderer.h"
 #include "mapengine/RuntimeMap.h"
 #include "mapengine/TileRenderer.h"
 #include "platform/Flip.h"
@@ -44,6 +45,7 @@ bool MapEngine::UpdateWorld(bool input) {
   if (!UpdatePersons()) return false;
   AdvanceColorMask();
   if (!RunDelayScripts()) return false;
+  if (input && !CheckEdges()) return false;
   FollowCamera();
   return RunUpdateScript();
 }
@@ -73,17 +75,14 @@ bool MapEngine::ProcessInput() {
   return true;
 }
 
-bool MapEngine::Render() {
+bool MapEngine::Render(bool projective) {
   const int sw = GetScreenWidth(), sh = GetScreenHeight();
   person_renderer_.Collect(persons_, map_->NumLayers());
   for (int i = 0; i < map_->NumLayers(); ++i) {
-    const LayerView view = camera_.View(*map_, i, sw, sh);
-    // A reflective layer's own tiles are drawn on its reflection pass from
-    // images whose alpha is 0 everywhere, which leaves the screen as it was,
-    // so that pass draws only the persons.
-    if (map_->layer(i).reflective) person_renderer_.Draw(i, true, camera_, view, sw, sh);
-    if (map_->layer(i).visible) DrawLayerTiles(*map_, i, camera_, view, sw, sh);
-    person_renderer_.Draw(i, false, camera_, view, sw, sh);
+    if (projective)
+      DrawLayerProjective(i);
+    else
+      DrawLayer(i, sw, sh);
     CompiledScript* renderer = i < int(layer_renderers_.size()) ? layer_renderers_[size_t(i)] : nullptr;
     if (!renderer || engine_.IsScriptBeingUsed(renderer)) continue;
     std::string error;
@@ -98,10 +97,39 @@ bool MapEngine::Render() {
   return true;
 }
 
+// A reflective layer's own tiles are drawn on its reflection pass from images
+// whose alpha is 0 everywhere, which leaves the flat screen as it was, so that
+// pass draws only the persons there.
+void MapEngine::DrawLayer(int i, int sw, int sh) {
+  const LayerView view = camera_.View(*map_, i, sw, sh);
+  if (map_->layer(i).reflective) person_renderer_.Draw(i, true, camera_, view, sw, sh);
+  if (map_->layer(i).visible) DrawLayerTiles(*map_, i, camera_, view, sw, sh);
+  person_renderer_.Draw(i, false, camera_, view, sw, sh);
+}
+
+// The same passes through the driver's 3D blit, where the transparent tiles
+// of the reflection pass go to the driver as well.
+void MapEngine::DrawLayerProjective(int i) {
+  const Layer& layer = map_->layer(i);
+  const int tw = map_->tileset().tileWidth(), th = map_->tileset().tileHeight();
+  if (layer.reflective) {
+    if (layer.visible) DrawProjectiveTiles(*map_, i, true);
+    person_renderer_.DrawProjective(i, true, tw, th);
+  }
+  if (layer.visible) DrawProjectiveTiles(*map_, i, false);
+  person_renderer_.DrawProjective(i, false, tw, th);
+}
+
 bool MapEngine::UpdateMapEngine() {
   return NeedRunning("UpdateMapEngine") && UpdateWorld(false);
 }
 
 bool MapEngine::RenderMap() { return NeedRunning("RenderMap") && Render(); }
+
+bool MapEngine::PRenderMap() {
+  if (!NeedRunning("PRenderMap")) return false;
+  if (!CanRenderProjective()) return Fail("PRenderMap() requires different video driver.");
+  return Render(true);
+}
 
 }  // namespace kestal

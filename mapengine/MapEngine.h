@@ -19,7 +19,8 @@
 // PersonLife.cpp (creating and destroying persons, the camera's person),
 // PersonOps.cpp and PersonData.cpp (person properties and data),
 // PersonScripts.cpp (person scripts and the current person), Commands.cpp
-// (command queues and the per-frame person update).
+// (command queues and the per-frame person update), TriggerScripts.cpp
+// (triggers, zones and the current zone).
 #pragma once
 
 #include <memory>
@@ -30,6 +31,7 @@
 #include "mapengine/Camera.h"
 #include "mapengine/PersonRenderer.h"
 #include "mapengine/Persons.h"
+#include "mapengine/ZonesAndTriggers.h"
 #include "engine/FramePacer.h"
 #include "platform/DriverInterface.h"
 #include "platform/audio/Playlist.h"
@@ -64,6 +66,9 @@ class MapEngine {
   bool GetCurrentMap(std::string& name);
   bool UpdateMapEngine();
   bool RenderMap();
+  // The render with every layer's tiles drawn by the projective pass; the
+  // driver must have CanRenderProjective() (mapengine/ProjectiveRenderer.h).
+  bool PRenderMap();
   bool SetMapEngineFrameRate(int fps);
   bool GetMapEngineFrameRate(int& fps);
 
@@ -192,6 +197,14 @@ class MapEngine {
   bool ClearPersonCommands(const std::string& name);
   bool IsCommandQueueEmpty(const std::string& name, bool& empty);
 
+  // --- Triggers and zones (TriggerScripts.cpp) ---
+  bool IsTriggerAt(int x, int y, int layer, bool& found);
+  bool ExecuteTrigger(int x, int y, int layer);
+  bool AreZonesAt(int x, int y, int layer, bool& found);
+  bool ExecuteZones(int x, int y, int layer);
+  bool ExecuteZoneScript(int zone);
+  bool GetCurrentZone(int& zone);
+
   // --- The "map" and "tileset" script objects ---
   bool SaveMap(const std::string& path);
   bool AppendLayer(int width, int height, int tile);
@@ -240,6 +253,22 @@ class MapEngine {
     std::string saved_;
   };
 
+  // The zone GetCurrentZone answers while a zone's script runs; the previous
+  // one comes back when the scope ends.
+  class CurrentZoneScope {
+   public:
+    CurrentZoneScope(MapEngine& engine, int zone) : engine_(engine), saved_(engine.current_zone_) {
+      engine.current_zone_ = zone;
+    }
+    ~CurrentZoneScope() { engine_.current_zone_ = saved_; }
+    CurrentZoneScope(const CurrentZoneScope&) = delete;
+    CurrentZoneScope& operator=(const CurrentZoneScope&) = delete;
+
+   private:
+    MapEngine& engine_;
+    const int saved_;
+  };
+
   // MapEngine.cpp
   bool OpenMap(const std::string& name);
   bool CloseMap();
@@ -251,12 +280,16 @@ class MapEngine {
   bool MainLoop();
   bool UpdateWorld(bool input);
   bool ProcessInput();
-  bool Render();
+  bool Render(bool projective = false);
+  void DrawLayer(int layer, int screen_width, int screen_height);
+  void DrawLayerProjective(int layer);
 
   // Hooks.cpp
   void RestartIfBehind();
   bool RunScript(CompiledScript* script, std::string& error);
   bool RunSource(const std::string& text, std::string& error);
+  // RunScript for a slot that may hold no script (an empty text): success.
+  bool RunOptional(CompiledScript* script, std::string& error);
   void Destroy(CompiledScript*& script);
   bool ReplaceScript(CompiledScript*& slot, const std::string& text, const char* failure,
                      bool with_error = false);
@@ -292,6 +325,20 @@ class MapEngine {
   bool RunEntryScripts();
   bool RunExitScripts();
   bool RunDefaultMapScript(int which);
+  bool CheckEdges();
+  bool RunEdgeScripts(int edge);  // 0 north, 1 east, 2 south, 3 west
+
+  // TriggerScripts.cpp
+  bool CompileTriggersAndZones();
+  void DestroyTriggersAndZones();
+  std::string TriggerName(const RuntimeTrigger& t) const;  // "(column, row)"
+  bool RunTrigger(int index);
+  bool RunZone(int index);
+  // The trigger step for one input person: runs the trigger it stepped on.
+  bool CheckTrigger(Person& person);
+  // The zone steps of one person in the input list that moved from
+  // (start_x, start_y) in this frame.
+  bool StepZones(Person& person, double start_x, double start_y);
 
   IEngine& engine_;
   IFileSystem& fs_;
@@ -325,6 +372,11 @@ class MapEngine {
   CompiledScript* default_map_scripts_[6] = {};
   CompiledScript* default_person_scripts_[kNumPersonScripts] = {};
   CompiledScript* edge_scripts_[4] = {};  // north, east, south, west
+  std::vector<RuntimeTrigger> triggers_;
+  std::vector<RuntimeZone> zones_;
+  TriggerIndex trigger_index_;
+  ZoneIndex zone_index_;
+  int current_zone_ = -1;
   std::vector<CompiledScript*> layer_renderers_;
 };
 

@@ -98,6 +98,8 @@ class Person {
   std::vector<PersonId> followers;  // the persons following this one, in list order
   std::vector<PersonDataEntry> data;
   bool visible = true;
+  bool on_trigger = false;  // a player whose trigger ran, still standing on it
+  int last_trigger = -1;    // that trigger's index
   bool being_destroyed = false;  // its OnDestroy is running
 
  private:

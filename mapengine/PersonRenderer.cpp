@@ -59,6 +59,16 @@ void Blit(IMAGE image, const Person& p, int xs[4], int ys[4]) {
   Video().TransformBlitImage(image, xs, ys);
 }
 
+// The image an item shows on the pass, or null when it would change nothing.
+IMAGE PassImage(const Person& p, bool reflection) {
+  const int index = p.FrameImage();
+  IMAGE image = reflection ? p.spriteset()->flippedImage(index) : p.spriteset()->image(index);
+  if (!image || p.mask.alpha == 0 || !std::isfinite(p.angle)) return nullptr;
+  return image;
+}
+
+int64_t BaseCentre(int a, int b) { return (int64_t(a) + b) / 2; }
+
 }  // namespace
 
 void PersonRenderer::Collect(Persons& persons, int num_layers) {
@@ -84,11 +94,9 @@ void PersonRenderer::Draw(int layer, bool reflection, const Camera& camera, cons
   const double hw = sw / 2, hh = sh / 2;
   for (const Item& item : layers_[size_t(layer)]) {
     const Person& p = *item.person;
-    const int index = p.FrameImage();
-    IMAGE image = reflection ? p.spriteset()->flippedImage(index) : p.spriteset()->image(index);
-    if (!image || p.mask.alpha == 0 || !std::isfinite(p.angle)) continue;
-    const BaseRect& b = p.base();
-    const int64_t bx = (int64_t(b.x1) + b.x2) / 2, by = (int64_t(b.y1) + b.y2) / 2;
+    IMAGE image = PassImage(p, reflection);
+    if (!image) continue;
+    const int64_t bx = BaseCentre(p.base().x1, p.base().x2), by = BaseCentre(p.base().y1, p.base().y2);
     int64_t x, y;
     if (!ScreenCoordinate(hw + (p.x() - double(bx) - camera.x - double(view.offset_x)), x) ||
         !ScreenCoordinate(hh + (p.y() - double(by) - camera.y - double(view.offset_y)), y))
@@ -97,6 +105,29 @@ void PersonRenderer::Draw(int layer, bool reflection, const Camera& camera, cons
     int xs[4], ys[4];
     if (!Corners(p, x, y, xs, ys) || OffScreen(xs, ys, sw, sh)) continue;
     Blit(image, p, xs, ys);
+  }
+}
+
+void PersonRenderer::DrawProjective(int layer, bool reflection, int tile_width,
+                                    int tile_height) const {
+  if (layer < 0 || size_t(layer) >= layers_.size() || tile_width <= 0 || tile_height <= 0) return;
+  for (const Item& item : layers_[size_t(layer)]) {
+    const Person& p = *item.person;
+    IMAGE image = PassImage(p, reflection);
+    if (!image) continue;
+    const int64_t bx = BaseCentre(p.base().x1, p.base().x2), by = BaseCentre(p.base().y1, p.base().y2);
+    int64_t x, y;
+    if (!ScreenCoordinate(p.x() - double(bx), x) || !ScreenCoordinate(p.y() - double(by), y))
+      continue;
+    if (reflection) y += by;
+    int xs[4], ys[4];
+    if (!Corners(p, x, y, xs, ys)) continue;
+    double tx[4], ty[4], tz[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+      tx[i] = double(xs[i]) / tile_width;
+      ty[i] = double(ys[i]) / tile_height;
+    }
+    Video().Transform3DBlitImage(image, tx, ty, tz);
   }
 }
 

@@ -25,10 +25,12 @@
   X(Network)                    \
   X(MapEngine)                  \
   X(MapLayers)                  \
+  X(Zones)                      \
   X(MapObjects)                 \
   X(Persons)                    \
   X(PersonLooks)                \
-  X(PersonBehaviour)
+  X(PersonBehaviour)            \
+  X(Projection)
 
 namespace kestal {
 #define KESTAL_DECLARE_GROUP(name) bool Register##name##Functions(JSContext* cx, JS::HandleObject global);
