@@ -25,6 +25,9 @@ foreach(source ${KESTAL_FUZZ_TARGETS})
   add_executable(fuzz_${name} ${source})
   target_link_libraries(fuzz_${name} PRIVATE kestal)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  # Targets that open what they read in the runtime load the null display
+  # driver from the built base directory.
+  target_compile_definitions(fuzz_${name} PRIVATE KESTAL_BASE_DIR="${KESTAL_BASE}")
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KESTAL_FUZZ_DIR})
   if(BUILD_TESTING)
     add_test(NAME fuzz.${name} COMMAND bash ${CMAKE_SOURCE_DIR}/fuzz/run_target.sh

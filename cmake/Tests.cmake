@@ -39,8 +39,9 @@ foreach(dir ${KESTAL_TEST_DIRS})
     set_tests_properties(${name}.${case} PROPERTIES ENVIRONMENT "${KESTAL_TEST_ENV}"
       WORKING_DIRECTORY ${dir} TIMEOUT 600)
     # Tests with real X events check response times (a window close within
-    # half a second): they run alone, not beside a machine full of other tests.
-    if(case MATCHES "_x11$")
+    # half a second), and timing tests check frame times: they run alone, not
+    # beside a machine full of other tests.
+    if(case MATCHES "_x11$|_timing$")
       set_tests_properties(${name}.${case} PROPERTIES RUN_SERIAL TRUE)
     endif()
   endforeach()

@@ -13,6 +13,7 @@
 struct KestalDriverImage {
   int width = 0, height = 0;
   std::vector<RGBA> pixels;
+  bool opaque = false;  // every alpha is 255 (kept up to date by standard32)
 };
 
 namespace kestal::driver {

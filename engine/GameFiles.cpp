@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/IEngine.h"
 #include "files/AtomicWrite.h"
 #include "files/ConfigFile.h"
 #include "files/Directory.h"
@@ -11,9 +12,6 @@
 
 namespace kestal {
 namespace {
-
-// Save files live in the game's save/ directory.
-constexpr char kSaveDirectory[] = "save";
 
 std::string SavePath(const std::string& name) { return std::string(kSaveDirectory) + "/" + name; }
 

@@ -32,6 +32,10 @@ class Spriteset;
 class WindowStyle;
 struct GameInfo;
 
+// The game's directory of save files: OpenFile's files live there, and
+// scripts list it with GetFileList when they name no directory.
+constexpr char kSaveDirectory[] = "save";
+
 class IEngine {
  public:
   virtual ~IEngine() = default;

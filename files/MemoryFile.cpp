@@ -5,8 +5,10 @@
 
 namespace kestal {
 
+// A read of nothing may come with no buffer at all.
 int MemoryFile::Read(void* buffer, int size) {
   const int n = std::max(0, std::min(size, Size() - position_));
+  if (n == 0) return 0;
   std::memcpy(buffer, bytes_.data() + position_, size_t(n));
   position_ += n;
   return n;

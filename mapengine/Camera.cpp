@@ -52,24 +52,12 @@ LayerView Camera::View(const RuntimeMap& map, int layer_index, int sw, int sh) c
   return view;
 }
 
-int Camera::MapToScreenX(const RuntimeMap& map, int map_x, int sw) const {
-  const int64_t total = int64_t(map.tileset().tileWidth()) * map.LargestWidth();
-  return Clamp(ToScreen(total, x, sw, map_x));
+int Camera::MapToScreen(int64_t total, int camera, int screen, int map) {
+  return Clamp(ToScreen(total, camera, screen, map));
 }
 
-int Camera::MapToScreenY(const RuntimeMap& map, int map_y, int sh) const {
-  const int64_t total = int64_t(map.tileset().tileHeight()) * map.LargestHeight();
-  return Clamp(ToScreen(total, y, sh, map_y));
-}
-
-int Camera::ScreenToMapX(const RuntimeMap& map, int screen_x, int sw) const {
-  const int64_t total = int64_t(map.tileset().tileWidth()) * map.LargestWidth();
-  return Clamp(ToMap(total, x, sw, screen_x));
-}
-
-int Camera::ScreenToMapY(const RuntimeMap& map, int screen_y, int sh) const {
-  const int64_t total = int64_t(map.tileset().tileHeight()) * map.LargestHeight();
-  return Clamp(ToMap(total, y, sh, screen_y));
+int Camera::ScreenToMap(int64_t total, int camera, int screen, int on_screen) {
+  return Clamp(ToMap(total, camera, screen, on_screen));
 }
 
 }  // namespace kestal

@@ -30,12 +30,12 @@ class Camera {
 
   LayerView View(const RuntimeMap& map, int layer, int screen_width, int screen_height) const;
 
-  // Map and screen coordinates with the unscaled tile size; the repeating
-  // flag, parallax and scaling play no part.
-  int MapToScreenX(const RuntimeMap& map, int map_x, int screen_width) const;
-  int MapToScreenY(const RuntimeMap& map, int map_y, int screen_height) const;
-  int ScreenToMapX(const RuntimeMap& map, int screen_x, int screen_width) const;
-  int ScreenToMapY(const RuntimeMap& map, int screen_y, int screen_height) const;
+  // Map and screen coordinates along one axis of a map whose largest layer
+  // is total pixels long in the unscaled tile size (the repeating flag,
+  // parallax and scaling play no part): camera is the camera's coordinate
+  // on that axis and screen the screen's size.
+  static int MapToScreen(int64_t total, int camera, int screen, int map);
+  static int ScreenToMap(int64_t total, int camera, int screen, int on_screen);
 };
 
 }  // namespace kestal

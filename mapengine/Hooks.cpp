@@ -131,9 +131,7 @@ void MapEngine::AdvanceColorMask() {
     return;
   }
   const int64_t left = m.frames_left, done = int64_t(m.total) - m.frames_left;
-  auto mix = [&](uint8_t from, uint8_t to) {
-    return uint8_t((left * from + done * to) / m.total);
-  };
+  auto mix = [&](uint8_t from, uint8_t to) { return uint8_t((left * from + done * to) / m.total); };
   m.current = RGBA{mix(m.from.red, m.to.red), mix(m.from.green, m.to.green),
                    mix(m.from.blue, m.to.blue), mix(m.from.alpha, m.to.alpha)};
   --m.frames_left;

@@ -13,6 +13,14 @@ bool IsLayerSize(int size) { return size >= 1 && size <= 4096; }
 
 }  // namespace
 
+// The shared check, then the access to the layer and its settings.
+template <class F>
+bool MapEngine::OnLayer(const char* function, int layer, F access) {
+  if (!NeedLayer(function, layer)) return false;
+  access(map_->layer(layer), map_->settings(layer));
+  return true;
+}
+
 bool MapEngine::GetNumLayers(int& count) {
   if (!NeedRunning("GetNumLayers")) return false;
   count = map_->NumLayers();
@@ -20,45 +28,34 @@ bool MapEngine::GetNumLayers(int& count) {
 }
 
 bool MapEngine::GetLayerWidth(int layer, int& width) {
-  if (!NeedLayer("GetLayerWidth", layer)) return false;
-  width = map_->layer(layer).width();
-  return true;
+  return OnLayer("GetLayerWidth", layer, [&](Layer& l, LayerSettings& s) { width = l.width(); });
 }
 
 bool MapEngine::GetLayerHeight(int layer, int& height) {
-  if (!NeedLayer("GetLayerHeight", layer)) return false;
-  height = map_->layer(layer).height();
-  return true;
+  return OnLayer("GetLayerHeight", layer, [&](Layer& l, LayerSettings& s) { height = l.height(); });
 }
 
 bool MapEngine::GetLayerName(int layer, std::string& name) {
-  if (!NeedLayer("GetLayerName", layer)) return false;
-  name = map_->layer(layer).name;
-  return true;
+  return OnLayer("GetLayerName", layer, [&](Layer& l, LayerSettings& s) { name = l.name; });
 }
 
 bool MapEngine::IsLayerVisible(int layer, bool& visible) {
-  if (!NeedLayer("IsLayerVisible", layer)) return false;
-  visible = map_->layer(layer).visible;
-  return true;
+  return OnLayer("IsLayerVisible", layer, [&](Layer& l, LayerSettings& s) { visible = l.visible; });
 }
 
 bool MapEngine::SetLayerVisible(int layer, bool visible) {
-  if (!NeedLayer("SetLayerVisible", layer)) return false;
-  map_->layer(layer).visible = visible;
-  return true;
+  return OnLayer("SetLayerVisible", layer,
+                 [&](Layer& l, LayerSettings& s) { l.visible = visible; });
 }
 
 bool MapEngine::IsLayerReflective(int layer, bool& reflective) {
-  if (!NeedLayer("IsLayerReflective", layer)) return false;
-  reflective = map_->layer(layer).reflective;
-  return true;
+  return OnLayer("IsLayerReflective", layer,
+                 [&](Layer& l, LayerSettings& s) { reflective = l.reflective; });
 }
 
 bool MapEngine::SetLayerReflective(int layer, bool reflective) {
-  if (!NeedLayer("SetLayerReflective", layer)) return false;
-  map_->layer(layer).reflective = reflective;
-  return true;
+  return OnLayer("SetLayerReflective", layer,
+                 [&](Layer& l, LayerSettings& s) { l.reflective = reflective; });
 }
 
 // The largest width and height are kept from the map's opening.
@@ -91,27 +88,19 @@ bool MapEngine::SetLayerScaleFactorY(int layer, double factor) {
 }
 
 bool MapEngine::GetLayerAngle(int layer, double& angle) {
-  if (!NeedLayer("GetLayerAngle", layer)) return false;
-  angle = map_->settings(layer).angle;
-  return true;
+  return OnLayer("GetLayerAngle", layer, [&](Layer& l, LayerSettings& s) { angle = s.angle; });
 }
 
 bool MapEngine::SetLayerAngle(int layer, double angle) {
-  if (!NeedLayer("SetLayerAngle", layer)) return false;
-  map_->settings(layer).angle = angle;
-  return true;
+  return OnLayer("SetLayerAngle", layer, [&](Layer& l, LayerSettings& s) { s.angle = angle; });
 }
 
 bool MapEngine::GetLayerMask(int layer, RGBA& mask) {
-  if (!NeedLayer("GetLayerMask", layer)) return false;
-  mask = map_->settings(layer).mask;
-  return true;
+  return OnLayer("GetLayerMask", layer, [&](Layer& l, LayerSettings& s) { mask = s.mask; });
 }
 
 bool MapEngine::SetLayerMask(int layer, RGBA mask) {
-  if (!NeedLayer("SetLayerMask", layer)) return false;
-  map_->settings(layer).mask = mask;
-  return true;
+  return OnLayer("SetLayerMask", layer, [&](Layer& l, LayerSettings& s) { s.mask = mask; });
 }
 
 bool MapEngine::SetLayerRenderer(int layer, const std::string& text) {
@@ -122,9 +111,8 @@ bool MapEngine::SetLayerRenderer(int layer, const std::string& text) {
 }
 
 bool MapEngine::GetNumObstructionSegments(int layer, int& count) {
-  if (!NeedLayer("GetNumObstructionSegments", layer)) return false;
-  count = int(map_->layer(layer).segments.size());
-  return true;
+  return OnLayer("GetNumObstructionSegments", layer,
+                 [&](Layer& l, LayerSettings& s) { count = int(l.segments.size()); });
 }
 
 // --- Zone data ---
@@ -206,28 +194,36 @@ bool MapEngine::GetCameraY(int& y) {
   return true;
 }
 
+int64_t MapEngine::MapWidth() const {
+  return int64_t(map_->tileset().tileWidth()) * map_->LargestWidth();
+}
+
+int64_t MapEngine::MapHeight() const {
+  return int64_t(map_->tileset().tileHeight()) * map_->LargestHeight();
+}
+
 bool MapEngine::MapToScreenX(int layer, int x, int& result) {
-  if (!NeedLayer("MapToScreenX", layer)) return false;
-  result = camera_.MapToScreenX(*map_, x, GetScreenWidth());
-  return true;
+  return OnLayer("MapToScreenX", layer, [&](Layer& l, LayerSettings& s) {
+    result = Camera::MapToScreen(MapWidth(), camera_.x, GetScreenWidth(), x);
+  });
 }
 
 bool MapEngine::MapToScreenY(int layer, int y, int& result) {
-  if (!NeedLayer("MapToScreenY", layer)) return false;
-  result = camera_.MapToScreenY(*map_, y, GetScreenHeight());
-  return true;
+  return OnLayer("MapToScreenY", layer, [&](Layer& l, LayerSettings& s) {
+    result = Camera::MapToScreen(MapHeight(), camera_.y, GetScreenHeight(), y);
+  });
 }
 
 bool MapEngine::ScreenToMapX(int layer, int x, int& result) {
-  if (!NeedLayer("ScreenToMapX", layer)) return false;
-  result = camera_.ScreenToMapX(*map_, x, GetScreenWidth());
-  return true;
+  return OnLayer("ScreenToMapX", layer, [&](Layer& l, LayerSettings& s) {
+    result = Camera::ScreenToMap(MapWidth(), camera_.x, GetScreenWidth(), x);
+  });
 }
 
 bool MapEngine::ScreenToMapY(int layer, int y, int& result) {
-  if (!NeedLayer("ScreenToMapY", layer)) return false;
-  result = camera_.ScreenToMapY(*map_, y, GetScreenHeight());
-  return true;
+  return OnLayer("ScreenToMapY", layer, [&](Layer& l, LayerSettings& s) {
+    result = Camera::ScreenToMap(MapHeight(), camera_.y, GetScreenHeight(), y);
+  });
 }
 
 }  // namespace kestal

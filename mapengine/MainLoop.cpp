@@ -3,20 +3,15 @@
 // frame and reads the input; it repeats until an exit is requested, which
 // lets the iteration under way finish first. The first iteration never
 // renders: it starts exactly on time, and a render waits only when early.
-#include <cstring>
-
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
 #include "mapengine/ProjectiveRenderer.h"
 #include "mapengine/RuntimeMap.h"
 #include "mapengine/TileRenderer.h"
 #include "platform/Flip.h"
-#include "platform/Input.h"
-#include "platform/KeyCodes.h"
 #include "platform/VideoDriver.h"
 
 namespace kestal {
-
 
 bool MapEngine::MainLoop() {
   schedule_.Restart();
@@ -43,6 +38,7 @@ bool MapEngine::MainLoop() {
 bool MapEngine::UpdateWorld(bool input) {
   map_->Animate();
   if (!UpdatePersons()) return false;
+  if (input && !CheckTriggers()) return false;
   AdvanceColorMask();
   if (!RunDelayScripts()) return false;
   if (input && !CheckEdges()) return false;
@@ -51,28 +47,13 @@ bool MapEngine::UpdateWorld(bool input) {
 }
 
 // In list order, reaching the persons created on the way and skipping the
-// ones destroyed.
+// ones destroyed. Talking is allowed in the next frame when no talk attempt
+// found a person in this one.
 bool MapEngine::UpdatePersons() {
-  return persons_.ForEach([&](Person& person) { return UpdatePerson(person); });
-}
-
-// Presses of Escape and F1 that no binding claims: Escape ends the loop,
-// F1 switches throttling. The keys typed meanwhile never reach the game.
-bool MapEngine::ProcessInput() {
-  int before[256], after[256];
-  GetKeyStates(before);
-  RefreshInput();
-  GetKeyStates(after);
-  while (AreKeysLeft()) GetKey();
-  for (int key = 0; key < 256; ++key) {
-    if (before[key] == after[key] || !after[key]) continue;
-    if (key == KEY_ESCAPE) exit_requested_ = true;
-    if (key == KEY_F1) {
-      throttle_ = !throttle_;
-      schedule_.Restart();
-    }
-  }
-  return true;
+  talk_attempted_ = false;
+  const bool ok = persons_.ForEach([&](Person& person) { return UpdatePerson(person); });
+  talk_allowed_ = !talk_attempted_;
+  return ok;
 }
 
 bool MapEngine::Render(bool projective) {
@@ -83,7 +64,7 @@ bool MapEngine::Render(bool projective) {
       DrawLayerProjective(i);
     else
       DrawLayer(i, sw, sh);
-    CompiledScript* renderer = i < int(layer_renderers_.size()) ? layer_renderers_[size_t(i)] : nullptr;
+    CompiledScript* renderer = LayerRenderer(i);
     if (!renderer || engine_.IsScriptBeingUsed(renderer)) continue;
     std::string error;
     if (!RunScript(renderer, error))
@@ -120,9 +101,11 @@ void MapEngine::DrawLayerProjective(int i) {
   person_renderer_.DrawProjective(i, false, tw, th);
 }
 
-bool MapEngine::UpdateMapEngine() {
-  return NeedRunning("UpdateMapEngine") && UpdateWorld(false);
+CompiledScript* MapEngine::LayerRenderer(int layer) const {
+  return layer < int(layer_renderers_.size()) ? layer_renderers_[size_t(layer)] : nullptr;
 }
+
+bool MapEngine::UpdateMapEngine() { return NeedRunning("UpdateMapEngine") && UpdateWorld(false); }
 
 bool MapEngine::RenderMap() { return NeedRunning("RenderMap") && Render(); }
 

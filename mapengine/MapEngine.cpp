@@ -2,13 +2,12 @@
 // map's music, and the checks every operation starts with.
 #include "mapengine/MapEngine.h"
 
-#include <cstdio>
-
 #include "engine/IEngine.h"
 #include "files/Directory.h"
+#include "formats/Map.h"
 #include "mapengine/RuntimeMap.h"
-#include "platform/audio/Audio.h"
 #include "platform/VideoDriver.h"
+#include "platform/audio/Audio.h"
 
 namespace kestal {
 namespace {
@@ -23,7 +22,13 @@ std::string WithoutPrefix(const std::string& name) {
 }  // namespace
 
 MapEngine::MapEngine(IEngine& engine, IFileSystem& fs)
-    : engine_(engine), fs_(fs), map_(std::make_unique<RuntimeMap>()), persons_(engine) {}
+    : engine_(engine),
+      fs_(fs),
+      map_(std::make_unique<RuntimeMap>()),
+      persons_(engine),
+      obstruction_(
+          map_->model(), [this](int tile) { return map_->DisplayedTile(tile); }, persons_),
+      bindings_(engine) {}
 
 MapEngine::~MapEngine() {
   StopMusic();
@@ -81,8 +86,10 @@ bool MapEngine::OpenMap(const std::string& name) {
   }
   current_map_ = WithoutPrefix(name);
   ++map_opened_;
+  obstruction_.Index();
 
   PlacePersonsAtStart();
+  RefillTrails();
   if (!CompileEdgeScripts() || !CompileTriggersAndZones()) return false;
   const unsigned opened = map_opened_;
   if (!CreateMapPersons()) return false;
@@ -95,7 +102,7 @@ bool MapEngine::OpenMap(const std::string& name) {
   for (CompiledScript*& script : layer_renderers_) Destroy(script);
   layer_renderers_.assign(size_t(map_->NumLayers()), nullptr);
 
-  if (!RunEntryScripts()) {
+  if (!RunMapScripts(SCRIPT_ON_ENTER_MAP)) {
     StopMusic();
     DestroyEdgeScripts();
     current_map_.clear();
@@ -124,7 +131,7 @@ bool MapEngine::CloseMap() {
   StopMusic();
   if (!DestroyMapPersons()) return false;
   ReleaseMap();
-  if (!RunExitScripts()) return false;
+  if (!RunMapScripts(SCRIPT_ON_LEAVE_MAP)) return false;
   schedule_.Restart();
   return true;
 }

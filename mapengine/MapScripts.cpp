@@ -10,9 +10,9 @@
 namespace kestal {
 namespace {
 
-const char* const kScriptNames[kNumMapScripts] = {"enter", "exit", "north",
+const char* const kScriptNames[kNumMapScripts] = {"enter", "exit",  "north",
                                                   "east",  "south", "west"};
-const char* const kOwnScriptNames[kNumMapScripts] = {"entry", "exit", "north",
+const char* const kOwnScriptNames[kNumMapScripts] = {"entry", "exit",  "north",
                                                      "east",  "south", "west"};
 
 bool IsMapScript(int which) { return which >= 0 && which < kNumMapScripts; }
@@ -38,23 +38,16 @@ void MapEngine::DestroyEdgeScripts() {
   for (CompiledScript*& script : edge_scripts_) Destroy(script);
 }
 
-// A default script that changes the map ends the step: the map it opened
-// has run its own entry script, and this map's would run on that one.
-bool MapEngine::RunEntryScripts() {
+// The default script of the kind, then the map's own text. A default
+// script that changes the map ends the step: the map it opened has run its
+// own scripts, and this map's text would run on that one.
+bool MapEngine::RunMapScripts(int which) {
   const unsigned opened = map_opened_;
-  if (!RunDefaultMapScript(SCRIPT_ON_ENTER_MAP)) return false;
+  if (!RunDefaultMapScript(which)) return false;
   if (opened != map_opened_) return true;
   std::string error;
-  if (!RunSource(map_->model().scripts[SCRIPT_ON_ENTER_MAP], error))
-    return Fail("Could not execute entry script\n" + error);
-  return true;
-}
-
-bool MapEngine::RunExitScripts() {
-  if (!RunDefaultMapScript(SCRIPT_ON_LEAVE_MAP)) return false;
-  std::string error;
-  if (!RunSource(map_->model().scripts[SCRIPT_ON_LEAVE_MAP], error))
-    return Fail("Could not execute exit script\n" + error);
+  if (!RunSource(map_->model().scripts[which], error))
+    return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
   return true;
 }
 
@@ -97,7 +90,8 @@ bool MapEngine::CallMapScript(int which) {
     ok = RunSource(map_->model().scripts[which], error);
   else if (CompiledScript* edge = edge_scripts_[which - SCRIPT_ON_LEAVE_MAP_NORTH])
     ok = RunScript(edge, error);
-  if (!ok) return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
+  if (!ok)
+    return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
   RestartIfBehind();
   return true;
 }

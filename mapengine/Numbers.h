@@ -1,11 +1,10 @@
-// Conversions of numbers that come from files or scripts: doubles are cut to
-// the target range instead of overflowing, and NaN is reported, so geometry
-// made from them can be refused rather than drawn from garbage.
+// Arithmetic on numbers that come from files or scripts: doubles are cut to
+// the target range instead of overflowing (NaN to its bottom), and a
+// remainder that wraps negative positions round a layer.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace kestal {
 
@@ -14,10 +13,6 @@ inline int64_t SaturateTrunc(double v, int64_t lo, int64_t hi) {
   if (std::isnan(v) || v <= double(lo)) return lo;
   if (v >= double(hi)) return hi;
   return int64_t(v);
-}
-
-inline int SaturateInt(double v) {
-  return int(SaturateTrunc(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Remainder with the sign of the divisor (d > 0).

@@ -6,8 +6,7 @@
 // never mistaken for another; scripts know them by name and list order.
 //
 // Position, layer and base are written only through Persons, which keeps the
-// structures that follow them (the name index, and the per-layer indexes of
-// the obstruction test) in step.
+// grid of the obstruction test in step with them.
 //
 // Animation, once per logical frame after the person's commands: a person
 // that moved (or was told to animate) counts its frame delay down and steps
@@ -23,14 +22,14 @@
 
 #include "graphics/Color.h"
 #include "mapengine/MapEngineTypes.h"
+#include "mapengine/PersonGrid.h"
+#include "mapengine/Trail.h"
 
 namespace kestal {
 
 class CompiledScript;
 class LoadedSpriteset;
 class Spriteset;
-
-using PersonId = uint64_t;  // 0 stands for no person
 
 struct PersonDataEntry {
   enum Kind { kString = 0, kDouble = 1, kInteger = 2, kBoolean = 3 };
@@ -44,10 +43,19 @@ struct BaseRect {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
+// A player's movement keys (-1: none) and input sources, copied from the
+// player's configuration when the person is attached as that player.
+struct PlayerKeys {
+  int up = -1, down = -1, left = -1, right = -1;
+  bool keyboard = false, joystick = false;
+};
+
 class Person {
  public:
   Person(PersonId id, std::string name, std::string description, bool destroy_with_map)
-      : destroy_with_map(destroy_with_map), id_(id), name_(std::move(name)),
+      : destroy_with_map(destroy_with_map),
+        id_(id),
+        name_(std::move(name)),
         description_(std::move(description)) {}
 
   PersonId id() const { return id_; }
@@ -58,6 +66,9 @@ class Person {
   double y() const { return y_; }
   int layer() const { return layer_; }
   const BaseRect& base() const { return base_; }
+  // The base rectangle where the person stands, as other persons meet it:
+  // the base centred on the position, each side truncated toward zero.
+  Rect Standing() const;
   LoadedSpriteset* spriteset() const { return spriteset_; }
   const Spriteset& model() const;
 
@@ -66,9 +77,9 @@ class Person {
   const std::string& direction() const { return direction_; }
   void SetDirection(const std::string& name);
   int DirectionIndex() const { return direction_index_; }  // -1: no directions
-  bool HasDirection() const { return direction_found_; }    // of the direction's name
-  int FrameCount() const;                                    // in the current direction
-  int FrameDelay(int frame) const;                           // 0 outside the direction
+  bool HasDirection() const { return direction_found_; }   // of the direction's name
+  int FrameCount() const;                                  // in the current direction
+  int FrameDelay(int frame) const;                         // 0 outside the direction
   int FrameImage() const;  // image index of the current frame, -1 when none
   // frame modulo the current direction's frame count (0 when it has none).
   int Wrapped(int frame) const;
@@ -94,8 +105,14 @@ class Person {
   int still_count = 0;
   CompiledScript* scripts[kNumPersonScripts] = {};
   std::deque<QueuedCommand> commands;  // first in, first out
-  PersonId leader = 0;             // the person this one follows
-  std::vector<PersonId> followers;  // the persons following this one, in list order
+  PersonId leader = 0;                 // the person this one follows
+  std::vector<PersonId> followers;     // the persons following this one, in list order
+  Trail trail;                         // where the leader stood, while following
+  bool ignore_person_obstructions = false;
+  bool ignore_tile_obstructions = false;
+  std::vector<std::string> ignore_list;  // persons that never obstruct this one
+  int player = -1;                       // player index while attached as a player
+  PlayerKeys keys;
   std::vector<PersonDataEntry> data;
   bool visible = true;
   bool on_trigger = false;  // a player whose trigger ran, still standing on it
@@ -112,6 +129,7 @@ class Person {
   const std::string name_;
   const std::string description_;
   LoadedSpriteset* spriteset_ = nullptr;
+  PersonGrid::Place grid_place_;
   double x_ = 0, y_ = 0;
   int layer_ = 0;
   BaseRect base_;

@@ -154,9 +154,13 @@ bool MapEngine::DestroyMapPersons() {
 
 void MapEngine::Unlink(Person& person) {
   if (camera_.person == person.id()) camera_.person = 0;
+  LeaveInput(person);
   const std::vector<PersonId> followers = person.followers;
   for (PersonId id : followers)
-    if (Person* follower = persons_.Find(id)) persons_.SetLeader(*follower, nullptr);
+    if (Person* follower = persons_.Find(id)) {
+      persons_.SetLeader(*follower, nullptr);
+      follower->trail.Clear();
+    }
   persons_.SetLeader(person, nullptr);
 }
 

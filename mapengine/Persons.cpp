@@ -19,9 +19,8 @@ Persons::Walk::~Walk() {
   if (--persons.walks_ == 0) persons.CloseHoles();
 }
 
-Person& Persons::Add(const std::string& name, const std::string& description,
-                     bool destroy_with_map, LoadedSpriteset* spriteset, double x, double y,
-                     int layer) {
+Person& Persons::Add(const std::string& name, const std::string& description, bool destroy_with_map,
+                     LoadedSpriteset* spriteset, double x, double y, int layer) {
   auto person = std::make_unique<Person>(++last_id_, name, description, destroy_with_map);
   person->UseSpriteset(spriteset, false);
   person->frame_delay_left = person->FrameDelay(0);
@@ -32,6 +31,7 @@ Person& Persons::Add(const std::string& name, const std::string& description,
   slots_.push_back({added.id(), std::move(person)});
   by_id_[added.id()] = &added;
   by_name_[added.name()].push_back(&added);
+  Enter(added);
   return added;
 }
 
@@ -47,6 +47,7 @@ void Persons::Remove(PersonId id) {
   else
     list.erase(std::find(list.begin(), list.end(), person));
   if (list.empty()) by_name_.erase(named);
+  grid_.Leave(id, person->grid_place_);
 
   engine_.DestroySpriteset(person->spriteset_);
   for (CompiledScript* script : person->scripts) engine_.DestroyScript(script);
@@ -62,8 +63,9 @@ void Persons::Remove(PersonId id) {
 // share of it: removing every person one by one stays linear.
 void Persons::CloseHoles() {
   if (holes_ == 0 || holes_ * 4 < slots_.size()) return;
-  slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.person; }),
-               slots_.end());
+  slots_.erase(
+      std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.person; }),
+      slots_.end());
   holes_ = 0;
 }
 
@@ -88,13 +90,25 @@ std::vector<std::string> Persons::Names() const {
 void Persons::Place(Person& person, double x, double y) {
   person.x_ = x;
   person.y_ = y;
+  Enter(person);
 }
 
-void Persons::SetLayer(Person& person, int layer) { person.layer_ = layer; }
+void Persons::SetLayer(Person& person, int layer) {
+  person.layer_ = layer;
+  Enter(person);
+}
+
+void Persons::Move(Person& person, double x, double y, int layer) {
+  person.x_ = x;
+  person.y_ = y;
+  person.layer_ = layer;
+  Enter(person);
+}
 
 void Persons::SetSpriteset(Person& person, LoadedSpriteset* spriteset) {
   engine_.DestroySpriteset(person.spriteset_);
   person.UseSpriteset(spriteset, true);
+  Enter(person);
 }
 
 void Persons::SetLeader(Person& follower, Person* leader) {

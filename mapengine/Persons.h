@@ -4,6 +4,9 @@
 // so a person's place in the list never changes relative to the others, and
 // handles (given out in increasing order) compare like list positions.
 //
+// Every write of a position, layer or spriteset goes through here, so the
+// grid of standing rectangles that the obstruction test reads stays in step.
+//
 // Removal leaves a hole that is closed later, never while a walk over the list
 // is under way: a walk therefore goes on with the person that followed a
 // removed one, skips persons removed meanwhile and reaches persons appended
@@ -58,12 +61,19 @@ class Persons {
   // The writes that structures following positions must see.
   void Place(Person& person, double x, double y);
   void SetLayer(Person& person, int layer);
+  void Move(Person& person, double x, double y, int layer);  // both at once
   // Gives back the old spriteset's use and takes over one of the new one;
   // the direction stays when the new spriteset has it.
   void SetSpriteset(Person& person, LoadedSpriteset* spriteset);
   // Makes follower follow leader (null: follow nobody), keeping both sides of
   // the link in step.
   void SetLeader(Person& follower, Person* leader);
+
+  // The persons on layer whose standing rectangles may meet r, in list
+  // order (PersonGrid::Near).
+  void Near(int layer, const Rect& r, std::vector<PersonId>& out) const {
+    grid_.Near(layer, r, out);
+  }
 
  private:
   struct Walk {
@@ -72,6 +82,9 @@ class Persons {
     Persons& persons;
   };
   void CloseHoles();
+  void Enter(Person& person) {
+    grid_.Enter(person.id(), person.layer_, person.Standing(), person.grid_place_);
+  }
 
   struct Slot {
     PersonId id;  // kept in a hole, so slots stay sorted by handle
@@ -85,6 +98,7 @@ class Persons {
   int walks_ = 0;  // walks under way; holes are closed when none is
   std::unordered_map<PersonId, Person*> by_id_;
   std::unordered_map<std::string, std::deque<Person*>> by_name_;  // each in list order
+  PersonGrid grid_;
 };
 
 template <class F>

@@ -66,9 +66,7 @@ class RuntimeMap {
   bool IsTile(int tile) const { return tile >= 0 && tile < NumTiles(); }
   // The tile that cells holding tile show now; -1 for a value that names no
   // tile (cells from a file may hold any 16-bit value).
-  int DisplayedTile(int tile) const {
-    return IsTile(tile) ? animation_[size_t(tile)].current : -1;
-  }
+  int DisplayedTile(int tile) const { return IsTile(tile) ? animation_[size_t(tile)].current : -1; }
 
   // In tiles, over the layers without parallax; 0 when every layer has it.
   int LargestWidth() const { return largest_width_; }

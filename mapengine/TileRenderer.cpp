@@ -24,8 +24,8 @@ struct Window {
 
 // The automatic scrolling and parallax share of one axis; false for a
 // position that is not a number.
-bool ScrollShare(const Layer& layer, int64_t time, float scrolling, float factor,
-                 int64_t camera, int half, int64_t& share) {
+bool ScrollShare(const Layer& layer, int64_t time, float scrolling, float factor, int64_t camera,
+                 int half, int64_t& share) {
   if (!layer.parallax) {
     share = 0;
     return true;
@@ -71,7 +71,8 @@ int ToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 // blits or onto corners.
 struct TileDraw {
   explicit TileDraw(const LayerSettings& s)
-      : mask(s.mask), masked(!(s.mask == kOpaqueWhite)),
+      : mask(s.mask),
+        masked(!(s.mask == kOpaqueWhite)),
         plain(s.scale_x == 1 && s.scale_y == 1 && s.angle == 0) {}
 
   // The tile whose cell is u x v pixels at (x, y).
@@ -94,12 +95,29 @@ struct TileDraw {
   const bool masked, plain;
 };
 
-// The image cell (col, row) shows, or null when it shows nothing.
-IMAGE CellImage(const RuntimeMap& map, const Layer& layer, int64_t col, int64_t row) {
-  const int tile = layer.tile(int(FloorMod(col, layer.width())), int(FloorMod(row, layer.height())));
+// The image tile shows now, or null when it shows nothing.
+IMAGE TileImage(const RuntimeMap& map, int tile) {
   const int shown = map.DisplayedTile(tile);
   if (shown < 0 || map.images().IsEmpty(shown)) return nullptr;
   return map.images().Image(shown);
+}
+
+// Walks the cells of the window, wrapping round the layer, with the layer's
+// row and column stepped rather than divided out for every cell.
+template <class F>
+void ForEachCell(const Layer& layer, const Window& w, F cell) {
+  const int width = layer.width(), height = layer.height();
+  int row = int(FloorMod(w.first_row, height));
+  const int first_col = int(FloorMod(w.first_col, width));
+  for (int64_t r = 0; r < w.rows; ++r) {
+    const int* tiles = &layer.tiles()[size_t(row) * width];
+    int col = first_col;
+    for (int64_t c = 0; c < w.cols; ++c) {
+      if (!cell(r, c, tiles[col])) break;
+      if (++col == width) col = 0;
+    }
+    if (++row == height) row = 0;
+  }
 }
 
 void DrawRotated(const RuntimeMap& map, const Layer& layer, double angle, const TileDraw& draw,
@@ -107,19 +125,18 @@ void DrawRotated(const RuntimeMap& map, const Layer& layer, double angle, const 
   const double a = 3.14 - angle;
   const double sin_a = std::sin(a), cos_a = std::cos(a);
   const double u = double(view.u), v = double(view.v);
-  for (int64_t r = 0; r < w.rows; ++r) {
+  ForEachCell(layer, w, [&](int64_t r, int64_t c, int tile) {
+    IMAGE image = TileImage(map, tile);
+    if (!image) return true;
     const double p = (double(w.rows - 1 - r) - double(w.rows) * 0.5) * v;
-    for (int64_t c = 0; c < w.cols; ++c) {
-      IMAGE image = CellImage(map, layer, w.first_col + c, w.first_row + r);
-      if (!image) continue;
-      const double s = (double(w.cols - 1 - c) - double(w.cols) * 0.5) * u;
-      int xs[4], ys[4];
-      RotationCorners(ToCoordinate(p * sin_a + s * cos_a + sw / 2),
-                      ToCoordinate(p * cos_a - s * sin_a + sh / 2), int(view.u), int(view.v),
-                      angle - 3.14, xs, ys);
-      draw.Corners(xs, ys, image);
-    }
-  }
+    const double s = (double(w.cols - 1 - c) - double(w.cols) * 0.5) * u;
+    int xs[4], ys[4];
+    RotationCorners(ToCoordinate(p * sin_a + s * cos_a + sw / 2),
+                    ToCoordinate(p * cos_a - s * sin_a + sh / 2), int(view.u), int(view.v),
+                    angle - 3.14, xs, ys);
+    draw.Corners(xs, ys, image);
+    return true;
+  });
 }
 
 }  // namespace
@@ -134,16 +151,14 @@ void DrawLayerTiles(const RuntimeMap& map, int index, const Camera& camera, cons
   if (!FindWindow(map, index, camera, view, sw, sh, w)) return;
   const TileDraw draw(s);
   if (s.angle != 0) return DrawRotated(map, layer, s.angle, draw, w, view, sw, sh);
-  for (int64_t r = 0; r < w.rows; ++r) {
-    const int64_t y = w.y0 + r * view.v;
-    if (y >= sh) break;
-    for (int64_t c = 0; c < w.cols; ++c) {
-      const int64_t x = w.x0 + c * view.u;
-      if (x >= sw) break;
-      IMAGE image = CellImage(map, layer, w.first_col + c, w.first_row + r);
-      if (image) draw.At(image, x, y, view.u, view.v);
-    }
-  }
+  // Rows and columns that start past the screen's edge draw nothing.
+  w.rows = std::min<int64_t>(w.rows, (sh - w.y0 + view.v - 1) / view.v);
+  ForEachCell(layer, w, [&](int64_t r, int64_t c, int tile) {
+    const int64_t x = w.x0 + c * view.u;
+    if (x >= sw) return false;
+    if (IMAGE image = TileImage(map, tile)) draw.At(image, x, w.y0 + r * view.v, view.u, view.v);
+    return true;
+  });
 }
 
 }  // namespace kestal

@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "engine/IEngine.h"
+#include "graphics/BlitGeometry.h"
 #include "mapengine/MapEngine.h"
 #include "mapengine/Numbers.h"
 #include "mapengine/RuntimeMap.h"
@@ -115,8 +116,22 @@ bool MapEngine::RunZone(int index) {
   return true;
 }
 
+// For the players in list order; a trigger that changes the map ends the
+// step, the players standing at the new map's start with their marks
+// cleared.
+bool MapEngine::CheckTriggers() {
+  const std::vector<PersonId> players = input_list_;
+  const unsigned opened = map_opened_;
+  for (PersonId id : players) {
+    Person* person = persons_.Find(id);
+    if (person && !CheckTrigger(*person)) return false;
+    if (opened != map_opened_) return true;
+  }
+  return true;
+}
+
 bool MapEngine::CheckTrigger(Person& person) {
-  const int t = trigger_index_.Find(SaturateInt(person.x()), SaturateInt(person.y()));
+  const int t = trigger_index_.Find(ToCoordinate(person.x()), ToCoordinate(person.y()));
   if (person.on_trigger && t == person.last_trigger) return true;
   if (t < 0) {
     person.on_trigger = false;
@@ -147,7 +162,7 @@ bool MapEngine::StepZones(Person& person, double start_x, double start_y) {
       std::max(AxisSteps(start_x, person.x(), span_x), AxisSteps(start_y, person.y(), span_y));
   if (steps == 0) return true;
   std::vector<int> inside;
-  zone_index_.Find(SaturateInt(person.x()), SaturateInt(person.y()), person.layer(), inside);
+  zone_index_.Find(ToCoordinate(person.x()), ToCoordinate(person.y()), person.layer(), inside);
   const PersonId id = person.id();
   const unsigned opened = map_opened_;
   while (steps > 0 && !inside.empty()) {

@@ -2,6 +2,7 @@
 // live in main memory and are drawn through the engine's pixel canvas in
 // BLEND mode, so what the engine grabs is exactly what the blend rules give.
 // FlipScreen hands the back buffer to the presenter.
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -29,6 +30,19 @@ Screen& TheScreen() {
 }
 
 PixelCanvas& Canvas() { return TheScreen().canvas; }
+
+// Blending a pixel of alpha 255 gives the pixel itself, so an image that is
+// opaque all over is blitted as a copy of its rows.
+void FindOpaque(IMAGE image) {
+  if (!image) return;
+  image->opaque = std::all_of(image->pixels.begin(), image->pixels.end(),
+                              [](RGBA p) { return p.alpha == 255; });
+}
+
+IMAGE Found(IMAGE image) {
+  FindOpaque(image);
+  return image;
+}
 
 PixelSource SourceOf(IMAGE image) {
   if (!image) return {};
@@ -79,19 +93,20 @@ void SetClippingRectangle(int x, int y, int w, int h) { Canvas().SetClip(x, y, w
 
 void GetClippingRectangle(int* x, int* y, int* w, int* h) { Canvas().GetClip(x, y, w, h); }
 
-IMAGE CreateImage(int w, int h, const RGBA* pixels) { return NewImage(w, h, pixels); }
+IMAGE CreateImage(int w, int h, const RGBA* pixels) { return Found(NewImage(w, h, pixels)); }
 
 IMAGE GrabImage(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return nullptr;
   IMAGE image = NewImage(w, h);
   if (image) Grab(Canvas(), x, y, w, h, image->pixels.data());
-  return image;
+  return Found(image);
 }
 
 void DestroyImage(IMAGE image) { delete image; }
 
 void BlitImage(IMAGE image, int x, int y) {
-  Blit(Canvas(), SourceOf(image), x, y, BlendMode::BLEND);
+  const bool copy = image && image->opaque;
+  Blit(Canvas(), SourceOf(image), x, y, copy ? BlendMode::REPLACE : BlendMode::BLEND);
 }
 
 void BlitImageMask(IMAGE image, int x, int y, RGBA mask) {
@@ -109,12 +124,13 @@ void TransformBlitImageMask(IMAGE image, int* x, int* y, RGBA mask) {
 int GetImageWidth(IMAGE image) { return image ? image->width : 0; }
 int GetImageHeight(IMAGE image) { return image ? image->height : 0; }
 
+// The pixels are the image itself; nothing to write back, but what was
+// written may change whether the image is opaque.
 RGBA* LockImage(IMAGE image) {
   return image && !image->pixels.empty() ? image->pixels.data() : nullptr;
 }
 
-// The pixels are the image itself; nothing to write back.
-void UnlockImage(IMAGE, int) {}
+void UnlockImage(IMAGE image, int) { FindOpaque(image); }
 
 void DirectBlit(int x, int y, int w, int h, const RGBA* pixels) {
   if (pixels && w > 0 && h > 0) Blit(Canvas(), {pixels, w, h}, x, y, BlendMode::BLEND);

@@ -38,13 +38,21 @@ void ForEachRow(PixelCanvas& c, const PixelSource& s, int x, int y, Row row) {
   const BlitArea a = Overlap(c, s, x, y);
   if (a.empty()) return;
   const int n = int(a.dx1 - a.dx0 + 1);
+  // Destination rows lie a stride apart, which hides them from the hardware
+  // prefetcher: a narrow blit (a tile) asks for the lines of all its first
+  // rows at once, so their misses overlap, then stays that far ahead.
+  constexpr int64_t kAhead = 16;
+  const int bytes = n * int(sizeof(RGBA));
+  const auto prefetch = [&](int64_t dy) {
+    const char* line = reinterpret_cast<const char*>(c.Row(int(dy)) + a.dx0);
+    for (int b = 0; b < bytes; b += 64) __builtin_prefetch(line + b, 1);
+  };
+  const int64_t ahead = bytes <= 256 ? kAhead : 1;
+  for (int64_t dy = a.dy0 + 1; dy <= std::min(a.dy1, a.dy0 + ahead); ++dy) prefetch(dy);
   for (int64_t dy = a.dy0; dy <= a.dy1; ++dy) {
     const RGBA* src = s.pixels + (dy - y) * s.width + (a.dx0 - x);
     RGBA* dst = c.Row(int(dy)) + a.dx0;
-    if (dy < a.dy1) {  // the next destination row, which the stride hides from the hardware
-      const char* next = reinterpret_cast<const char*>(dst + c.width);
-      for (int b = 0; b < n * int(sizeof(RGBA)); b += 64) __builtin_prefetch(next + b, 1);
-    }
+    if (dy + ahead <= a.dy1) prefetch(dy + ahead);
     row(dst, src, n);
   }
 }

@@ -87,8 +87,4 @@ const char* KernelLevelName(KernelLevel level) {
   }
 }
 
-void CopyRow(RGBA* d, const RGBA* s, int n) {
-  if (n > 0) std::memmove(d, s, size_t(n) * sizeof(RGBA));
-}
-
 }  // namespace kestal

@@ -8,6 +8,8 @@
 // 16-bit lanes as mulhi(x, 0x8081) >> 7.
 #pragma once
 
+#include <cstring>
+
 #include "graphics/Color.h"
 
 namespace kestal {
@@ -43,7 +45,9 @@ const RowKernels& Avx2Kernels();
 
 // Plain fills and copies used alongside the kernels.
 inline void FillRow(RGBA* d, int n, RGBA color) { Kernels().fill(d, n, color); }
-void CopyRow(RGBA* d, const RGBA* s, int n);
+inline void CopyRow(RGBA* d, const RGBA* s, int n) {
+  if (n > 0) std::memmove(d, s, size_t(n) * sizeof(RGBA));
+}
 
 // Applies the colour rule or the blit rule to a row under a mode.
 inline void FillRowMode(RGBA* d, int n, RGBA color, BlendMode mode) {

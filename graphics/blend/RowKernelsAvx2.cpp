@@ -1,7 +1,8 @@
 // AVX2 row kernels: eight pixels per register, channels widened to 16 bits
 // within each 128-bit lane (unpack and pack keep the lane order). Source
-// blocks of 32 pixels whose alpha is all 0 or all 255 are skipped or copied
-// whole, and blocks whose alphas are only 0 and 255 are a byte select.
+// blocks of 32 pixels (and of 8 at the end of a row) whose alpha is all 0 or
+// all 255 are skipped or copied whole, and blocks whose alphas are only 0 and
+// 255 are a byte select.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -93,7 +94,17 @@ KESTAL_AVX2 void BlendAvx2(RGBA* d, const RGBA* s, int n) {
     Store(d + i + 16, Blend8(Load(d + i + 16), s2));
     Store(d + i + 24, Blend8(Load(d + i + 24), s3));
   }
-  for (; i + 8 <= n; i += 8) Store(d + i, Blend8(Load(d + i), Load(s + i)));
+  // Short rows (16-pixel tiles) get the same skip and copy per register.
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = Load(s + i);
+    if (_mm256_testz_si256(sv, am)) continue;
+    if (_mm256_testc_si256(sv, am))
+      Store(d + i, sv);
+    else if (_mm256_testc_si256(AlphaIsSolid(sv), am))
+      Store(d + i, Select8(Load(d + i), sv));
+    else
+      Store(d + i, Blend8(Load(d + i), sv));
+  }
   for (; i < n; ++i) BlendPixel(d[i], s[i]);
 }
 

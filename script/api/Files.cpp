@@ -245,7 +245,7 @@ bool FileName(Call& c, std::string& name) {
 }
 
 void ksGetFileList(Call& c) {
-  std::string directory = c.Has(0) ? c.String(0) : "save";
+  std::string directory = c.Has(0) ? c.String(0) : kSaveDirectory;
   if (!c.ok()) return;
   if (!IsValidPath(directory)) return c.Errorf("Invalid directory: '%s'", directory.c_str());
   std::vector<std::string> names;

@@ -24,6 +24,7 @@
   X(ByteArray)                  \
   X(Network)                    \
   X(MapEngine)                  \
+  X(MapInput)                   \
   X(MapLayers)                  \
   X(Zones)                      \
   X(MapObjects)                 \

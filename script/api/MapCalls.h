@@ -31,7 +31,7 @@ bool WithMap(Call& c, F operation) {
 }
 
 // Natives of the common shapes, for the tables: F() and F(int) with an int
-// result, F(int, int) with none.
+// result, F(int), F(string) and F(int, int) with none.
 template <bool (MapEngine::*Get)(int&)>
 void ksMapInt(Call& c) {
   int value = 0;
@@ -45,6 +45,20 @@ void ksMapIntOf(Call& c) {
   int value = 0;
   if (c.ok() && WithMap(c, [&](MapEngine& m) { return (m.*Get)(index, value); }))
     c.ReturnInt(value);
+}
+
+template <bool (MapEngine::*Set)(int)>
+void ksMapOfInt(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const int value = c.Int(0);
+  if (c.ok()) WithMap(c, [&](MapEngine& m) { return (m.*Set)(value); });
+}
+
+template <bool (MapEngine::*Set)(const std::string&)>
+void ksMapOfText(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const std::string text = c.String(0);
+  if (c.ok()) WithMap(c, [&](MapEngine& m) { return (m.*Set)(text); });
 }
 
 template <bool (MapEngine::*Set)(int, int)>

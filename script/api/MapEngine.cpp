@@ -1,8 +1,8 @@
 // Map engine functions: the run, map changes, map and hook scripts, the
 // colour mask and the camera with its person. Each converts its arguments
 // and calls the MapEngine operation of the same name.
-#include "script/api/MapCalls.h"
 #include "script/api/Groups.h"
+#include "script/api/MapCalls.h"
 
 namespace kestal {
 
@@ -18,12 +18,6 @@ void ksMapEngine(Call& c) {
   const std::string map = c.String(0);
   const int fps = c.Int(1);
   if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.Run(map, fps); });
-}
-
-void ksChangeMap(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const std::string map = c.String(0);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.ChangeMap(map); });
 }
 
 void ksGetCurrentMap(Call& c) {
@@ -48,21 +42,9 @@ void ksRenderMap(Call& c) {
   WithMap(c, [](MapEngine& m) { return m.RenderMap(); });
 }
 
-void ksSetMapEngineFrameRate(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const int fps = c.Int(0);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.SetMapEngineFrameRate(fps); });
-}
-
 void ksGetMapEngineFrameRate(Call& c) {
   int fps = 0;
   if (WithMap(c, [&](MapEngine& m) { return m.GetMapEngineFrameRate(fps); })) c.ReturnInt(fps);
-}
-
-void ksCallMapScript(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const int which = c.Int(0);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.CallMapScript(which); });
 }
 
 void ksSetDefaultMapScript(Call& c) {
@@ -70,12 +52,6 @@ void ksSetDefaultMapScript(Call& c) {
   const int which = c.Int(0);
   const std::string text = c.String(1);
   if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.SetDefaultMapScript(which, text); });
-}
-
-void ksCallDefaultMapScript(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const int which = c.Int(0);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.CallDefaultMapScript(which); });
 }
 
 void ksSetColorMask(Call& c) {
@@ -90,25 +66,6 @@ void ksSetDelayScript(Call& c) {
   const int frames = c.Int(0);
   const std::string text = c.String(1);
   if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.SetDelayScript(frames, text); });
-}
-
-void ksSetUpdateScript(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const std::string text = c.String(0);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.SetUpdateScript(text); });
-}
-
-void ksSetRenderScript(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const std::string text = c.String(0);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.SetRenderScript(text); });
-}
-
-template <bool (MapEngine::*Set)(int)>
-void ksSetCamera(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const int value = c.Int(0);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return (m.*Set)(value); });
 }
 
 // MapToScreenX and friends: (layer, coordinate) -> coordinate.
@@ -146,27 +103,27 @@ void ksGetCameraPerson(Call& c) {
 
 const NativeSpec kMapEngineFunctions[] = {
     {"MapEngine", Native<ksMapEngine>, 2},
-    {"ChangeMap", Native<ksChangeMap>, 1},
+    {"ChangeMap", Native<ksMapOfText<&MapEngine::ChangeMap>>, 1},
     {"GetCurrentMap", Native<ksGetCurrentMap>, 0},
     {"ExitMapEngine", Native<ksExitMapEngine>, 0},
     {"IsMapEngineRunning", Native<ksIsMapEngineRunning>, 0},
     {"UpdateMapEngine", Native<ksUpdateMapEngine>, 0},
     {"RenderMap", Native<ksRenderMap>, 0},
-    {"SetMapEngineFrameRate", Native<ksSetMapEngineFrameRate>, 1},
+    {"SetMapEngineFrameRate", Native<ksMapOfInt<&MapEngine::SetMapEngineFrameRate>>, 1},
     {"GetMapEngineFrameRate", Native<ksGetMapEngineFrameRate>, 0},
-    {"CallMapScript", Native<ksCallMapScript>, 1},
+    {"CallMapScript", Native<ksMapOfInt<&MapEngine::CallMapScript>>, 1},
     {"SetDefaultMapScript", Native<ksSetDefaultMapScript>, 2},
-    {"CallDefaultMapScript", Native<ksCallDefaultMapScript>, 1},
+    {"CallDefaultMapScript", Native<ksMapOfInt<&MapEngine::CallDefaultMapScript>>, 1},
     {"SetColorMask", Native<ksSetColorMask>, 2},
     {"SetDelayScript", Native<ksSetDelayScript>, 2},
-    {"SetUpdateScript", Native<ksSetUpdateScript>, 1},
-    {"SetRenderScript", Native<ksSetRenderScript>, 1},
+    {"SetUpdateScript", Native<ksMapOfText<&MapEngine::SetUpdateScript>>, 1},
+    {"SetRenderScript", Native<ksMapOfText<&MapEngine::SetRenderScript>>, 1},
     {"AttachCamera", Native<ksAttachCamera>, 1},
     {"DetachCamera", Native<ksDetachCamera>, 0},
     {"IsCameraAttached", Native<ksIsCameraAttached>, 0},
     {"GetCameraPerson", Native<ksGetCameraPerson>, 0},
-    {"SetCameraX", Native<ksSetCamera<&MapEngine::SetCameraX>>, 1},
-    {"SetCameraY", Native<ksSetCamera<&MapEngine::SetCameraY>>, 1},
+    {"SetCameraX", Native<ksMapOfInt<&MapEngine::SetCameraX>>, 1},
+    {"SetCameraY", Native<ksMapOfInt<&MapEngine::SetCameraY>>, 1},
     {"GetCameraX", Native<ksMapInt<&MapEngine::GetCameraX>>, 0},
     {"GetCameraY", Native<ksMapInt<&MapEngine::GetCameraY>>, 0},
     {"MapToScreenX", Native<ksConvert<&MapEngine::MapToScreenX>>, 2},

@@ -113,8 +113,7 @@ void ksGetTileSurface(Call& c) {
   if (!c.AtLeast(1)) return;
   const int tile = c.Int(0);
   std::unique_ptr<Image32> surface;
-  if (!c.ok() || !WithMap(c, [&](MapEngine& m) { return m.GetTileSurface(tile, surface); }))
-    return;
+  if (!c.ok() || !WithMap(c, [&](MapEngine& m) { return m.GetTileSurface(tile, surface); })) return;
   JSObject* object = WrapSurface(c.cx, std::move(surface));
   if (!object) return c.Error("GetTileSurface() failed!!");
   c.ReturnObject(object);

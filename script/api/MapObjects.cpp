@@ -97,11 +97,11 @@ const NativeSpec kTilesetMethods[] = {
 
 void ksGetMapEngine(Call& c) {
   if (!IsRunning(c)) return MethodFailed(c, "GetMapEngine() failed");
-  JS::RootedObject map(c.cx, NewRecordObject(c.cx, kMapClass, std::make_unique<MapObjectRecord>(),
-                                             kMapMethods));
-  JS::RootedObject tileset(c.cx, NewRecordObject(c.cx, kTilesetClass,
-                                                 std::make_unique<TilesetObjectRecord>(),
-                                                 kTilesetMethods));
+  JS::RootedObject map(
+      c.cx, NewRecordObject(c.cx, kMapClass, std::make_unique<MapObjectRecord>(), kMapMethods));
+  JS::RootedObject tileset(
+      c.cx, NewRecordObject(c.cx, kTilesetClass, std::make_unique<TilesetObjectRecord>(),
+                            kTilesetMethods));
   if (!map || !tileset || !JS_DefineProperty(c.cx, map, "tileset", tileset, kReadOnlyPermanent))
     return c.Error("GetMapEngine() failed!!");
   c.ReturnObject(map);

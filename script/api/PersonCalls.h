@@ -1,5 +1,5 @@
 // Natives of the common person shapes, for the person tables: the person's
-// name first, then an int, a double or two doubles, in or out.
+// name first, then an int, a bool, a double or two doubles, in or out.
 #pragma once
 
 #include <string>
@@ -15,8 +15,7 @@ void ksPersonInt(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string name = c.String(0);
   int value = 0;
-  if (c.ok() && WithMap(c, [&](MapEngine& m) { return (m.*Get)(name, value); }))
-    c.ReturnInt(value);
+  if (c.ok() && WithMap(c, [&](MapEngine& m) { return (m.*Get)(name, value); })) c.ReturnInt(value);
 }
 
 template <bool (MapEngine::*Set)(const std::string&, int)>
@@ -24,6 +23,23 @@ void ksSetPersonInt(Call& c) {
   if (!c.AtLeast(2)) return;
   const std::string name = c.String(0);
   const int value = c.Int(1);
+  if (c.ok()) WithMap(c, [&](MapEngine& m) { return (m.*Set)(name, value); });
+}
+
+template <bool (MapEngine::*Get)(const std::string&, bool&)>
+void ksPersonBool(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const std::string name = c.String(0);
+  bool value = false;
+  if (c.ok() && WithMap(c, [&](MapEngine& m) { return (m.*Get)(name, value); }))
+    c.ReturnBool(value);
+}
+
+template <bool (MapEngine::*Set)(const std::string&, bool)>
+void ksSetPersonBool(Call& c) {
+  if (!c.AtLeast(2)) return;
+  const std::string name = c.String(0);
+  const bool value = c.Bool(1);
   if (c.ok()) WithMap(c, [&](MapEngine& m) { return (m.*Set)(name, value); });
 }
 

@@ -57,21 +57,6 @@ void ksSetPersonDirection(Call& c) {
   if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.SetPersonDirection(name, direction); });
 }
 
-void ksIsPersonVisible(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const std::string name = c.String(0);
-  bool visible = false;
-  if (c.ok() && WithMap(c, [&](MapEngine& m) { return m.IsPersonVisible(name, visible); }))
-    c.ReturnBool(visible);
-}
-
-void ksSetPersonVisible(Call& c) {
-  if (!c.AtLeast(2)) return;
-  const std::string name = c.String(0);
-  const bool visible = c.Bool(1);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.SetPersonVisible(name, visible); });
-}
-
 const NativeSpec kPersonFunctions[] = {
     {"GetPersonList", Native<ksGetPersonList>, 0},
     {"CreatePerson", Native<ksCreatePerson>, 3},
@@ -97,8 +82,8 @@ const NativeSpec kPersonFunctions[] = {
     {"GetPersonSpeedY", Native<ksPersonDouble<&MapEngine::GetPersonSpeedY>>, 1},
     {"SetPersonScaleFactor", Native<ksSetPersonDoubles<&MapEngine::SetPersonScaleFactor>>, 3},
     {"SetPersonScaleAbsolute", Native<ksSetPersonScaleAbsolute>, 3},
-    {"IsPersonVisible", Native<ksIsPersonVisible>, 1},
-    {"SetPersonVisible", Native<ksSetPersonVisible>, 2},
+    {"IsPersonVisible", Native<ksPersonBool<&MapEngine::IsPersonVisible>>, 1},
+    {"SetPersonVisible", Native<ksSetPersonBool<&MapEngine::SetPersonVisible>>, 2},
 };
 
 }  // namespace

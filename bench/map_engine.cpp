@@ -1,0 +1,149 @@
+// One map frame at 640x480 (four visible layers of 16-pixel tiles, some
+// animated, no persons) drawn through the loaded standard32.so, against
+// memcpy of the four layers' pixels in the same run; and one step of tile
+// animation for a 65,535-tile tileset against a 100-tile one, ten animated
+// tiles each. Runs headless under SDL's offscreen driver.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/DefaultFileSystem.h"
+#include "files/Directory.h"
+#include "formats/Map.h"
+#include "mapengine/Camera.h"
+#include "mapengine/RuntimeMap.h"
+#include "mapengine/TileRenderer.h"
+#include "platform/EngineConfig.h"
+#include "platform/VideoDriver.h"
+
+namespace {
+
+using namespace kestal;
+
+constexpr int kWidth = 640, kHeight = 480;
+
+bool Screen() {
+  static const bool ok = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const char* base = std::getenv("KESTAL_BASE");
+    if (chdir(base ? base : KESTAL_BASE_DIR) != 0 || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    EngineConfig config;
+    return window && LoadVideoDriver(window, config) && SetScreenSize(kWidth, kHeight);
+  }();
+  return ok;
+}
+
+RGBA Pixel(int tile, int x, int y) {
+  return RGBA{uint8_t(tile * 37 + x), uint8_t(tile * 11 + y), uint8_t(x * y), 255};
+}
+
+// Tiles 0-15 opaque ground, 16-31 trees (opaque with clear corners), 32-39
+// half-transparent water, 40 empty; tiles 0-3 animated.
+Tileset MakeTileset(int count, int size) {
+  Tileset tileset;
+  tileset.create(size, size, count);
+  for (int t = 0; t < count; ++t) {
+    Tile& tile = tileset.tile(t);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        RGBA p = Pixel(t, x, y);
+        if (t >= 16 && t < 32 && (x + y < 5 || x + y > 2 * size - 7)) p.alpha = 0;
+        if (t >= 32 && t < 40) p.alpha = 128;
+        if (t == 40 % count && count > 40) p.alpha = 0;
+        tile.image.pixels()[y * size + x] = p;
+      }
+  }
+  return tileset;
+}
+
+std::string WriteMap(const std::string& name, int tiles, int size, int animated, int layers_w,
+                     int layers_h) {
+  Map map;
+  map.tileset = MakeTileset(tiles, size);
+  for (int i = 0; i < animated; ++i) {
+    Tile& tile = map.tileset.tile(i * (tiles / animated));
+    tile.animated = true;
+    tile.delay = 2;
+    tile.next_tile = (i * (tiles / animated) + 1) % tiles;
+  }
+  for (int l = 0; l < 4; ++l) {
+    Layer layer;
+    layer.resize(layers_w, layers_h);
+    for (int y = 0; y < layers_h; ++y)
+      for (int x = 0; x < layers_w; ++x) {
+        const int r = (x * 7 + y * 13 + l * 5) % 10;
+        int t = r % 16;                           // ground
+        if (l == 1) t = r < 7 ? 40 : 16 + r;      // trees over 30 % of the cells
+        if (l == 2) t = r < 8 ? 40 : 32 + r % 8;  // water over 20 %
+        if (l == 3) t = r < 9 ? 40 : r;           // a few opaque tiles
+        layer.setTile(x, y, tiles > 40 ? t : t % tiles);
+      }
+    map.appendLayer(layer);
+  }
+  const std::string path = "/tmp/kestal-bench-" + name + ".rmp";
+  map.write(path, DiskFileSystem());
+  return path;
+}
+
+RuntimeMap& FrameMap() {
+  static RuntimeMap map;
+  static const bool loaded = map.Load(WriteMap("frame", 64, 16, 4, 60, 45), DiskFileSystem());
+  (void)loaded;
+  return map;
+}
+
+void BM_MapFrame(benchmark::State& state) {
+  if (!Screen()) return state.SkipWithError("standard32.so did not load");
+  RuntimeMap& map = FrameMap();
+  Camera camera;
+  camera.x = 470;
+  camera.y = 333;
+  for (auto _ : state) {
+    map.Animate();
+    for (int l = 0; l < map.NumLayers(); ++l)
+      DrawLayerTiles(map, l, camera, camera.View(map, l, kWidth, kHeight), kWidth, kHeight);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(4) * kWidth * kHeight * 4);
+}
+
+// The reference: each of four layer-sized pictures copied onto one screen.
+void BM_MemcpyFourLayers(benchmark::State& state) {
+  const size_t pixels = size_t(kWidth) * kHeight;
+  std::vector<RGBA> screen(pixels);
+  std::vector<std::vector<RGBA>> layers(4, std::vector<RGBA>(pixels, RGBA{1, 2, 3, 255}));
+  for (auto _ : state) {
+    for (const std::vector<RGBA>& layer : layers) {
+      std::memcpy(screen.data(), layer.data(), pixels * sizeof(RGBA));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(4) * kWidth * kHeight * 4);
+}
+
+// args: tiles in the tileset (10 of them animated)
+void BM_TileAnimation(benchmark::State& state) {
+  if (!Screen()) return state.SkipWithError("standard32.so did not load");
+  const int tiles = int(state.range(0));
+  RuntimeMap map;
+  if (!map.Load(WriteMap("anim" + std::to_string(tiles), tiles, 1, 10, 4, 4), DiskFileSystem()))
+    return state.SkipWithError("the map did not load");
+  for (auto _ : state) {
+    map.Animate();
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_MemcpyFourLayers);
+BENCHMARK(BM_MapFrame);
+BENCHMARK(BM_TileAnimation)->Arg(100)->Arg(65535);
+
+}  // namespace
+
+BENCHMARK_MAIN();
