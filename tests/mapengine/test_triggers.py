@@ -27,7 +27,7 @@ def read_log(base, folder):
     if not os.path.exists(path):
         return None
     with open(path) as f:
-        return f.read().splitlines()
+        return [line for line in f.read().splitlines() if line]
 
 
 def run_log(test, base, folder, script, files):
