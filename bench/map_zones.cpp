@@ -59,43 +59,44 @@ World& Shared(int n) {
   return n == 100 ? small : large;
 }
 
-void BM_FrameIndexed(benchmark::State& state) {
+// Frames of the four players' lookups, lookup(world, x, y) giving the number
+// of triggers and zones found at (x, y).
+template <class F>
+void Frames(benchmark::State& state, F lookup) {
   World& w = Shared(int(state.range(0)));
-  std::vector<int> found;
   size_t frame = 0, hits = 0;
   for (auto _ : state) {
     for (int p = 0; p < kPlayers; ++p) {
       const size_t at = w.At(p, frame);
-      hits += size_t(w.trigger_index.Find(w.path_x[at], w.path_y[at]) >= 0);
-      w.zone_index.Find(w.path_x[at], w.path_y[at], 0, found);
-      hits += found.size();
+      hits += lookup(w, w.path_x[at], w.path_y[at]);
     }
     frame = (frame + 1) % kSteps;
   }
   benchmark::DoNotOptimize(hits);
 }
 
-void BM_FramePlainScan(benchmark::State& state) {
-  World& w = Shared(int(state.range(0)));
+void BM_FrameIndexed(benchmark::State& state) {
   std::vector<int> found;
-  size_t frame = 0, hits = 0;
-  for (auto _ : state) {
-    for (int p = 0; p < kPlayers; ++p) {
-      const size_t at = w.At(p, frame);
-      const int x = w.path_x[at], y = w.path_y[at];
-      for (const RuntimeTrigger& t : w.triggers)
-        if (TriggerMatches(t, x, y, kTile, kTile)) {
-          ++hits;
-          break;
-        }
-      found.clear();
-      for (size_t i = 0; i < w.zones.size(); ++i)
-        if (ZoneContains(w.zones[i], x, y, 0)) found.push_back(int(i));
-      hits += found.size();
-    }
-    frame = (frame + 1) % kSteps;
-  }
-  benchmark::DoNotOptimize(hits);
+  Frames(state, [&](World& w, int x, int y) {
+    w.zone_index.Find(x, y, 0, found);
+    return size_t(w.trigger_index.Find(x, y) >= 0) + found.size();
+  });
+}
+
+void BM_FramePlainScan(benchmark::State& state) {
+  std::vector<int> found;
+  Frames(state, [&](World& w, int x, int y) {
+    size_t trigger = 0;
+    for (const RuntimeTrigger& t : w.triggers)
+      if (TriggerMatches(t, x, y, kTile, kTile)) {
+        trigger = 1;
+        break;
+      }
+    found.clear();
+    for (size_t i = 0; i < w.zones.size(); ++i)
+      if (ZoneContains(w.zones[i], x, y, 0)) found.push_back(int(i));
+    return trigger + found.size();
+  });
 }
 
 BENCHMARK(BM_FrameIndexed)->Arg(100)->Arg(10000);

@@ -42,6 +42,12 @@ class PersonRenderer {
     uint64_t order;  // sort key above, list position below
     const Person* person;
   };
+  struct Origin {
+    double half_x = 0, half_y = 0, camera_x = 0, camera_y = 0, offset_x = 0, offset_y = 0;
+  };
+  template <class F>
+  void Place(int layer, bool reflection, const Origin& origin, F draw) const;
+
   std::vector<std::vector<Item>> layers_;  // reused from render to render
 };
 

@@ -22,18 +22,12 @@ void ksPointRun(Call& c) {
   if (c.ok()) WithMap(c, [&](MapEngine& m) { return (m.*Run)(x, y, layer); });
 }
 
-void ksExecuteZoneScript(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const int zone = c.Int(0);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.ExecuteZoneScript(zone); });
-}
-
 const NativeSpec kZoneFunctions[] = {
     {"IsTriggerAt", Native<ksPointTest<&MapEngine::IsTriggerAt>>, 3},
     {"ExecuteTrigger", Native<ksPointRun<&MapEngine::ExecuteTrigger>>, 3},
     {"AreZonesAt", Native<ksPointTest<&MapEngine::AreZonesAt>>, 3},
     {"ExecuteZones", Native<ksPointRun<&MapEngine::ExecuteZones>>, 3},
-    {"ExecuteZoneScript", Native<ksExecuteZoneScript>, 1},
+    {"ExecuteZoneScript", Native<ksMapOfInt<&MapEngine::ExecuteZoneScript>>, 1},
     {"GetCurrentZone", Native<ksMapInt<&MapEngine::GetCurrentZone>>, 0},
 };
 

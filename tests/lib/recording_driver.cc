@@ -7,10 +7,12 @@
 //   Triangle3DBlitImage <image> <a0..a2> <b0..b2> <c0..c2> <d0..d2> <e0..e2>
 // where <image> is the image's first pixel "r,g,b,a" and its size "wxh",
 // doubles printed in full.
-// The getters return what the setters stored. Images live in memory; every
-// 2D drawing call is ignored, like the null driver's. Tests compile it and
-// install it as system/video/kestal_gl.so, the name held to the 3D entry
-// points, or under another name with some entry points hidden.
+// The getters return what the setters stored. Images live in memory and the
+// clip rectangle is kept; the entry points not defined here come from the
+// stub driver it is built with (tests/lib/stub_driver.cc) and do nothing, so
+// 2D drawing shows nothing. Tests compile the two and install them as
+// system/video/kestal_gl.so, the name held to the 3D entry points, or under
+// another name with some entry points hidden.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -63,9 +65,6 @@ bool InitVideoDriver(void*, int width, int height) {
   g.clip[0] = g.clip[1] = 0, g.clip[2] = width, g.clip[3] = height;
   return width > 0 && height > 0;
 }
-void CloseVideoDriver() {}
-bool ToggleFullScreen() { return true; }
-void FlipScreen() {}
 
 void SetClippingRectangle(int x, int y, int w, int h) {
   g.clip[0] = x, g.clip[1] = y, g.clip[2] = w, g.clip[3] = h;
@@ -82,24 +81,10 @@ int GetImageHeight(IMAGE image) { return image ? image->height : 0; }
 RGBA* LockImage(IMAGE image) {
   return image && !image->pixels.empty() ? image->pixels.data() : nullptr;
 }
-void UnlockImage(IMAGE, int) {}
 void DirectGrab(int, int, int w, int h, RGBA* pixels) {
   for (long i = 0; pixels && i < long(w) * h; ++i) pixels[i] = kestal::kTransparentBlack;
 }
 
-void BlitImage(IMAGE, int, int) {}
-void BlitImageMask(IMAGE, int, int, RGBA) {}
-void TransformBlitImage(IMAGE, int*, int*) {}
-void TransformBlitImageMask(IMAGE, int*, int*, RGBA) {}
-void DirectBlit(int, int, int, int, const RGBA*) {}
-void DirectTransformBlit(int*, int*, int, int, const RGBA*) {}
-void DrawPoint(int, int, RGBA) {}
-void DrawLine(int*, int*, RGBA) {}
-void DrawGradientLine(int*, int*, RGBA*) {}
-void DrawTriangle(int*, int*, RGBA) {}
-void DrawGradientTriangle(int*, int*, RGBA*) {}
-void DrawRectangle(int, int, int, int, RGBA) {}
-void DrawGradientRectangle(int, int, int, int, RGBA*) {}
 
 void SwitchProjectiveMode(int mode) { Log("SwitchProjectiveMode %d", mode); }
 

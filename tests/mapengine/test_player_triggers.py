@@ -13,6 +13,16 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from mapgames import games, maps  # noqa: E402
 from test_triggers import LOG, read_log  # noqa: E402
+
+# The player p, then a.rmp in the real loop at 200 frames a second.
+PLAYER = LOG + """
+function game() {
+  CreatePerson("p", "s.rss", false);
+  AttachInput("p");
+  setup();
+  play(200);
+}
+"""
 import rss  # noqa: E402
 
 SPRITE = rss.version3(4, 4, [rss.solid(4, 4, (9, 9, 9, 255))], [("north", [(0, 1)])])
@@ -27,7 +37,7 @@ def plain_map(triggers=(), zones=(), start=(0, 0), repeating=False, scripts=None
 
 def run(test, script, files, folder="g"):
     with games.Base() as base:
-        base.add_game(folder, LOG + script, files={"spritesets/s.rss": SPRITE, **files},
+        base.add_game(folder, PLAYER + script, files={"spritesets/s.rss": SPRITE, **files},
                       prelude=False)
         code, out = base.run(["-game", folder], timeout=120)
         lines = read_log(base, folder)
@@ -50,17 +60,9 @@ class Triggers(unittest.TestCase):
 
     def test_a_trigger_fires_once_on_arrival(self):
         script = """
-var frames = 0, xs = %s;
-function game() {
-  CreatePerson("p", "s.rss", false);
-  CreatePerson("q", "s.rss", false);
-  AttachInput("p");
-  SetUpdateScript("step()");
-  MapEngine("a.rmp", 200);
-  dump();
-}
+var xs = %s;
+function setup() { CreatePerson("q", "s.rss", false); }
 function step() {
-  ++frames;
   if (frames > xs.length) return ExitMapEngine();
   // q walks the same way but is no player: it fires nothing
   SetPersonXYFloat("p", xs[frames - 1], 40);
@@ -85,18 +87,14 @@ function step() {
 
     def test_players_in_list_order(self):
         script = """
-var frames = 0;
-function game() {
-  CreatePerson("p", "s.rss", false);
+function setup() {
+  // r joins the players first
+  DetachInput();
   CreatePerson("r", "s.rss", false);
   AttachPlayerInput("r", 1);
   AttachInput("p");
-  SetUpdateScript("step()");
-  MapEngine("a.rmp", 200);
-  dump();
 }
 function step() {
-  ++frames;
   if (frames == 1) { SetPersonXYFloat("p", 40, 40); SetPersonXYFloat("r", 56, 40); }
   if (frames == 3) ExitMapEngine();
 }
@@ -123,16 +121,9 @@ function step() {
                                     start=(40, 40), scripts={0: enter}),
         }
         script = """
-var frames = 0, opens = 0;
-function game() {
-  CreatePerson("p", "s.rss", false);
-  AttachInput("p");
-  SetUpdateScript("step()");
-  MapEngine("a.rmp", 200);
-  dump();
-}
+var opens = 0;
+function setup() {}
 function step() {
-  ++frames;
   // on b.rmp the player stays on trigger 0 (marked) while the update script
   // opens b.rmp again, then c.rmp
   if (frames == 3 || frames == 5) ChangeMap(frames == 3 ? "b.rmp" : "c.rmp");
@@ -173,16 +164,9 @@ def zone_runs(plan, zones, start, tw=16, repeat=None):
 
 
 ZONE_SCRIPT = """
-var frames = 0, plan = %s;
-function game() {
-  CreatePerson("p", "s.rss", false);
-  AttachInput("p");
-  SetUpdateScript("step()");
-  MapEngine("a.rmp", 200);
-  dump();
-}
+var plan = %s;
+function setup() {}
 function step() {
-  ++frames;
   if (frames > plan.length) return ExitMapEngine();
   var speed = plan[frames - 1][0], moves = plan[frames - 1][1];
   SetPersonSpeedXY("p", speed, speed);
@@ -239,23 +223,18 @@ class Zones(unittest.TestCase):
         and takes no time."""
         zones = [(0, 0, 200, 50, 0, 65535, "++runs")]
         script = """
-var frames = 0, runs = 0;
-function game() {
-  CreatePerson("p", "s.rss", false);
-  AttachInput("p");
-  SetUpdateScript("step()");
-  MapEngine("a.rmp", 200);
-  note("runs " + runs);
-  dump();
-}
+var runs = 0;
+function setup() {}
 function step() {
-  ++frames;
   if (frames == 1) SetPersonXYFloat("p", 100 - 3e9, 10);
   if (frames == 2) QueuePersonScript("p", "SetPersonXYFloat('p', 100, 10)", false);
   if (frames == 4) QueuePersonScript("p", "SetPersonXYFloat('p', 1e300, 10)", false);
   if (frames == 5) SetPersonXYFloat("p", 300, 300);
   if (frames == 6) QueuePersonScript("p", "SetPersonXYFloat('p', -1e300, 300)", false);
-  if (frames == 8) ExitMapEngine();
+  if (frames == 8) {
+    note("runs " + runs);
+    ExitMapEngine();
+  }
 }
 """
         lines = run(self, script, {"maps/a.rmp": plain_map(zones=zones, start=(300, 300))})
@@ -268,7 +247,8 @@ class Edges(unittest.TestCase):
     def test_a_player_walks_off_the_map_but_round_a_repeating_one(self):
         scripts = {which: "note('%s ' + (frames + 1))" % name for which, name in self.EDGES.items()}
         plan = [(1, 1, 0)] * 5
-        script = ZONE_SCRIPT.replace('AttachInput("p");', 'AttachInput("p"); AttachCamera("p");')
+        script = ZONE_SCRIPT.replace("function setup() {}",
+                                     'function setup() { AttachCamera("p"); }')
         for repeating in [False, True]:
             lines = run(self, script % ([list(p) for p in plan], "WEST"),
                         {"maps/a.rmp": plain_map(start=(2, 10), repeating=repeating,

@@ -11,8 +11,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from mapgames import games, js, maps, standard_map  # noqa: E402
 
 LOG = """
-var log = [];
+var log = [], frames = 0;
 function note(text) { log.push(text); }
+// a.rmp in the real loop: each frame's update script counts the frame, then
+// calls step(); the log is written when the map engine ends.
+function play(fps) {
+  SetUpdateScript("++frames; step()");
+  MapEngine("a.rmp", fps);
+  dump();
+}
 function dump() {
   var f = OpenRawFile("log.txt", true);
   f.write(CreateByteArrayFromString(log.join("\\n") + "\\n"));
@@ -96,14 +103,9 @@ function checks() {
                                 scripts={0: "note('enter ' + GetCurrentMap())"})
         other = standard_map(scripts={0: "note('enter ' + GetCurrentMap())"})
         script = """
-var next, frames = 0;
-function game() {
-  SetUpdateScript("step()");
-  MapEngine("a.rmp", 60);
-  dump();
-}
+var next;
+function game() { play(60); }
 function step() {
-  ++frames;
   note("frame " + frames + " " + GetCurrentMap());
   if (frames == 1) { next = "a.rmp"; ExecuteZones(10, 10, 0); }
   if (frames == 2) { next = "b.rmp"; ExecuteZones(10, 10, 0); }
@@ -146,15 +148,12 @@ class Edges(unittest.TestCase):
         defaults = "".join("SetDefaultMapScript(%d, %s);\n" % (which, js("note('d%s')" % name))
                            for which, name in EDGES.items())
         script = """
-var frames = 0, positions = %s;
+var positions = %s;
 function game() {
   %s
-  SetUpdateScript("step()");
-  MapEngine("a.rmp", 60);
-  dump();
+  play(60);
 }
 function step() {
-  ++frames;
   note("frame " + frames);
   if (frames > positions.length) return ExitMapEngine();
   SetCameraX(positions[frames - 1][0]);
@@ -181,14 +180,9 @@ function step() {
             "maps/b.rmp": standard_map(scripts={0: enter, 3: "note('b east')", 2: "note('b north')"}),
         }
         script = """
-var frames = 0, next;
-function game() {
-  SetUpdateScript("step()");
-  MapEngine("a.rmp", 60);
-  dump();
-}
+var next;
+function game() { play(60); }
 function step() {
-  ++frames;
   note("frame " + frames + " " + GetCurrentMap() + " " + GetCameraX());
   if (frames == 1) { next = "a.rmp"; SetCameraX(-5); }
   if (frames == 3) { next = "b.rmp"; SetCameraX(-5); }
