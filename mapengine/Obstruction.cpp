@@ -36,7 +36,9 @@ Obstruction::Obstruction(const Map& map, ShownTile shown, const Persons& persons
 
 void Obstruction::Index() {
   layers_.clear();
-  for (const Layer& layer : map_.layers) layers_.emplace_back(layer.segments);
+  const int64_t tw = map_.tileset.tileWidth(), th = map_.tileset.tileHeight();
+  for (const Layer& layer : map_.layers)
+    layers_.emplace_back(layer.segments, layer.width() * tw, layer.height() * th);
 }
 
 bool Obstruction::OnLayer(const Person& p) const {

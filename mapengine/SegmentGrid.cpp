@@ -7,6 +7,7 @@ namespace kestal {
 namespace {
 
 constexpr int kMaxCells = 1 << 16;
+constexpr int64_t kSmallestCell = 8;  // pixels
 constexpr int64_t kWideCells = 16;  // a segment covering more cells is tested always
 
 Rect Box(const Segment& s) {
@@ -15,22 +16,22 @@ Rect Box(const Segment& s) {
 
 }  // namespace
 
-SegmentGrid::SegmentGrid(std::vector<Segment> segments) : segments_(std::move(segments)) {
+SegmentGrid::SegmentGrid(std::vector<Segment> segments, int64_t width, int64_t height)
+    : segments_(std::move(segments)) {
   if (segments_.empty()) return;
-  Rect extent = Box(segments_[0]);
+  extent_ = Box(segments_[0]);
   for (const Segment& s : segments_) {
     const Rect b = Box(s);
-    extent = {std::min(extent.x1, b.x1), std::min(extent.y1, b.y1), std::max(extent.x2, b.x2),
-              std::max(extent.y2, b.y2)};
+    extent_ = {std::min(extent_.x1, b.x1), std::min(extent_.y1, b.y1), std::max(extent_.x2, b.x2),
+               std::max(extent_.y2, b.y2)};
   }
-  extent_ = extent;
-  x0_ = extent.x1;
-  y0_ = extent.y1;
-  const int64_t w = extent.x2 - extent.x1 + 1, h = extent.y2 - extent.y1 + 1;
-  // About one cell per segment, shaped like the extent.
+  // About one cell per segment over the layer, shaped like it.
+  const int64_t w = std::max<int64_t>(width, 1), h = std::max<int64_t>(height, 1);
   const int target = int(std::min<size_t>(segments_.size(), kMaxCells));
-  columns_ = int(std::clamp<double>(std::sqrt(double(target) * double(w) / double(h)), 1, target));
-  rows_ = std::clamp(target / columns_, 1, target);
+  const double aspect = double(w) / double(h);
+  columns_ = int(std::clamp<double>(std::sqrt(target * aspect), 1, target));
+  columns_ = int(std::clamp<int64_t>(w / kSmallestCell, 1, columns_));
+  rows_ = int(std::clamp<int64_t>(h / kSmallestCell, 1, std::max(1, target / columns_)));
   cell_w_ = (w + columns_ - 1) / columns_;
   cell_h_ = (h + rows_ - 1) / rows_;
 
@@ -60,11 +61,11 @@ SegmentGrid::SegmentGrid(std::vector<Segment> segments) : segments_(std::move(se
 }
 
 int SegmentGrid::Column(int64_t x) const {
-  return int(std::clamp<int64_t>(x < x0_ ? 0 : (x - x0_) / cell_w_, 0, columns_ - 1));
+  return int(std::clamp<int64_t>(x < 0 ? 0 : x / cell_w_, 0, columns_ - 1));
 }
 
 int SegmentGrid::Row(int64_t y) const {
-  return int(std::clamp<int64_t>(y < y0_ ? 0 : (y - y0_) / cell_h_, 0, rows_ - 1));
+  return int(std::clamp<int64_t>(y < 0 ? 0 : y / cell_h_, 0, rows_ - 1));
 }
 
 SegmentGrid::Span SegmentGrid::Cells(const Rect& r) const {

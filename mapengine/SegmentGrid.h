@@ -1,10 +1,10 @@
 // One layer's obstruction segments, put in a grid when the map opens so that
 // a rectangle is tested only against the segments near it. The grid covers
-// the segments' own extent in about as many cells as there are segments; a
-// segment goes into every cell its bounding box covers, or, when that box
-// spans many cells, into a short list tested every time. Coordinates outside
-// the grid fall into its border cells, which keeps the candidates a superset
-// of the segments whose boxes meet the rectangle.
+// the layer in about as many cells as there are segments; a segment goes
+// into every cell its bounding box covers, or, when that box spans many
+// cells, into a short list tested every time. Coordinates outside the layer
+// fall into its border cells, which keeps the candidates a superset of the
+// segments whose boxes meet the rectangle.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,8 @@ namespace kestal {
 class SegmentGrid {
  public:
   SegmentGrid() = default;
-  explicit SegmentGrid(std::vector<Segment> segments);
+  // The segments of a layer of width x height pixels.
+  SegmentGrid(std::vector<Segment> segments, int64_t width, int64_t height);
 
   // Whether an edge of r hits one of the segments (EdgesHit).
   bool Touches(const Rect& r) const;
@@ -33,7 +34,7 @@ class SegmentGrid {
 
   std::vector<Segment> segments_;
   Rect extent_;  // of every segment's bounding box
-  int64_t x0_ = 0, y0_ = 0, cell_w_ = 1, cell_h_ = 1;
+  int64_t cell_w_ = 1, cell_h_ = 1;
   int columns_ = 0, rows_ = 0;
   std::vector<uint32_t>
       starts_;  // cell c holds entries_[starts_[c]] to entries_[starts_[c + 1] - 1]
