@@ -38,6 +38,7 @@
 #include "mapengine/Obstruction.h"
 #include "mapengine/PersonRenderer.h"
 #include "mapengine/Persons.h"
+#include "mapengine/Scoped.h"
 #include "mapengine/ZonesAndTriggers.h"
 #include "platform/DriverInterface.h"
 #include "platform/audio/Playlist.h"
@@ -291,40 +292,16 @@ class MapEngine {
     return person != nullptr;
   }
 
-  // The name GetCurrentPerson answers while a person's script runs; the
-  // previous one comes back when the scope ends, so nested runs see theirs.
-  class CurrentPersonScope {
-   public:
-    CurrentPersonScope(MapEngine& engine, const std::string& name)
-        : engine_(engine), saved_(std::move(engine.current_person_)) {
-      engine.current_person_ = name;
-    }
-    ~CurrentPersonScope() { engine_.current_person_ = std::move(saved_); }
-    CurrentPersonScope(const CurrentPersonScope&) = delete;
-    CurrentPersonScope& operator=(const CurrentPersonScope&) = delete;
-
-   private:
-    MapEngine& engine_;
-    std::string saved_;
+  // The name GetCurrentPerson answers and the zone GetCurrentZone answers
+  // while a person's or a zone's script runs; nested runs see their own.
+  struct CurrentPersonScope : Scoped<std::string> {
+    CurrentPersonScope(MapEngine& e, const std::string& name) : Scoped(e.current_person_, name) {}
+  };
+  struct CurrentZoneScope : Scoped<int> {
+    CurrentZoneScope(MapEngine& e, int zone) : Scoped(e.current_zone_, zone) {}
   };
   int64_t MapWidth() const;  // pixels, unscaled tiles over the largest layer
   int64_t MapHeight() const;
-
-  // The zone GetCurrentZone answers while a zone's script runs; the previous
-  // one comes back when the scope ends.
-  class CurrentZoneScope {
-   public:
-    CurrentZoneScope(MapEngine& engine, int zone) : engine_(engine), saved_(engine.current_zone_) {
-      engine.current_zone_ = zone;
-    }
-    ~CurrentZoneScope() { engine_.current_zone_ = saved_; }
-    CurrentZoneScope(const CurrentZoneScope&) = delete;
-    CurrentZoneScope& operator=(const CurrentZoneScope&) = delete;
-
-   private:
-    MapEngine& engine_;
-    const int saved_;
-  };
 
   // MapEngine.cpp
   bool OpenMap(const std::string& name);
@@ -472,7 +449,7 @@ class MapEngine {
   std::vector<RuntimeZone> zones_;
   TriggerIndex trigger_index_;
   ZoneIndex zone_index_;
-  int current_zone_ = -1;
+  int current_zone_ = -1;  // -1: no zone's script runs
   std::vector<CompiledScript*> layer_renderers_;
 };
 
