@@ -123,8 +123,8 @@ bool MapEngine::CheckTriggers() {
   const std::vector<PersonId> players = input_list_;
   const unsigned opened = map_opened_;
   for (PersonId id : players) {
-    Person* person = persons_.Find(id);
-    if (person && !CheckTrigger(*person)) return false;
+    Person* person = persons_.Find(id);  // a script may have removed or detached it
+    if (person && person->player >= 0 && !CheckTrigger(*person)) return false;
     if (opened != map_opened_) return true;
   }
   return true;
