@@ -17,6 +17,8 @@ STUB_DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stub_dri
 # sources for it.
 RECORDING_DRIVER = (STUB_DRIVER,
                     os.path.join(os.path.dirname(os.path.abspath(__file__)), "recording_driver.cc"))
+# standard32.so with SDL events at chosen flips (tests/lib/input_driver.cpp).
+INPUT_DRIVER = os.path.join(BUILD, "testdrivers", "input.so")
 
 
 def headless_env(base, **extra):
@@ -93,6 +95,14 @@ def build_driver(path, hidden=(), sources=(STUB_DRIVER,)):
             f.write("{ global: *; local: %s };\n" % "".join(s + "; " for s in hidden))
         command.append("-Wl,--version-script=" + script)
     subprocess.run(command, check=True)
+
+
+def use_input_driver(base, ini=""):
+    """Makes input.so the video driver of the base directory `base`, with
+    further engine.ini text `ini`. Runs then take their events from
+    KESTAL_INPUT_EVENTS (lines, or ";" between them) or KESTAL_INPUT_FILE."""
+    shutil.copy2(INPUT_DRIVER, os.path.join(base, "system", "video", "input.so"))
+    write_tree(base, {"engine.ini": "[Video]\nDriver=input.so\n" + ini})
 
 
 def cpu_seconds(pid):

@@ -61,6 +61,8 @@ CASES = [failed(call, NOBODY) for call in [
     failed(A + "AttachPlayerInput('a', 4)", "Player index must be less than four"),
     failed("GetInputPerson()", "Input not attached!"),
     failed(A + "AttachInput('a'); DetachInput(); GetInputPerson()", "Input not attached!"),
+    # Attached again as another player, the person is no longer player 0.
+    failed(A + "AttachInput('a'); AttachPlayerInput('a', 1); GetInputPerson()", "Input not attached!"),
     ("SetPersonIgnoreList('a')", "SetPersonIgnoreList called with less than 2 parameters"),
     (A + "SetPersonIgnoreList('a', 5)", "SetPersonIgnoreList - Argument 1, invalid Array..."),
     ("BindJoystickButton(0, 1, '')", "BindJoystickButton called with less than 4 parameters"),
