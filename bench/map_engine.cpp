@@ -1,21 +1,30 @@
 // One map frame at 640x480 (four visible layers of 16-pixel tiles, some
-// animated, no persons) drawn through the loaded standard32.so, against
-// memcpy of the four layers' pixels in the same run; and one step of tile
-// animation for a 65,535-tile tileset against a 100-tile one, ten animated
-// tiles each. Runs headless under SDL's offscreen driver.
+// animated) drawn through the loaded standard32.so, without persons and with
+// 200 of mixed sizes (one in twenty rotated, one in twenty scaled, the rest
+// plain) on the four layers, against memcpy of the four layers' pixels in the
+// same run; and one step of tile animation for a 65,535-tile tileset against
+// a 100-tile one, ten animated tiles each. Runs headless under SDL's
+// offscreen driver.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/GameEngine.h"
 #include "files/DefaultFileSystem.h"
 #include "files/Directory.h"
 #include "formats/Map.h"
+#include "formats/Spriteset.h"
+#include "graphics/LoadedSpriteset.h"
 #include "mapengine/Camera.h"
+#include "mapengine/MapRenderer.h"
+#include "mapengine/PersonRenderer.h"
+#include "mapengine/Persons.h"
 #include "mapengine/RuntimeMap.h"
 #include "mapengine/TileRenderer.h"
 #include "platform/EngineConfig.h"
@@ -98,16 +107,77 @@ RuntimeMap& FrameMap() {
   return map;
 }
 
-void BM_MapFrame(benchmark::State& state) {
-  if (!Screen()) return state.SkipWithError("standard32.so did not load");
-  RuntimeMap& map = FrameMap();
+Camera FrameCamera() {
   Camera camera;
   camera.x = 470;
   camera.y = 333;
+  return camera;
+}
+
+void BM_MapFrame(benchmark::State& state) {
+  if (!Screen()) return state.SkipWithError("standard32.so did not load");
+  RuntimeMap& map = FrameMap();
+  const Camera camera = FrameCamera();
   for (auto _ : state) {
     map.Animate();
     for (int l = 0; l < map.NumLayers(); ++l)
       DrawLayerTiles(map, l, camera, camera.View(map, l, kWidth, kHeight), kWidth, kHeight);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(4) * kWidth * kHeight * 4);
+}
+
+// A w x h sprite: opaque inside the ellipse the picture holds, clear outside.
+Image32 Sprite(int w, int h, uint8_t shade) {
+  Image32 image(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+      const uint8_t alpha = dx * dx + dy * dy < 0.25 ? 255 : 0;
+      image.pixels()[y * w + x] = RGBA{shade, uint8_t(y * 4), uint8_t(x * 4), alpha};
+    }
+  return image;
+}
+
+// 200 persons of four sizes spread over the screen's part of the map.
+struct Crowd {
+  GamesList games;
+  GameEngine engine{DiskFileSystem(), nullptr, games, "", ""};
+  Persons persons{engine};
+
+  explicit Crowd(const Camera& camera) {
+    const int sizes[4][2] = {{16, 32}, {24, 24}, {32, 32}, {48, 48}};
+    LoadedSpriteset* sets[4];
+    for (int i = 0; i < 4; ++i) {
+      Spriteset s;
+      s.create(sizes[i][0], sizes[i][1], 1, 1, 1);
+      s.image(0) = Sprite(sizes[i][0], sizes[i][1], uint8_t(60 * i));
+      s.setBase(0, sizes[i][1] - 8, sizes[i][0], sizes[i][1]);
+      sets[i] = LoadedSpriteset::FromSpriteset(s);
+    }
+    std::mt19937 random(11);
+    for (int n = 0; n < 200; ++n) {
+      const double x = camera.x - kWidth / 2 + double(random() % kWidth);
+      const double y = camera.y - kHeight / 2 + double(random() % kHeight);
+      LoadedSpriteset* sprite = engine.ShareSpriteset(sets[n % 4]);
+      Person& p = persons.Add("p" + std::to_string(n), "", false, sprite, x, y, int(random() % 4));
+      if (n % 20 == 3) p.angle = 0.1 * double(random() % 60);
+      if (n % 20 == 13) p.Scale(n % 40 == 13 ? 1.5 : 0.75, 1.25);
+    }
+    for (LoadedSpriteset* s : sets) engine.DestroySpriteset(s);
+  }
+};
+
+void BM_MapFrameWithPersons(benchmark::State& state) {
+  if (!Screen()) return state.SkipWithError("standard32.so did not load");
+  RuntimeMap& map = FrameMap();
+  const Camera camera = FrameCamera();
+  static Crowd crowd(camera);
+  PersonRenderer renderer;
+  for (auto _ : state) {
+    map.Animate();
+    renderer.Collect(crowd.persons, map.NumLayers());
+    for (int l = 0; l < map.NumLayers(); ++l) DrawLayer(map, l, camera, renderer, kWidth, kHeight);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * int64_t(4) * kWidth * kHeight * 4);
@@ -142,6 +212,7 @@ void BM_TileAnimation(benchmark::State& state) {
 
 BENCHMARK(BM_MemcpyFourLayers);
 BENCHMARK(BM_MapFrame);
+BENCHMARK(BM_MapFrameWithPersons);
 BENCHMARK(BM_TileAnimation)->Arg(100)->Arg(65535);
 
 }  // namespace

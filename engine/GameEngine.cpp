@@ -26,7 +26,8 @@ GameEngine::GameEngine(IFileSystem& fs, const SystemObjects* system_objects, con
       system_objects_(system_objects),
       games_(games),
       system_scripts_directory_(system_scripts_directory),
-      parameters_(parameters) {}
+      parameters_(parameters),
+      confinement_({GetCurrentDirectoryPath(), GetBaseDirectory() + "/common"}) {}
 
 GameEngine::~GameEngine() = default;
 

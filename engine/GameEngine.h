@@ -15,6 +15,7 @@
 #include "engine/GamesList.h"
 #include "engine/IEngine.h"
 #include "engine/SystemObjects.h"
+#include "files/Confinement.h"
 #include "graphics/LoadedSpriteset.h"
 
 namespace kestal {
@@ -86,8 +87,8 @@ class GameEngine : public IEngine {
   std::unique_ptr<IAnimation> LoadAnimation(const std::string& filename) override;
   void GetFileList(const std::string& directory, std::vector<std::string>& names) override;
   ConfigFile* OpenFile(const std::string& filename) override;
-  void FlushFile(ConfigFile* file) override;
-  void CloseFile(ConfigFile* file) override;
+  bool FlushFile(ConfigFile* file) override;
+  bool CloseFile(ConfigFile* file) override;
   std::unique_ptr<IFile> OpenRawFile(const std::string& filename, bool writeable) override;
 
  private:
@@ -106,6 +107,7 @@ class GameEngine : public IEngine {
   std::vector<std::string> evaluated_scripts_;
   std::vector<std::string> evaluated_system_scripts_;
   MapEngine* map_engine_ = nullptr;  // the current run's, or null
+  FileConfinement confinement_;      // the game's directory and common/
 };
 
 }  // namespace kestal

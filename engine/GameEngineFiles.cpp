@@ -22,9 +22,9 @@ ConfigFile* GameEngine::OpenFile(const std::string& filename) {
   return save_files_.Open(filename, fs_);
 }
 
-void GameEngine::FlushFile(ConfigFile* file) { save_files_.Flush(file); }
+bool GameEngine::FlushFile(ConfigFile* file) { return save_files_.Flush(file); }
 
-void GameEngine::CloseFile(ConfigFile* file) { save_files_.Close(file); }
+bool GameEngine::CloseFile(ConfigFile* file) { return save_files_.Close(file); }
 
 std::unique_ptr<IFile> GameEngine::OpenRawFile(const std::string& filename, bool writeable) {
   return OpenGameRawFile(fs_, filename, writeable);

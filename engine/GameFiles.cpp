@@ -9,6 +9,7 @@
 #include "files/Directory.h"
 #include "files/File.h"
 #include "files/LogFile.h"
+#include "files/WholeFile.h"
 
 namespace kestal {
 namespace {
@@ -41,17 +42,17 @@ std::map<std::string, SaveFileTable::Entry>::iterator SaveFileTable::Find(Config
                       [file](const auto& item) { return item.second.config.get() == file; });
 }
 
-void SaveFileTable::Flush(ConfigFile* file) {
+bool SaveFileTable::Flush(ConfigFile* file) {
   auto found = Find(file);
-  if (found != files_.end()) SaveConfigAtomically(*file, SavePath(found->first));
+  return found == files_.end() || SaveConfigAtomically(*file, SavePath(found->first));
 }
 
-void SaveFileTable::Close(ConfigFile* file) {
+bool SaveFileTable::Close(ConfigFile* file) {
   auto found = Find(file);
-  if (found == files_.end()) return;
-  if (--found->second.references > 0) return;
-  SaveConfigAtomically(*file, SavePath(found->first));
+  if (found == files_.end() || --found->second.references > 0) return true;
+  const bool written = SaveConfigAtomically(*file, SavePath(found->first));
   files_.erase(found);
+  return written;
 }
 
 void SaveFileTable::AppendOpenNames(std::vector<std::string>& names) const {
@@ -64,18 +65,17 @@ bool ReadGameScript(IFileSystem& fs, const std::string& name, std::string& text)
   const ResourcePath path("scripts/", name);
   if (!path.Valid()) return false;
   std::unique_ptr<IFile> file = fs.Open(path.Path(), kFileRead);
-  if (!file) return false;
-  const int size = file->Size();
-  text.assign(size_t(size > 0 ? size : 0), '\0');
-  const int got = size > 0 ? file->Read(&text[0], size) : 0;
-  text.resize(size_t(got > 0 ? got : 0));
+  if (!file || !ReadWholeFile(*file, text)) return false;
   text.resize(std::strlen(text.c_str()));
   return true;
 }
 
 void ListGameFiles(const std::string& directory, const SaveFileTable& saves,
                    std::vector<std::string>& names) {
-  if (!EnterDirectory(directory)) return;
+  // Relative to the game's directory even with a leading '/': "/common/x"
+  // lists the game's common/x, never the host's /common/x.
+  const size_t start = directory.find_first_not_of('/');
+  if (start == std::string::npos || !EnterDirectory(directory.substr(start))) return;
   for (std::string& name : ListFiles("*"))
     if (!IsAtomicTempName(name)) names.push_back(std::move(name));
   LeaveDirectory();

@@ -28,8 +28,9 @@ class SaveFileTable {
 
   // The save file "save/" + name, shared with every other opener of name.
   ConfigFile* Open(const std::string& name, IFileSystem& fs);
-  void Flush(ConfigFile* file);  // writes it now; unknown files are ignored
-  void Close(ConfigFile* file);  // drops one reference; the last one writes
+  // Both false only when a write failed: the caller reports it.
+  bool Flush(ConfigFile* file);  // writes it now; unknown files are ignored
+  bool Close(ConfigFile* file);  // drops one reference; the last one writes
   void AppendOpenNames(std::vector<std::string>& names) const;  // missing ones, in name order
 
  private:

@@ -99,8 +99,9 @@ class IEngine {
   // Files: listings, save files (shared per name), raw files.
   virtual void GetFileList(const std::string& directory, std::vector<std::string>& names) = 0;
   virtual ConfigFile* OpenFile(const std::string& filename) = 0;
-  virtual void FlushFile(ConfigFile* file) = 0;
-  virtual void CloseFile(ConfigFile* file) = 0;
+  // False when the save file could not be written.
+  virtual bool FlushFile(ConfigFile* file) = 0;
+  virtual bool CloseFile(ConfigFile* file) = 0;
   virtual std::unique_ptr<IFile> OpenRawFile(const std::string& filename, bool writeable) = 0;
 };
 

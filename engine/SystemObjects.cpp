@@ -1,10 +1,9 @@
 #include "engine/SystemObjects.h"
 
-#include <algorithm>
-
 #include "files/ConfigFile.h"
 #include "files/DefaultFileSystem.h"
 #include "files/Directory.h"
+#include "files/WholeFile.h"
 #include "graphics/ImageFile.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
@@ -62,10 +61,11 @@ bool GetSystemScriptText(const std::string& name, std::string& text) {
     LeaveDirectory();
     return false;
   }
-  std::string data(size_t(std::max(0, file->Size())), '\0');
-  data.resize(size_t(std::max(0, file->Read(data.data(), int(data.size())))));
+  std::string data;
+  const bool read = ReadWholeFile(*file, data);
   file.reset();
   LeaveDirectory();
+  if (!read) return false;
   const size_t zero = data.find('\0');
   if (zero != std::string::npos) data.resize(zero);
   text = std::move(data);

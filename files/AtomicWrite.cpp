@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "files/ConfigFile.h"
+#include "files/Confinement.h"
+#include "files/Descriptors.h"
 #include "files/Directory.h"
 
 namespace kestal {
@@ -40,10 +42,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
   size_t split = host.rfind('/');
   std::string directory = split == std::string::npos ? "." : host.substr(0, split);
   std::string name = split == std::string::npos ? host : host.substr(split + 1);
-  if (name.empty()) return false;
+  if (name.empty() || !IsConfined(host)) return false;
   std::string temp = directory + "/" + kTempPrefix + name + kTempSuffix;
 
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  int fd = open(temp.c_str(), kFlags, 0644);
+  if (fd < 0 && RelieveDescriptorShortage(errno)) fd = open(temp.c_str(), kFlags, 0644);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;

@@ -1,7 +1,10 @@
 #include "files/DefaultFileSystem.h"
 
+#include <cerrno>
 #include <cstdio>
 
+#include "files/Confinement.h"
+#include "files/Descriptors.h"
 #include "files/Directory.h"
 
 namespace kestal {
@@ -53,10 +56,12 @@ bool LastComponentMatchesExactly(const std::string& path) {
 
 std::unique_ptr<IFile> DefaultFileSystem::Open(const std::string& path, int mode) {
   std::string host = ToHostPath(path);
+  if (!IsConfined(host)) return nullptr;
   if (mode == kFileRead && !LastComponentMatchesExactly(host)) return nullptr;
   const char* how = (mode & kFileWrite) ? "wb" : (mode & kFileRead) ? "rb" : nullptr;
   if (!how) return nullptr;
   FILE* file = std::fopen(host.c_str(), how);
+  if (!file && RelieveDescriptorShortage(errno)) file = std::fopen(host.c_str(), how);
   if (!file) return nullptr;
   return std::make_unique<StdFile>(file);
 }

@@ -24,8 +24,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+
+#include "files/Confinement.h"
+#include "files/Descriptors.h"
 
 namespace kestal {
 namespace {
@@ -47,6 +51,7 @@ template <typename Keep>
 std::vector<std::string> ListEntries(const std::string& pattern, Keep keep) {
   std::vector<std::string> names;
   DIR* dir = opendir(".");
+  if (!dir && RelieveDescriptorShortage(errno)) dir = opendir(".");
   if (!dir) return names;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
@@ -84,7 +89,7 @@ std::string GetCurrentDirectoryPath() {
 }
 
 bool EnterDirectory(const std::string& name) {
-  if (name.empty()) return false;
+  if (name.empty() || !IsConfined(ToHostPath(name))) return false;
   std::string previous = GetCurrentDirectoryPath();
   if (chdir(ToHostPath(name).c_str()) != 0) return false;
   DirectoryStack().push_back(previous);

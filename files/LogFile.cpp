@@ -1,6 +1,10 @@
 #include "files/LogFile.h"
 
+#include <cerrno>
 #include <ctime>
+
+#include "files/Confinement.h"
+#include "files/Descriptors.h"
 
 namespace kestal {
 
@@ -15,7 +19,9 @@ std::string LogTimeText() {
 
 bool LogFile::Open(const std::string& path) {
   Close();
+  if (!IsConfined(path)) return false;
   file_ = std::fopen(path.c_str(), "a");
+  if (!file_ && RelieveDescriptorShortage(errno)) file_ = std::fopen(path.c_str(), "a");
   if (!file_) return false;
   std::fprintf(file_, "Log opened: %s\n", LogTimeText().c_str());
   std::fflush(file_);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/WholeFile.h"
+
 namespace kestal {
 
 // A read of nothing may come with no buffer at all.
@@ -22,14 +24,9 @@ int MemoryFile::Seek(int position) {
 
 std::unique_ptr<IFile> ReadIntoMemory(IFile& file) {
   const int size = file.Size();
-  if (size < 0 || file.Seek(0) != 0) return nullptr;
-  std::string bytes(size_t(size), '\0');
-  int got = 0;
-  while (got < size) {
-    const int n = file.Read(&bytes[size_t(got)], size - got);
-    if (n <= 0) return nullptr;
-    got += n;
-  }
+  std::string bytes;
+  if (size < 0 || file.Seek(0) != 0 || !ReadWholeFile(file, bytes) || bytes.size() != size_t(size))
+    return nullptr;
   return std::make_unique<MemoryFile>(std::move(bytes));
 }
 

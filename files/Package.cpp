@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -11,6 +12,9 @@ namespace kestal {
 namespace {
 
 constexpr int kInputBufferSize = 4096;
+// Deflate codes at most 258 bytes in 2 bits, so a zlib stream never inflates
+// to more than 1032 times its own size.
+constexpr uint64_t kMostInflation = 1032;
 
 uint32_t ReadLE(const unsigned char* p, int bytes) {
   uint32_t value = 0;
@@ -134,6 +138,18 @@ class EntryFile : public IFile {
   unsigned char input_[kInputBufferSize];
 };
 
+// Entry files report their size as an int, so a larger entry cannot be read,
+// and the declared size must be one that the compressed bytes really in the
+// package can inflate to: a claim of gigabytes from a few hundred bytes is
+// refused before anyone sizes a buffer by it.
+bool Plausible(const PackageEntry& entry, uint64_t package_length) {
+  const uint64_t present =
+      entry.data_offset < package_length
+          ? std::min<uint64_t>(entry.compressed_size, package_length - entry.data_offset)
+          : 0;
+  return entry.size <= uint32_t(INT32_MAX) && entry.size <= present * kMostInflation;
+}
+
 }  // namespace
 
 PackageFileSystem::PackageFileSystem(const std::string& path, bool prefer_disk)
@@ -175,8 +191,7 @@ bool PackageFileSystem::ReadDirectory() {
     entry.data_offset = ReadLE(head + 4, 4);
     entry.size = ReadLE(head + 8, 4);
     entry.compressed_size = ReadLE(head + 12, 4);
-    // Entry files report their size as an int; a larger entry cannot be read.
-    if (entry.size > uint32_t(INT32_MAX)) return false;
+    if (!Plausible(entry, uint64_t(length))) return false;
     entries_.push_back(std::move(entry));
   }
   return true;

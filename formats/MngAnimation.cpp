@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "files/WholeFile.h"
 #include "formats/BinaryIO.h"
 
 namespace kestal {
@@ -92,12 +94,14 @@ bool SideFits(uint32_t side) { return side <= uint32_t(kMaxAnimationSide); }
 bool ImageHeadersFit(IFile& file) {
   const int size = file.Size();
   if (size <= 8) return true;  // libmng refuses it itself
-  std::vector<uint8_t> stream(static_cast<size_t>(size));
-  if (file.Seek(0) != 0 || !ReadBytes(file, stream.data(), size) || file.Seek(0) != 0)
+  std::string whole;
+  if (file.Seek(0) != 0 || !ReadWholeFile(file, whole) || whole.size() != size_t(size) ||
+      file.Seek(0) != 0)
     return false;
-  for (size_t at = 8; at + 8 <= stream.size();) {
+  const auto* stream = reinterpret_cast<const uint8_t*>(whole.data());
+  for (size_t at = 8; at + 8 <= whole.size();) {
     const uint32_t length = BigEndian32(&stream[at]);
-    if (length > stream.size() - at - 8) break;  // truncated: libmng stops there
+    if (length > whole.size() - at - 8) break;  // truncated: libmng stops there
     const char* type = reinterpret_cast<const char*>(&stream[at + 4]);
     const uint8_t* data = &stream[at + 8];
     const bool image = !std::memcmp(type, "IHDR", 4) || !std::memcmp(type, "JHDR", 4) ||

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the seed corpora: make_corpus.sh <build directory> <output directory>.
 # Binary formats come from make_fuzz_corpus, packages from the packer tool,
-# MNG files from ImageMagick, texts from fuzz/seeds/.
+# MNG files and pictures from ImageMagick, texts from fuzz/seeds/.
 set -euo pipefail
 build=$1 out=$2 source=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$out"
@@ -22,6 +22,15 @@ rm -f "$game/maps/embedded.rmp"
 mkdir -p "$out/mng"
 convert -size 3x2 xc:red xc:blue -delay 10 "$out/mng/two.mng"
 convert -size 2x2 xc:none -delay 5 "$out/mng/clear.mng"
+
+# A small picture with alpha in every format the image loader reads.
+mkdir -p "$out/image"
+convert -size 5x3 gradient:red-blue -alpha set -channel A -evaluate set 50% +channel \
+  "$out/image/base.png"
+for format in PNG8:a.png PNG32:b.png JPEG:c.jpg BMP3:d.bmp BMP:e.bmp TGA:f.tga PCX:g.pcx \
+    GIF:h.gif WEBP:i.webp TIFF:j.tif; do
+  convert "$out/image/base.png" "${format%%:*}:$out/image/${format#*:}"
+done
 
 # Short tones from the encoders, and a tracker module.
 mkdir -p "$out/sound"

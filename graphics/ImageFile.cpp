@@ -3,19 +3,24 @@
 // The decoder reads through an SDL_RWops that forwards to an IFile, so images
 // load the same from disk and from packages. Formats with a signature are
 // detected from the data; the file name's extension is passed as a hint only
-// for the ones without a signature (TGA). Every result is converted to RGBA
+// for the ones without a signature (TGA). Files are checked first for what
+// the decoders would mishandle (see Decodable). Every result is converted to RGBA
 // bytes in memory order, which is exactly the Image32 layout.
 #include "graphics/ImageFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "files/DefaultFileSystem.h"
 #include "files/File.h"
+#include "graphics/GifFrame.h"
 #include "graphics/ImageHeader.h"
+#include "graphics/PngChunks.h"
 #include "platform/VideoDriver.h"
 
 namespace kestal {
@@ -84,15 +89,23 @@ std::string Extension(const std::string& name) {
 
 // A header that names more pixels than an Image32 may hold is refused before
 // the decoder sizes its buffers for it.
-bool AcceptableSize(IFile& file, const std::string& type) {
+bool AcceptableSize(IFile& file, const std::string& format) {
   int64_t w, h;
-  if (!DeclaredImageSize(file, type, w, h)) return true;
+  if (format.empty() || !DeclaredImageSize(file, format, w, h)) return true;
   return w > 0 && h > 0 && w <= Image32::kMaxPixels && h <= Image32::kMaxPixels &&
          w * h <= Image32::kMaxPixels;
 }
 
+// What the decoder would mishandle is refused before it runs: sizes beyond an
+// Image32, PNG chunks that run past the end, GIF data that leaves its table.
+bool Decodable(IFile& file, const std::string& extension) {
+  const std::string format = DecoderFormat(file, extension);
+  return AcceptableSize(file, format) && (format != "png" || PngChunksComplete(file)) &&
+         (format != "gif" || GifFirstFrameDecodes(file));
+}
+
 bool Decode(Image32& target, IFile& file, const std::string& type) {
-  if (!AcceptableSize(file, type)) return false;
+  if (!Decodable(file, type)) return false;
   SDL_RWops* rw = OpenAdapter(file);
   if (!rw) return false;
   SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : type.c_str());
@@ -119,6 +132,29 @@ bool Decode(Image32& target, IFile& file, const std::string& type) {
 }
 
 }  // namespace
+
+// A .tga name sends every file to the TGA decoder; other files go by the
+// decoder's own signature checks, which no format before these five in its
+// list can pass for the same bytes.
+std::string DecoderFormat(IFile& file, const std::string& extension) {
+  if (strcasecmp(extension.c_str(), "tga") == 0) return "tga";
+  SDL_RWops* rw = OpenAdapter(file);
+  if (!rw) return "";
+  const struct {
+    const char* format;
+    int(SDLCALL* is)(SDL_RWops*);
+  } kinds[] = {{"bmp", IMG_isBMP}, {"gif", IMG_isGIF}, {"jpg", IMG_isJPG}, {"pcx", IMG_isPCX},
+               {"png", IMG_isPNG}};
+  std::string format;
+  for (const auto& kind : kinds) {
+    if (!kind.is(rw)) continue;
+    format = kind.format;
+    break;
+  }
+  SDL_FreeRW(rw);
+  file.Seek(0);
+  return format;
+}
 
 bool LoadImageFile(Image32& target, const std::string& name, IFileSystem& fs) {
   std::unique_ptr<IFile> file = fs.Open(name, kFileRead);

@@ -12,7 +12,13 @@
 
 namespace kestal {
 
+class IFile;
 class IFileSystem;
+
+// The format the decoder will read a file as, given the extension of its
+// name, among those whose headers the engine reads ("png", "bmp", "gif",
+// "jpg", "pcx", "tga"); empty for the rest. The file is back at 0.
+std::string DecoderFormat(IFile& file, const std::string& extension);
 
 // Opens name through fs and decodes it into target. A file that cannot be
 // opened prints "Could not open image file: <name>"; undecodable data fails

@@ -1,11 +1,11 @@
 #include "graphics/ImageHeader.h"
 
-#include <strings.h>
-
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "files/File.h"
+#include "graphics/GifFrame.h"
 
 namespace kestal {
 namespace {
@@ -40,31 +40,40 @@ bool JpegSize(const std::vector<uint8_t>& b, int64_t& w, int64_t& h) {
   return false;
 }
 
-bool SizeFromBytes(const std::vector<uint8_t>& b, const std::string& extension, int64_t& w,
+// GIF: the decoder makes its picture the size of the first frame, whose
+// image descriptor may name more than the logical screen, so the larger of
+// each side counts; a frame with a side of 0 makes a size of 0.
+void AddGifFrameSize(IFile& file, int64_t& w, int64_t& h) {
+  int64_t frame_w, frame_h;
+  if (!GifFirstFrameSize(file, frame_w, frame_h)) return;
+  w = frame_w > 0 && frame_h > 0 ? std::max(w, frame_w) : 0;
+  h = frame_w > 0 && frame_h > 0 ? std::max(h, frame_h) : 0;
+}
+
+bool SizeFromBytes(const std::vector<uint8_t>& b, const std::string& format, int64_t& w,
                    int64_t& h) {
   const size_t n = b.size();
-  if (n >= 24 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0 &&
-      std::memcmp(&b[12], "IHDR", 4) == 0) {
+  if (format == "tga" && n >= 18) {
+    w = LittleEndian16(&b[12]), h = LittleEndian16(&b[14]);
+    return true;
+  }
+  if (format == "png" && n >= 24 && std::memcmp(&b[12], "IHDR", 4) == 0) {
     w = BigEndian32(&b[16]), h = BigEndian32(&b[20]);
     return true;
   }
-  if (n >= 26 && b[0] == 'B' && b[1] == 'M') {
+  if (format == "bmp" && n >= 26) {
     w = LittleEndian32(&b[18]), h = LittleEndian32(&b[22]);
     if (h < 0) h = -h;  // top-down bitmaps store a negative height
     return true;
   }
-  if (n >= 10 && std::memcmp(b.data(), "GIF8", 4) == 0) {
+  if (format == "gif" && n >= 13) {
     w = LittleEndian16(&b[6]), h = LittleEndian16(&b[8]);
     return true;
   }
-  if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) return JpegSize(b, w, h);
-  if (n >= 12 && b[0] == 0x0A && b[2] == 1) {  // PCX: inclusive window corners
+  if (format == "jpg" && n >= 4) return JpegSize(b, w, h);
+  if (format == "pcx" && n >= 12) {  // inclusive window corners
     w = int64_t(LittleEndian16(&b[8])) - LittleEndian16(&b[4]) + 1;
     h = int64_t(LittleEndian16(&b[10])) - LittleEndian16(&b[6]) + 1;
-    return true;
-  }
-  if (n >= 18 && strcasecmp(extension.c_str(), "tga") == 0) {
-    w = LittleEndian16(&b[12]), h = LittleEndian16(&b[14]);
     return true;
   }
   return false;
@@ -72,14 +81,16 @@ bool SizeFromBytes(const std::vector<uint8_t>& b, const std::string& extension, 
 
 }  // namespace
 
-bool DeclaredImageSize(IFile& file, const std::string& extension, int64_t& width,
+bool DeclaredImageSize(IFile& file, const std::string& format, int64_t& width,
                        int64_t& height) {
   // Enough for the headers above and for JPEG's markers before the frame.
   std::vector<uint8_t> bytes(64 * 1024);
   const int got = file.Read(bytes.data(), int(bytes.size()));
-  file.Seek(0);
   bytes.resize(got > 0 ? size_t(got) : 0);
-  return SizeFromBytes(bytes, extension, width, height);
+  const bool found = SizeFromBytes(bytes, format, width, height);
+  if (found && format == "gif") AddGifFrameSize(file, width, height);
+  file.Seek(0);
+  return found;
 }
 
 }  // namespace kestal

@@ -92,8 +92,7 @@ bool MapEngine::UpdatePerson(Person& person) {
       if (!p) return true;
       if (p->commands.empty()) break;
     }
-    const QueuedCommand command = std::move(p->commands.front());
-    p->commands.pop_front();
+    const QueuedCommand command = p->commands.pop_front();
     const double x = p->x(), y = p->y();
     if (!RunCommand(turn, p, command)) return false;
     if (!p) return true;

@@ -5,9 +5,9 @@
 // renders: it starts exactly on time, and a render waits only when early.
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
-#include "mapengine/ProjectiveRenderer.h"
+#include "mapengine/MapRenderer.h"
+#include "mapengine/ProjectiveRenderer.h"  // CanRenderProjective
 #include "mapengine/RuntimeMap.h"
-#include "mapengine/TileRenderer.h"
 #include "platform/Flip.h"
 #include "platform/VideoDriver.h"
 
@@ -61,9 +61,9 @@ bool MapEngine::Render(bool projective) {
   person_renderer_.Collect(persons_, map_->NumLayers());
   for (int i = 0; i < map_->NumLayers(); ++i) {
     if (projective)
-      DrawLayerProjective(i);
+      DrawLayerProjective(*map_, i, person_renderer_);
     else
-      DrawLayer(i, sw, sh);
+      DrawLayer(*map_, i, camera_, person_renderer_, sw, sh);
     CompiledScript* renderer = LayerRenderer(i);
     if (!renderer || engine_.IsScriptBeingUsed(renderer)) continue;
     std::string error;
@@ -76,29 +76,6 @@ bool MapEngine::Render(bool projective) {
   std::string error;
   if (!RunScript(render_script_, error)) return Fail("Could not execute render script\n" + error);
   return true;
-}
-
-// A reflective layer's own tiles are drawn on its reflection pass from images
-// whose alpha is 0 everywhere, which leaves the flat screen as it was, so that
-// pass draws only the persons there.
-void MapEngine::DrawLayer(int i, int sw, int sh) {
-  const LayerView view = camera_.View(*map_, i, sw, sh);
-  if (map_->layer(i).reflective) person_renderer_.Draw(i, true, camera_, view, sw, sh);
-  if (map_->layer(i).visible) DrawLayerTiles(*map_, i, camera_, view, sw, sh);
-  person_renderer_.Draw(i, false, camera_, view, sw, sh);
-}
-
-// The same passes through the driver's 3D blit, where the transparent tiles
-// of the reflection pass go to the driver as well.
-void MapEngine::DrawLayerProjective(int i) {
-  const Layer& layer = map_->layer(i);
-  const int tw = map_->tileset().tileWidth(), th = map_->tileset().tileHeight();
-  if (layer.reflective) {
-    if (layer.visible) DrawProjectiveTiles(*map_, i, true);
-    person_renderer_.DrawProjective(i, true, tw, th);
-  }
-  if (layer.visible) DrawProjectiveTiles(*map_, i, false);
-  person_renderer_.DrawProjective(i, false, tw, th);
 }
 
 CompiledScript* MapEngine::LayerRenderer(int layer) const {

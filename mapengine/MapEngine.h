@@ -316,8 +316,6 @@ class MapEngine {
   bool ProcessInput();
   bool Render(bool projective = false);
   CompiledScript* LayerRenderer(int layer) const;
-  void DrawLayer(int layer, int screen_width, int screen_height);
-  void DrawLayerProjective(int layer);
 
   // Hooks.cpp
   void RestartIfBehind();

@@ -4,7 +4,9 @@
 // and come in through it.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "formats/Map.h"
 
@@ -32,6 +34,30 @@ struct QueuedCommand {
   int command = COMMAND_WAIT;
   bool immediate = false;  // the next command follows in the same frame
   std::string script;      // kQueuedScript only
+};
+
+// A person's commands, first in, first out. Allocates nothing until the first
+// command comes, so thousands of idle persons stay small.
+class CommandQueue {
+ public:
+  bool empty() const { return next_ == items_.size(); }
+  void push_back(QueuedCommand command) { items_.push_back(std::move(command)); }
+  // The commands still to run, front first.
+  std::vector<QueuedCommand>::const_iterator begin() const { return items_.begin() + long(next_); }
+  std::vector<QueuedCommand>::const_iterator end() const { return items_.end(); }
+  QueuedCommand pop_front() {
+    QueuedCommand command = std::move(items_[next_++]);
+    if (empty()) clear();
+    return command;
+  }
+  void clear() {
+    items_.clear();
+    next_ = 0;
+  }
+
+ private:
+  std::vector<QueuedCommand> items_;
+  size_t next_ = 0;  // the front; the ones before it are done
 };
 
 }  // namespace kestal

@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -93,31 +92,33 @@ class Person {
   // The asked size directly (at least 1), with the factors it stands for.
   void ScaleTo(int width, int height);
 
+  // Fields a lookup or a frame's update reads come last, beside the
+  // position, so they share cache lines.
   bool destroy_with_map;
   RGBA mask{255, 255, 255, 255};
   double angle = 0;  // radians; drawn rotated when not 0
   int width = 1, height = 1;
-  double speed_x = 1, speed_y = 1;
   double scale_x = 1, scale_y = 1;
+  CompiledScript* scripts[kNumPersonScripts] = {};
+  std::vector<PersonId> followers;  // the persons following this one, in list order
+  Trail trail;                      // where the leader stood, while following
+  bool ignore_person_obstructions = false;
+  bool ignore_tile_obstructions = false;
+  std::vector<std::string> ignore_list;  // persons that never obstruct this one
+  PlayerKeys keys;
+  std::vector<PersonDataEntry> data;
+  bool visible = true;
+  bool being_destroyed = false;  // its OnDestroy is running
+  bool on_trigger = false;       // a player whose trigger ran, still standing on it
+  int last_trigger = -1;         // that trigger's index
+  int player = -1;               // player index while attached as a player
+  double speed_x = 1, speed_y = 1;
   int frame = 0;
   int frame_delay_left = 0;
   int frame_revert = 0;
   int still_count = 0;
-  CompiledScript* scripts[kNumPersonScripts] = {};
-  std::deque<QueuedCommand> commands;  // first in, first out
-  PersonId leader = 0;                 // the person this one follows
-  std::vector<PersonId> followers;     // the persons following this one, in list order
-  Trail trail;                         // where the leader stood, while following
-  bool ignore_person_obstructions = false;
-  bool ignore_tile_obstructions = false;
-  std::vector<std::string> ignore_list;  // persons that never obstruct this one
-  int player = -1;                       // player index while attached as a player
-  PlayerKeys keys;
-  std::vector<PersonDataEntry> data;
-  bool visible = true;
-  bool on_trigger = false;  // a player whose trigger ran, still standing on it
-  int last_trigger = -1;    // that trigger's index
-  bool being_destroyed = false;  // its OnDestroy is running
+  CommandQueue commands;
+  PersonId leader = 0;  // the person this one follows
 
  private:
   friend class Persons;
@@ -125,17 +126,17 @@ class Person {
   // that name and keep_direction is set, else the spriteset's first.
   void UseSpriteset(LoadedSpriteset* spriteset, bool keep_direction);
 
-  const PersonId id_;
-  const std::string name_;
-  const std::string description_;
-  LoadedSpriteset* spriteset_ = nullptr;
-  PersonGrid::Place grid_place_;
   double x_ = 0, y_ = 0;
   int layer_ = 0;
-  BaseRect base_;
-  std::string direction_;
   int direction_index_ = -1;
   bool direction_found_ = false;
+  const PersonId id_;
+  LoadedSpriteset* spriteset_ = nullptr;
+  PersonGrid::Place grid_place_;
+  BaseRect base_;
+  const std::string name_;
+  const std::string description_;
+  std::string direction_;
 };
 
 }  // namespace kestal

@@ -30,7 +30,9 @@ Person& Persons::Add(const std::string& name, const std::string& description, bo
   Person& added = *person;
   slots_.push_back({added.id(), std::move(person)});
   by_id_[added.id()] = &added;
-  by_name_[added.name()].push_back(&added);
+  Named& named = by_name_[added.name()];
+  named.persons.push_back(&added);
+  named.front = named.persons[named.first];
   Enter(added);
   return added;
 }
@@ -40,13 +42,7 @@ void Persons::Remove(PersonId id) {
   if (found == by_id_.end()) return;
   Person* person = found->second;
   by_id_.erase(found);
-  auto named = by_name_.find(person->name());
-  std::deque<Person*>& list = named->second;
-  if (list.front() == person)
-    list.pop_front();
-  else
-    list.erase(std::find(list.begin(), list.end(), person));
-  if (list.empty()) by_name_.erase(named);
+  Unname(person);
   grid_.Leave(id, person->grid_place_);
 
   engine_.DestroySpriteset(person->spriteset_);
@@ -57,6 +53,23 @@ void Persons::Remove(PersonId id) {
   slot->person.reset();
   ++holes_;
   if (walks_ == 0) CloseHoles();
+}
+
+void Persons::Unname(Person* person) {
+  auto found = by_name_.find(person->name());
+  Named& named = found->second;
+  std::vector<Person*>& list = named.persons;
+  if (list[named.first] != person) {
+    list.erase(std::find(list.begin() + long(named.first), list.end(), person));
+  } else if (++named.first * 2 > list.size()) {
+    // The removed ones go once they are half of the list.
+    list.erase(list.begin(), list.begin() + long(named.first));
+    named.first = 0;
+  }
+  if (named.first == list.size())
+    by_name_.erase(found);
+  else
+    named.front = list[named.first];
 }
 
 // Closing holes costs the list's length, so it waits until they are a good
@@ -71,7 +84,7 @@ void Persons::CloseHoles() {
 
 Person* Persons::Find(const std::string& name) const {
   auto found = by_name_.find(name);
-  return found == by_name_.end() ? nullptr : found->second.front();
+  return found == by_name_.end() ? nullptr : found->second.front;
 }
 
 Person* Persons::Find(PersonId id) const {

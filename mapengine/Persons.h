@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -85,6 +84,7 @@ class Persons {
   void Enter(Person& person) {
     grid_.Enter(person.id(), person.layer_, person.Standing(), person.grid_place_);
   }
+  void Unname(Person* person);  // out of the name index
 
   struct Slot {
     PersonId id;  // kept in a hole, so slots stay sorted by handle
@@ -97,7 +97,15 @@ class Persons {
   size_t holes_ = 0;
   int walks_ = 0;  // walks under way; holes are closed when none is
   std::unordered_map<PersonId, Person*> by_id_;
-  std::unordered_map<std::string, std::deque<Person*>> by_name_;  // each in list order
+  // The persons of one name in list order; those before first are gone. The
+  // first of a name is removed first almost always, so that costs a step;
+  // front is persons[first], kept at hand for lookups.
+  struct Named {
+    Person* front = nullptr;
+    std::vector<Person*> persons;
+    size_t first = 0;
+  };
+  std::unordered_map<std::string, Named> by_name_;
   PersonGrid grid_;
 };
 

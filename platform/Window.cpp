@@ -1,6 +1,7 @@
 // The main window and its events. There is no message loop: events are only
 // handled inside PumpMessages, at most four per call, by whoever needs input
 // or a responsive window (input queries, every eighth flip, long scripts).
+// The pump also sends what waits in the sockets' send queues.
 //
 // Engine hot keys never reach games: F10 toggles full screen, F11 the frame
 // counter, F12 requests a screenshot, and Alt+F4 or closing the window quits.
@@ -14,6 +15,7 @@
 #include "platform/Flip.h"
 #include "platform/Input.h"
 #include "platform/VideoDriver.h"
+#include "platform/network/Network.h"
 
 namespace kestal {
 namespace {
@@ -202,6 +204,7 @@ void DestroyMainWindow() {
 SDL_Window* MainWindow() { return g_window; }
 
 void PumpMessages() {
+  DrainSockets();  // queued socket writes go out whenever the window is served
   SDL_Event e;
   for (int handled = 0; handled < 4 && SDL_PollEvent(&e); ++handled) HandleEvent(e);
 }

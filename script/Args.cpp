@@ -9,6 +9,7 @@
 #include <js/String.h>
 #include <jsfriendapi.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "script/Records.h"
@@ -125,6 +126,13 @@ JSObject* ArgObject(JSContext* cx, JS::HandleValue v) {
   return &v.toObject();
 }
 
+bool IsInt32Value(const JS::Value& v) {
+  if (v.isInt32()) return true;
+  if (!v.isDouble()) return false;
+  const double d = v.toDouble();
+  return d >= INT32_MIN && d <= INT32_MAX && d == double(int32_t(d));
+}
+
 JSObject* ArgArray(JSContext* cx, JS::HandleValue v) {
   if (v.isNull()) return nullptr;
   JS::RootedObject object(cx, ArgObject(cx, v));
@@ -188,7 +196,7 @@ Call::Call(JSContext* context, unsigned argc, JS::Value* vp)
       args(JS::CallArgsFromVp(argc, vp)),
       host(ScriptHost::From(context)),
       callee_(context, args.calleev().isObject() ? &args.callee() : nullptr),
-      callback_was_enabled_(host.EnterNative()) {
+      was_in_script_(host.EnterNative()) {
   args.rval().setUndefined();  // a native that returns nothing gives undefined
 }
 
@@ -273,6 +281,8 @@ void Call::ReturnObject(JSObject* object) {
 }
 
 bool Call::Finish() {
+  // A method may have changed what its receiver holds (a resized surface).
+  if (receiver_) TellHeldMemory(&args.thisv().toObject(), receiver_);
   // An engine call that threw (out of memory, say) becomes a script error
   // rather than a catchable exception.
   if (JS_IsExceptionPending(cx)) {

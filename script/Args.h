@@ -1,9 +1,9 @@
 // Writing a native: argument conversion, the checks and their messages.
 //
 // A native is a function `void ksName(Call& c)` wrapped by Native<ksName>,
-// which disables the interrupt callback while it runs, turns a C++ exception
-// into a script error, and returns success exactly while the stop flag is
-// clear. Inside, work in this order:
+// which tells the host that a native runs (its interrupt timer naps longer),
+// turns a C++ exception into a script error, and returns success exactly
+// while the stop flag is clear. Inside, work in this order:
 //   1. methods: the receiver  (c.Receiver<Record>(), "called on invalid object")
 //   2. the count              (c.AtLeast(n), "called with less than n parameters")
 //   3. screen drawing only:   if (c.SkipFrame()) return;
@@ -64,6 +64,10 @@ double ArgDouble(JSContext* cx, JS::HandleValue v);       // "double"; numbers o
 JSObject* ArgObject(JSContext* cx, JS::HandleValue v);    // null gives null silently
 JSObject* ArgArray(JSContext* cx, JS::HandleValue v);     // "Array"
 
+// Scripts have one number type: a whole number in the 32-bit range counts as
+// an integer however the engine stores it.
+bool IsInt32Value(const JS::Value& v);
+
 // --- Typed object checks: object, not an array, record of the class. ---
 RGBA ArgColor(JSContext* cx, JS::HandleValue v);   // all zero on failure
 IMAGE ArgImage(JSContext* cx, JS::HandleValue v);  // null on failure
@@ -79,7 +83,7 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 class Call {
  public:
   Call(JSContext* cx, unsigned argc, JS::Value* vp);
-  ~Call() { host.LeaveNative(callback_was_enabled_); }
+  ~Call() { host.LeaveNative(was_in_script_); }
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
 
@@ -144,7 +148,8 @@ class Call {
   void ReportArgument(unsigned i, const char* type);
 
   JS::RootedObject callee_;  // kept: the result slot holds the callee until set
-  bool callback_was_enabled_;
+  ScriptRecord* receiver_ = nullptr;  // told the collector its size again at the end
+  bool was_in_script_;
   const char* name_ = nullptr;    // explicit binding name
   const char* prefix_ = nullptr;  // a method's "ks<Class>"
   bool argument_failed_ = false;
@@ -197,6 +202,7 @@ R* Call::Receiver() {
     Error(Name() + " called on invalid object");
     return nullptr;
   }
+  receiver_ = record;
   return static_cast<R*>(record);
 }
 

@@ -35,8 +35,10 @@ struct ImageRecord : ScriptRecord {
   static constexpr const char* kBinding = "ksImage";
   ImageRecord() : ScriptRecord(kMagic) {}
   ~ImageRecord() override;  // destroys the driver image when owned
+  size_t HeldBytes() const override { return owns ? pixel_bytes : 0; }
   bool owns = true;
   IMAGE image = nullptr;
+  size_t pixel_bytes = 0;  // the driver image's
 };
 
 struct SurfaceRecord : ScriptRecord {
@@ -44,6 +46,7 @@ struct SurfaceRecord : ScriptRecord {
   static constexpr const char* kBinding = "ksSurface";
   SurfaceRecord() : ScriptRecord(kMagic) {}
   ~SurfaceRecord() override;  // deletes the image
+  size_t HeldBytes() const override;
   Image32* image = nullptr;
 };
 
@@ -52,6 +55,7 @@ struct FontRecord : ScriptRecord {
   static constexpr const char* kBinding = "ksFont";
   FontRecord() : ScriptRecord(kMagic) {}
   ~FontRecord() override;  // deletes the font when owned
+  size_t HeldBytes() const override;
   bool owns = true;
   KFONT* font = nullptr;
   RGBA mask{255, 255, 255, 255};
@@ -61,6 +65,7 @@ struct ByteArrayRecord : ScriptRecord {
   static constexpr uint32_t kMagic = 0x2295027F;
   static constexpr const char* kBinding = "ksByteArray";
   ByteArrayRecord() : ScriptRecord(kMagic) {}
+  size_t HeldBytes() const override { return bytes.size(); }
   std::vector<uint8_t> bytes;
 };
 

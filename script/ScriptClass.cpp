@@ -3,16 +3,35 @@
 #include "script/ScriptClass.h"
 
 #include <js/Array.h>
+#include <js/MemoryFunctions.h>
 #include <js/Proxy.h>
 
 namespace kestal {
 namespace {
 
+constexpr JS::MemoryUse kRecordMemory = JS::MemoryUse::Embedding1;
+
 void FinalizeRecord(JS::GCContext*, JSObject* object) {
-  delete JS::GetMaybePtrFromReservedSlot<ScriptRecord>(object, 0);
+  ScriptRecord* record = JS::GetMaybePtrFromReservedSlot<ScriptRecord>(object, 0);
+  if (!record) return;
+  ForgetHeldMemory(object, record);
+  delete record;
 }
 
 }  // namespace
+
+void TellHeldMemory(JSObject* object, ScriptRecord* record) {
+  const size_t held = record->HeldBytes();
+  if (held == record->told_bytes) return;
+  ForgetHeldMemory(object, record);
+  if (held) JS::AddAssociatedMemory(object, held, kRecordMemory);
+  record->told_bytes = held;
+}
+
+void ForgetHeldMemory(JSObject* object, ScriptRecord* record) {
+  if (record->told_bytes) JS::RemoveAssociatedMemory(object, record->told_bytes, kRecordMemory);
+  record->told_bytes = 0;
+}
 
 const JSClassOps kRecordClassOps = {nullptr, nullptr,        nullptr, nullptr, nullptr,
                                     nullptr, FinalizeRecord, nullptr, nullptr, nullptr};
@@ -44,7 +63,9 @@ JSObject* NewRecordObject(JSContext* cx, const JSClass& cls, std::unique_ptr<Scr
       if (!JS_DefinePropertyById(cx, object, name, *shared->functions[i], 0)) return nullptr;
     }
   }
-  JS::SetReservedSlot(object, 0, JS::PrivateValue(record.release()));
+  ScriptRecord* attached = record.release();
+  JS::SetReservedSlot(object, 0, JS::PrivateValue(attached));
+  TellHeldMemory(object, attached);
   return object;
 }
 

@@ -5,6 +5,12 @@
 // shared finalizer, so the record's destructor releases what it owns. Every
 // receiver and typed-argument check compares the magic before using it.
 //
+// A record that holds native memory (pixels, bytes, samples) says how much in
+// HeldBytes, and the collector is told: when the object is made, after every
+// method called on it (a method may resize what it holds) and, withdrawn, in
+// the finalizer. So dropped objects holding much are collected under memory
+// pressure, not only when the script heap itself fills.
+//
 //   struct SoundRecord : ScriptRecord {
 //     static constexpr uint32_t kMagic = 0x7A5E371A;
 //     static constexpr const char* kBinding = "ksSound";
@@ -25,6 +31,7 @@
 #include <js/Class.h>
 #include <jsapi.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,8 +44,15 @@ namespace kestal {
 struct ScriptRecord {
   explicit ScriptRecord(uint32_t magic_number) : magic(magic_number) {}
   virtual ~ScriptRecord() = default;
+  virtual size_t HeldBytes() const { return 0; }
   const uint32_t magic;
+  size_t told_bytes = 0;  // what the collector was last told
 };
+
+// Tells the collector what the record of object holds now; TellHeldMemory
+// again after a change, ForgetHeldMemory in the finalizer.
+void TellHeldMemory(JSObject* object, ScriptRecord* record);
+void ForgetHeldMemory(JSObject* object, ScriptRecord* record);
 
 // Finalizes on the main thread: records release driver images and files.
 extern const JSClassOps kRecordClassOps;

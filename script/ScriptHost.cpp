@@ -18,6 +18,9 @@
 #include <js/SourceText.h>
 #include <js/Stack.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -26,8 +29,11 @@
 #include <unordered_map>
 
 #include "engine/IEngine.h"
+#include "files/Descriptors.h"
 #include "files/File.h"
+#include "files/WholeFile.h"
 #include "mapengine/MapEngine.h"
+#include "platform/Clock.h"
 #include "platform/Window.h"
 #include "script/Args.h"
 #include "script/api/Groups.h"
@@ -41,10 +47,13 @@ const JSClass kGlobalClass = {
 // Collections are forced by the interrupt count; the engine's own threshold
 // is its smallest setting (1 MB) so memory stays close to what is in use.
 constexpr uint32_t kAllocationThresholdMB = 1;
+constexpr uint64_t kMinimumHeapCeiling = uint64_t(1) << 30;
 constexpr size_t kNativeStackQuota = 1024 * 1024;
 constexpr auto kInterruptInterval = std::chrono::microseconds(200);
 constexpr auto kNativeInterval = std::chrono::milliseconds(2);
 constexpr int kCallbacksPerCollection = 1024;
+// 1025 callbacks of pure script at the script cadence.
+constexpr uint64_t kCollectionPeriodMs = 205;
 
 // The JavaScript engine comes up with the first host and goes down at exit,
 // before the library's own static objects are destroyed.
@@ -55,6 +64,15 @@ bool EngineInitialised() {
     return true;
   }();
   return ok;
+}
+
+// The most the script heap may grow to: what a desktop game may use, the
+// larger of 1 GB and a quarter of physical memory (SpiderMonkey's own
+// default is 32 MB). Beyond it allocations fail with a script error.
+uint32_t HeapCeiling() {
+  const long pages = sysconf(_SC_PHYS_PAGES), page_size = sysconf(_SC_PAGE_SIZE);
+  const uint64_t physical = pages > 0 && page_size > 0 ? uint64_t(pages) * uint64_t(page_size) : 0;
+  return uint32_t(std::min<uint64_t>(std::max(physical / 4, kMinimumHeapCeiling), UINT32_MAX));
 }
 
 // Widens 8-bit text, one character per byte.
@@ -91,7 +109,7 @@ struct ScriptHost::MethodCache {
 
 ScriptHost::ScriptHost(IEngine& engine) : engine_(engine) {
   if (!EngineInitialised()) return;
-  JSContext* cx = JS_NewContext(JS::DefaultHeapMaxBytes);
+  JSContext* cx = JS_NewContext(HeapCeiling());
   if (!cx) return;
   if (!JS::InitSelfHostedCode(cx)) {
     JS_DestroyContext(cx);
@@ -128,11 +146,17 @@ ScriptHost::ScriptHost(IEngine& engine) : engine_(engine) {
     cx_ = nullptr;
     return;
   }
+  // Dropped files and sockets are closed by collecting when descriptors run
+  // out; not from a finalizer, while a collection is under way.
+  SetDescriptorRelief([cx] {
+    if (!JS::RuntimeHeapIsBusy()) JS_GC(cx);
+  });
   StartTimer();
 }
 
 ScriptHost::~ScriptHost() {
   if (!cx_) return;
+  SetDescriptorRelief(nullptr);
   StopTimer();
   methods_.reset();
   realm_.reset();
@@ -146,7 +170,7 @@ void ScriptHost::StartTimer() {
   timer_ = std::make_unique<Timer>();
   JSContext* cx = cx_;
   Timer* timer = timer_.get();
-  std::atomic<bool>* in_script = &callback_enabled_;
+  std::atomic<bool>* in_script = &in_script_;
   // While a native runs (FlipScreen waiting, GetKey) the callback would do
   // nothing, so the timer naps longer.
   timer_->thread = std::thread([cx, timer, in_script] {
@@ -172,11 +196,13 @@ bool ScriptHost::OnInterrupt(JSContext* cx) {
 }
 
 void ScriptHost::BranchCallback() {
-  if (!callback_enabled_.load(std::memory_order_relaxed)) return;
-  if (branch_count_++ >= kCallbacksPerCollection) {
+  const bool period_over = GetTickCountMs() - last_collection_ms_ >= kCollectionPeriodMs;
+  if (branch_count_++ >= kCallbacksPerCollection || period_over) {
     PumpMessages();
     JS_GC(cx_);
+    PumpMessages();  // a close that came during a long collection
     branch_count_ = 0;
+    last_collection_ms_ = GetTickCountMs();
   }
 }
 
@@ -219,9 +245,13 @@ bool ScriptHost::EvaluateFile(const std::string& path, IFileSystem& fs) {
     error_ = "Could not load file '" + path + "'";
     return false;
   }
-  std::string text(size_t(std::max(file->Size(), 0)), '\0');
-  text.resize(size_t(std::max(file->Read(text.data(), int(text.size())), 0)));
+  std::string text;
+  const bool read = ReadWholeFile(*file, text);
   file.reset();
+  if (!read) {
+    error_ = "Could not load file '" + path + "'";
+    return false;
+  }
   text.resize(std::min(text.find('\0'), text.size()));  // the text ends at a zero byte
   return Evaluate(text, path.c_str());
 }

@@ -8,9 +8,14 @@
 // the stop flag is set every native fails, so the script unwinds to the shell.
 //
 // A timer thread requests an interrupt every 200 microseconds while scripts
-// run; every 1025th interrupt callback pumps the window and collects garbage,
-// so an endless loop still closes its window within about a quarter second.
-// The callback does nothing while a native runs.
+// run, every 2 milliseconds while a native runs. The engine runs the callback
+// only inside script code, so script that a native runs (a loaded file, an
+// argument's toString, a getter) gets it too, and a native's own code never
+// does. Every 1025th callback, or the first one 205 ms after the last
+// collection (a loop that spends its time in natives sees few callbacks),
+// pumps the window, collects garbage and pumps again (a collection of a large
+// heap takes a while), so an endless loop still closes its window within
+// about a quarter second plus the length of one collection.
 #pragma once
 
 #include <jsapi.h>
@@ -100,31 +105,30 @@ class ScriptHost {
   // the location and the offending source line when the engine gives them.
   void ReportPendingException();
 
-  // Native entry and exit: the interrupt callback does nothing in between.
+  // Native entry and exit: the timer naps longer in between.
   // EnterNative returns the state that LeaveNative restores.
   bool EnterNative() {  // only the main thread writes, so no exchange is needed
-    const bool was_enabled = callback_enabled_.load(std::memory_order_relaxed);
-    callback_enabled_.store(false, std::memory_order_relaxed);
-    return was_enabled;
+    const bool was_in_script = in_script_.load(std::memory_order_relaxed);
+    in_script_.store(false, std::memory_order_relaxed);
+    return was_in_script;
   }
-  void LeaveNative(bool was_enabled) {
-    callback_enabled_.store(was_enabled, std::memory_order_relaxed);
+  void LeaveNative(bool was_in_script) {
+    in_script_.store(was_in_script, std::memory_order_relaxed);
   }
 
   // Script code run from inside a native (a loaded file, a map engine hook)
-  // gets the interrupt callback back, so an endless loop there still lets
-  // the window close.
+  // gets the script cadence of interrupts back.
   class ScriptCode {
    public:
     explicit ScriptCode(ScriptHost& host)
-        : host_(host), was_enabled_(host.callback_enabled_.load(std::memory_order_relaxed)) {
-      host_.callback_enabled_.store(true, std::memory_order_relaxed);
+        : host_(host), was_in_script_(host.in_script_.load(std::memory_order_relaxed)) {
+      host_.in_script_.store(true, std::memory_order_relaxed);
     }
-    ~ScriptCode() { host_.callback_enabled_.store(was_enabled_, std::memory_order_relaxed); }
+    ~ScriptCode() { host_.in_script_.store(was_in_script_, std::memory_order_relaxed); }
 
    private:
     ScriptHost& host_;
-    bool was_enabled_;
+    bool was_in_script_;
   };
 
   // One shared function object and one pinned name per entry of a method
@@ -136,8 +140,9 @@ class ScriptHost {
   };
   const SharedFunctions* Functions(const NativeSpec* table, unsigned size);
 
-  // One periodic callback (the timer's interrupt): every 1025th pumps the
-  // window and runs a full collection. Nothing while a native runs.
+  // One periodic callback (the timer's interrupt): every 1025th, or the
+  // first 205 ms after the last collection, pumps the window around a full
+  // collection.
   void BranchCallback();
   int BranchCount() const { return branch_count_; }  // callbacks since the last collection
 
@@ -153,8 +158,9 @@ class ScriptHost {
   std::unique_ptr<JSAutoRealm> realm_;
   std::string error_;
   bool stop_ = false;
-  std::atomic<bool> callback_enabled_{true};  // read by the timer thread too
+  std::atomic<bool> in_script_{true};  // not in a native; read by the timer thread too
   int branch_count_ = 0;
+  uint64_t last_collection_ms_ = 0;
   FramePacer pacer_{20};
 
   struct MethodCache;

@@ -9,9 +9,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/Descriptors.h"
 
 namespace kestal {
 
@@ -19,11 +25,58 @@ struct NetSocket {
   int handle = -1;
   bool connected = false;
   bool listening = false;
+  bool closed = false;    // by its owner; destroyed once the queue is sent
+  std::string unsent;     // the send queue, from unsent_from on
+  size_t unsent_from = 0;
 };
 
 namespace {
 
 bool g_started = false;
+std::vector<NetSocket*> g_queued;  // sockets whose send queue is not empty
+
+size_t Unsent(const NetSocket* s) { return s->unsent.size() - s->unsent_from; }
+
+void Destroy(NetSocket* s) {
+  if (s->handle != -1) close(s->handle);
+  delete s;
+}
+
+// Sends of size bytes what the kernel takes now; returns how many it took.
+// broken is set when the connection failed.
+size_t SendNow(int handle, const char* data, size_t size, bool& broken) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t sent = send(handle, data + done, size - done, MSG_NOSIGNAL);
+    if (sent > 0) {
+      done += size_t(sent);
+    } else if (!(sent < 0 && errno == EINTR)) {
+      // EAGAIN: the peer has not read yet, the rest waits.
+      broken = !(sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+      break;
+    }
+  }
+  return done;
+}
+
+// Sends from the queue what the kernel takes now. False when the connection
+// broke, which empties the queue: those bytes can no longer arrive.
+bool SendQueued(NetSocket* s) {
+  bool broken = false;
+  s->unsent_from += SendNow(s->handle, s->unsent.data() + s->unsent_from, Unsent(s), broken);
+  if (broken || Unsent(s) == 0) {
+    s->unsent.clear();
+    s->unsent_from = 0;
+  } else if (s->unsent_from > s->unsent.size() / 2) {
+    s->unsent.erase(0, s->unsent_from);  // keeps appending cheap
+    s->unsent_from = 0;
+  }
+  return !broken;
+}
+
+void Queue(NetSocket* s) {
+  if (std::find(g_queued.begin(), g_queued.end(), s) == g_queued.end()) g_queued.push_back(s);
+}
 
 bool MakeNonBlocking(int handle) {
   int flags = fcntl(handle, F_GETFL, 0);
@@ -50,6 +103,13 @@ bool HostName(char (&name)[256]) {
   return true;
 }
 
+// A TCP socket, after relief when the descriptors have run out.
+int NewSocket() {
+  int handle = socket(AF_INET, SOCK_STREAM, 0);
+  if (handle == -1 && RelieveDescriptorShortage(errno)) handle = socket(AF_INET, SOCK_STREAM, 0);
+  return handle;
+}
+
 void Clear(char* buffer, int size) {
   if (buffer && size > 0) buffer[0] = '\0';
 }
@@ -61,7 +121,21 @@ bool InitNetwork() {
   return true;
 }
 
-void CloseNetwork() { g_started = false; }
+// The process is ending: queues still waiting are sent for as long as their
+// peers keep taking bytes, and given up after kLingerMs without progress.
+void CloseNetwork() {
+  constexpr int kLingerMs = 2000;
+  while (!g_queued.empty()) {
+    std::vector<pollfd> waits;
+    for (NetSocket* s : g_queued) waits.push_back({s->handle, POLLOUT, 0});
+    if (poll(waits.data(), nfds_t(waits.size()), kLingerMs) <= 0) break;
+    DrainSockets();
+  }
+  for (NetSocket* s : g_queued)
+    if (s->closed) Destroy(s);
+  g_queued.clear();
+  g_started = false;
+}
 
 bool IsNetworkStarted() { return g_started; }
 
@@ -93,7 +167,7 @@ NetSocket* OpenAddress(const std::string& host, int port) {
   target.sin_family = AF_INET;
   target.sin_port = htons(uint16_t(port));
   if (!Resolve(host.c_str(), target.sin_addr)) return nullptr;
-  int handle = socket(AF_INET, SOCK_STREAM, 0);
+  int handle = NewSocket();
   if (handle == -1) return nullptr;
   if (!MakeNonBlocking(handle)) {
     close(handle);
@@ -111,7 +185,7 @@ NetSocket* OpenAddress(const std::string& host, int port) {
 
 NetSocket* ListenOnPort(int port) {
   if (!g_started) return nullptr;
-  int handle = socket(AF_INET, SOCK_STREAM, 0);
+  int handle = NewSocket();
   if (handle == -1) return nullptr;
   // A game restarted right after closing its listener should get the port back.
   int reuse = 1;
@@ -135,9 +209,14 @@ NetSocket* ListenOnPort(int port) {
 
 bool IsConnected(NetSocket* s) {
   if (!g_started || !s) return false;
-  if (s->connected) return true;
+  if (s->connected) {
+    SendQueued(s);  // every poll of a socket moves its queue on
+    return true;
+  }
   if (s->listening) {
     int accepted = accept(s->handle, nullptr, nullptr);
+    if (accepted == -1 && RelieveDescriptorShortage(errno))
+      accepted = accept(s->handle, nullptr, nullptr);
     if (accepted == -1) return false;
     MakeNonBlocking(accepted);
     // Only one connection is ever taken: the listener goes away with it.
@@ -177,32 +256,40 @@ int ReadSocket(NetSocket* s, void* buffer, int size) {
   return got < 0 ? -1 : int(got);
 }
 
-// A non-blocking send takes only what fits in the kernel's buffer; dropping the
-// rest would corrupt the stream, so the remainder is sent as the peer drains
-// it. A peer that takes nothing for kStallMs ends the attempt.
-void WriteSocket(NetSocket* s, const void* data, int size) {
-  if (!IsConnected(s) || size <= 0) return;
-  constexpr int kStallMs = 10000;
-  const char* next = static_cast<const char*>(data);
-  size_t left = size_t(size);
-  while (left > 0) {
-    ssize_t sent = send(s->handle, next, left, MSG_NOSIGNAL);
-    if (sent > 0) {
-      next += sent;
-      left -= size_t(sent);
-      continue;
-    }
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return;
-    pollfd wait = {s->handle, POLLOUT, 0};
-    if (poll(&wait, 1, kStallMs) != 1 || (wait.revents & (POLLERR | POLLHUP))) return;
-  }
+// A non-blocking send takes only what fits in the kernel's buffer; the rest
+// joins the queue, since dropping it would corrupt the stream. IsConnected
+// has already sent what it could of the queue.
+bool WriteSocket(NetSocket* s, const void* data, int size) {
+  if (!IsConnected(s) || size <= 0) return true;
+  if (Unsent(s) >= size_t(kMostUnsent)) return false;
+  const char* bytes = static_cast<const char*>(data);
+  bool broken = false;
+  const size_t taken = Unsent(s) == 0 ? SendNow(s->handle, bytes, size_t(size), broken) : 0;
+  if (broken || taken == size_t(size)) return true;  // broken: nothing more can arrive
+  s->unsent.append(bytes + taken, size_t(size) - taken);
+  Queue(s);
+  return true;
 }
 
 void CloseSocket(NetSocket* s) {
   if (!s) return;
-  if (s->handle != -1) close(s->handle);
-  delete s;
+  s->closed = true;
+  // DrainSockets ends it once the queue is sent, while the network runs.
+  if (g_started && s->connected && SendQueued(s) && Unsent(s) > 0) return;
+  g_queued.erase(std::remove(g_queued.begin(), g_queued.end(), s), g_queued.end());
+  Destroy(s);
+}
+
+void DrainSockets() {
+  for (size_t i = 0; i < g_queued.size();) {
+    NetSocket* s = g_queued[i];
+    if (SendQueued(s) && Unsent(s) > 0) {
+      ++i;
+      continue;
+    }
+    g_queued.erase(g_queued.begin() + std::ptrdiff_t(i));
+    if (s->closed) Destroy(s);
+  }
 }
 
 }  // namespace kestal

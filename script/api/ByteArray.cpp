@@ -113,7 +113,9 @@ class ByteArrayHandler : public js::ForwardingProxyHandler {
   void finalize(JS::GCContext*, JSObject* proxy) const override {
     const JS::Value& slot = js::GetProxyReservedSlot(proxy, 0);
     if (slot.isUndefined()) return;
-    delete static_cast<ByteArrayRecord*>(slot.toPrivate());
+    auto* record = static_cast<ByteArrayRecord*>(slot.toPrivate());
+    ForgetHeldMemory(proxy, record);
+    delete record;
   }
 };
 
@@ -231,6 +233,7 @@ JSObject* CreateByteArrayObject(JSContext* cx, std::vector<uint8_t> bytes) {
   if (!record) return nullptr;
   record->bytes = std::move(bytes);
   js::SetProxyReservedSlot(proxy, 0, JS::PrivateValue(record));
+  TellHeldMemory(proxy, record);
   return proxy;
 }
 

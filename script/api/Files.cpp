@@ -4,6 +4,7 @@
 // holds exactly once: by close, or by its finalizer.
 #include <js/Array.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,15 +24,25 @@
 namespace kestal {
 namespace {
 
+// A save that cannot be written is reported: by flush and close as a script
+// error, from the finalizer (no script to stop) on standard output.
 struct FileRecord : ScriptRecord {
   static constexpr uint32_t kMagic = 0x672D369A;
   static constexpr const char* kBinding = "ksFile";
-  FileRecord(IEngine& e, ConfigFile* c) : ScriptRecord(kMagic), engine(e), config(c) {}
+  FileRecord(IEngine& e, ConfigFile* c, const std::string& n)
+      : ScriptRecord(kMagic), engine(e), config(c), name(n) {}
   ~FileRecord() override {
-    if (config) engine.CloseFile(config);
+    if (config && !engine.CloseFile(config)) {
+      std::printf("%s\n", UnwrittenMessage(name).c_str());
+      std::fflush(stdout);
+    }
+  }
+  static std::string UnwrittenMessage(const std::string& name) {
+    return "Could not write file '" + name + "'";
   }
   IEngine& engine;
   ConfigFile* config;  // null once closed
+  std::string name;
 };
 
 struct RawFileRecord : ScriptRecord {
@@ -116,14 +127,16 @@ void ksFileGetKey(Call& c) {
 
 void ksFileFlush(Call& c) {
   FileRecord* file = OpenFileRecord(c);
-  if (file) file->engine.FlushFile(file->config);
+  if (file && !file->engine.FlushFile(file->config))
+    c.Error(FileRecord::UnwrittenMessage(file->name));
 }
 
 void ksFileClose(Call& c) {
   FileRecord* file = c.Receiver<FileRecord>();
   if (!file || !file->config) return;
-  file->engine.CloseFile(file->config);
+  const bool written = file->engine.CloseFile(file->config);
   file->config = nullptr;
+  if (!written) c.Error(FileRecord::UnwrittenMessage(file->name));
 }
 
 const NativeSpec kFileMethods[] = {
@@ -258,8 +271,8 @@ void ksOpenFile(Call& c) {
   if (!FileName(c, name)) return;
   ConfigFile* config = c.engine().OpenFile(name);
   if (!config) return c.Errorf("Could not open file '%s'", name.c_str());
-  c.ReturnObject(NewRecordObject(c.cx, kFileClass,
-                                 std::make_unique<FileRecord>(c.engine(), config), kFileMethods));
+  c.ReturnObject(NewRecordObject(
+      c.cx, kFileClass, std::make_unique<FileRecord>(c.engine(), config, name), kFileMethods));
 }
 
 void ksOpenRawFile(Call& c) {

@@ -18,6 +18,17 @@ FontRecord::~FontRecord() {
   if (owns) delete font;
 }
 
+// Each character's pixels twice: the Image32 and the driver image.
+size_t FontRecord::HeldBytes() const {
+  if (!owns || !font) return 0;
+  size_t pixels = 0;
+  for (int code = 0; code < font->getNumCharacters(); ++code) {
+    const Image32& character = font->getCharacter(code);
+    pixels += size_t(character.width()) * size_t(character.height());
+  }
+  return 2 * pixels * sizeof(RGBA);
+}
+
 namespace {
 
 const JSClass kFontClass = RecordClass("font");

@@ -220,7 +220,10 @@ JSObject* WrapImage(JSContext* cx, IMAGE image, bool owns) {
     GetRecord<ImageRecord>(object)->image = nullptr;
     return nullptr;
   }
-  GetRecord<ImageRecord>(object)->owns = owns;
+  ImageRecord* held = GetRecord<ImageRecord>(object);
+  held->owns = owns;
+  held->pixel_bytes = size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * sizeof(RGBA);
+  TellHeldMemory(object, held);
   return object;
 }
 

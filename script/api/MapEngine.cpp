@@ -78,12 +78,6 @@ void ksConvert(Call& c) {
     c.ReturnInt(result);
 }
 
-void ksAttachCamera(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const std::string name = c.String(0);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.AttachCamera(name); });
-}
-
 void ksDetachCamera(Call& c) {
   WithMap(c, [](MapEngine& m) {
     m.DetachCamera();
@@ -118,7 +112,7 @@ const NativeSpec kMapEngineFunctions[] = {
     {"SetDelayScript", Native<ksSetDelayScript>, 2},
     {"SetUpdateScript", Native<ksMapOfText<&MapEngine::SetUpdateScript>>, 1},
     {"SetRenderScript", Native<ksMapOfText<&MapEngine::SetRenderScript>>, 1},
-    {"AttachCamera", Native<ksAttachCamera>, 1},
+    {"AttachCamera", Native<ksMapOfText<&MapEngine::AttachCamera>>, 1},
     {"DetachCamera", Native<ksDetachCamera>, 0},
     {"IsCameraAttached", Native<ksIsCameraAttached>, 0},
     {"GetCameraPerson", Native<ksGetCameraPerson>, 0},

@@ -1,5 +1,6 @@
 // Host names and TCP sockets for scripts. Network failures are results, not
 // script errors: a socket that cannot be made is null, a failed read is null.
+// Only a write to a peer that has left 64 MB unread stops the script.
 #include <string>
 #include <vector>
 
@@ -66,7 +67,9 @@ void ksSocketWrite(Call& c) {
   if (!record || !c.AtLeast(1)) return;
   ByteArrayRecord* data = c.ByteArray(0);
   if (!c.ok()) return;
-  WriteSocket(record->socket, data->bytes.data(), int(data->bytes.size()));
+  // The one network failure that is a script error: the peer stopped reading.
+  if (!WriteSocket(record->socket, data->bytes.data(), int(data->bytes.size())))
+    c.Error("socket.write() failed: 64 MB are already waiting to be sent");
 }
 
 void ksSocketClose(Call& c) {

@@ -6,7 +6,6 @@
 
 #include "script/ScriptClass.h"
 #include "script/api/Groups.h"
-#include "script/api/MapCalls.h"
 #include "script/api/PersonCalls.h"
 
 namespace kestal {
@@ -125,26 +124,12 @@ void ksQueuePersonScript(Call& c) {
   if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.QueuePersonScript(name, text, immediate); });
 }
 
-void ksClearPersonCommands(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const std::string name = c.String(0);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.ClearPersonCommands(name); });
-}
-
-void ksIsCommandQueueEmpty(Call& c) {
-  if (!c.AtLeast(1)) return;
-  const std::string name = c.String(0);
-  bool empty = true;
-  if (c.ok() && WithMap(c, [&](MapEngine& m) { return m.IsCommandQueueEmpty(name, empty); }))
-    c.ReturnBool(empty);
-}
-
 const NativeSpec kPersonBehaviourFunctions[] = {
-    {"IgnorePersonObstructions", Native<ksSetPersonBool<&MapEngine::IgnorePersonObstructions>>, 2},
-    {"IsIgnoringPersonObstructions", Native<ksPersonBool<&MapEngine::IsIgnoringPersonObstructions>>,
+    {"IgnorePersonObstructions", Native<ksPersonSet<bool, &MapEngine::IgnorePersonObstructions>>, 2},
+    {"IsIgnoringPersonObstructions", Native<ksPersonGet<bool, &MapEngine::IsIgnoringPersonObstructions>>,
      1},
-    {"IgnoreTileObstructions", Native<ksSetPersonBool<&MapEngine::IgnoreTileObstructions>>, 2},
-    {"IsIgnoringTileObstructions", Native<ksPersonBool<&MapEngine::IsIgnoringTileObstructions>>, 1},
+    {"IgnoreTileObstructions", Native<ksPersonSet<bool, &MapEngine::IgnoreTileObstructions>>, 2},
+    {"IsIgnoringTileObstructions", Native<ksPersonGet<bool, &MapEngine::IsIgnoringTileObstructions>>, 1},
     {"GetPersonIgnoreList", Native<ksGetPersonIgnoreList>, 1},
     {"SetPersonIgnoreList", Native<ksSetPersonIgnoreList>, 2},
     {"GetObstructingTile", Native<ksGetObstructingTile>, 3},
@@ -157,8 +142,8 @@ const NativeSpec kPersonBehaviourFunctions[] = {
     {"GetCurrentPerson", Native<ksGetCurrentPerson>, 0},
     {"QueuePersonCommand", Native<ksQueuePersonCommand>, 3},
     {"QueuePersonScript", Native<ksQueuePersonScript>, 3},
-    {"ClearPersonCommands", Native<ksClearPersonCommands>, 1},
-    {"IsCommandQueueEmpty", Native<ksIsCommandQueueEmpty>, 1},
+    {"ClearPersonCommands", Native<ksMapOfText<&MapEngine::ClearPersonCommands>>, 1},
+    {"IsCommandQueueEmpty", Native<ksPersonGet<bool, &MapEngine::IsCommandQueueEmpty>>, 1},
     {"SetTalkActivationKey", Native<ksSetTalk<&MapEngine::SetTalkActivationKey>>, 1},
     {"GetTalkActivationKey", Native<ksGetTalk<&MapEngine::GetTalkActivationKey>>, 0},
     {"SetTalkActivationButton", Native<ksSetTalk<&MapEngine::SetTalkActivationButton>>, 1},

@@ -5,7 +5,6 @@
 // report an unknown name with "Could not find person '<name>'".
 #include <js/PropertyAndElement.h>
 
-#include <cmath>
 #include <cstdint>
 
 #include "formats/Spriteset.h"
@@ -34,19 +33,10 @@ bool WithNamedPerson(Call& c, const std::string& name, F operation) {
 
 // --- Data entries and script values ---
 
-// Integers are the values that fit 32 bits; any other number is a double.
-bool IsInt32(const JS::Value& v) {
-  if (v.isInt32()) return true;
-  if (!v.isDouble()) return false;
-  const double d = v.toDouble();
-  return d == double(int32_t(d)) && !(d == 0 && std::signbit(d)) && d >= INT32_MIN &&
-         d <= INT32_MAX;
-}
-
 PersonDataEntry EntryOf(JSContext* cx, const std::string& key, JS::HandleValue v) {
   PersonDataEntry entry;
   entry.name = key;
-  if (IsInt32(v)) {
+  if (IsInt32Value(v)) {  // any other number is a double
     entry.kind = PersonDataEntry::kInteger;
     entry.number = v.toNumber();
   } else if (v.isNumber()) {
@@ -118,9 +108,8 @@ void ksGetPersonSpriteset(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string name = c.String(0);
   LoadedSpriteset* spriteset = nullptr;
-  if (c.ok() && WithNamedPerson(c, name, [&](MapEngine& m) {
-        return m.GetPersonSpriteset(name, spriteset);
-      }))
+  if (c.ok() &&
+      WithNamedPerson(c, name, [&](MapEngine& m) { return m.GetPersonSpriteset(name, spriteset); }))
     c.ReturnObject(WrapSpriteset(c.cx, c.engine(), spriteset));
 }
 
@@ -136,8 +125,7 @@ void ksGetPersonBase(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string name = c.String(0);
   BaseRect b;
-  if (!c.ok() ||
-      !WithNamedPerson(c, name, [&](MapEngine& m) { return m.GetPersonBase(name, b); }))
+  if (!c.ok() || !WithNamedPerson(c, name, [&](MapEngine& m) { return m.GetPersonBase(name, b); }))
     return;
   JS::RootedObject base(c.cx, NewPlainObject(c.cx, kBaseClass));
   if (!base || !JS_DefineProperty(c.cx, base, "x1", b.x1, kEnumerableReadOnly) ||
@@ -170,13 +158,6 @@ void ksGetPersonMask(Call& c) {
   RGBA mask{};
   if (c.ok() && WithMap(c, [&](MapEngine& m) { return m.GetPersonMask(name, mask); }))
     c.ReturnObject(WrapColor(c.cx, mask));
-}
-
-void ksSetPersonMask(Call& c) {
-  if (!c.AtLeast(2)) return;
-  const std::string name = c.String(0);
-  const RGBA mask = c.Color(1);
-  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.SetPersonMask(name, mask); });
 }
 
 void ksGetPersonData(Call& c) {
@@ -221,7 +202,7 @@ const NativeSpec kPersonLooksFunctions[] = {
     {"GetPersonBase", Native<ksGetPersonBase>, 1},
     {"GetPersonAngle", Native<ksGetPersonAngle>, 1},
     {"SetPersonAngle", Native<ksSetPersonAngle>, 2},
-    {"SetPersonMask", Native<ksSetPersonMask>, 2},
+    {"SetPersonMask", Native<ksPersonSet<RGBA, &MapEngine::SetPersonMask>>, 2},
     {"GetPersonMask", Native<ksGetPersonMask>, 1},
     {"GetPersonData", Native<ksGetPersonData>, 1},
     {"SetPersonData", Native<ksSetPersonData>, 2},

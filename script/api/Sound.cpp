@@ -2,6 +2,7 @@
 // Each method acts on the sampled stream when there is one, else on the MIDI
 // stream; the MIDI side has no volume, pan or pitch. Clones share the
 // streams, so playing or changing one affects the other.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,17 +20,21 @@ struct SoundRecord : ScriptRecord {
   static constexpr uint32_t kMagic = 0x7A5E371A;
   static constexpr const char* kBinding = "ksSound";
   SoundRecord() : ScriptRecord(kMagic) {}
+  size_t HeldBytes() const override { return decoded_bytes; }
   SoundStreamPtr sound;
   MidiStreamPtr midi;
+  size_t decoded_bytes = 0;  // a sound decoded whole, counted as 16-bit stereo
 };
 
 const JSClass kSoundClass = RecordClass("sound");
 extern const NativeSpec kSoundMethods[15];
 
-JSObject* WrapSound(JSContext* cx, SoundStreamPtr sound, MidiStreamPtr midi) {
+JSObject* WrapSound(JSContext* cx, SoundStreamPtr sound, MidiStreamPtr midi,
+                    size_t decoded_bytes) {
   auto record = std::make_unique<SoundRecord>();
   record->sound = std::move(sound);
   record->midi = std::move(midi);
+  record->decoded_bytes = decoded_bytes;
   return NewRecordObject(cx, kSoundClass, std::move(record), kSoundMethods);
 }
 
@@ -134,7 +139,7 @@ void ksSoundGetLength(Call& c) {
 
 void ksSoundClone(Call& c) {
   SoundRecord* s = c.Receiver<SoundRecord>();
-  if (s) c.ReturnObject(WrapSound(c.cx, s->sound, s->midi));
+  if (s) c.ReturnObject(WrapSound(c.cx, s->sound, s->midi, s->decoded_bytes));
 }
 
 const NativeSpec kSoundMethods[15] = {
@@ -166,7 +171,8 @@ void ksLoadSound(Call& c) {
   if (IsMidiFileName(name)) midi = c.engine().LoadMIDI(name);
   else sound = c.engine().LoadSound(name, streaming);
   if (!sound && !midi) return c.Errorf("Could not load sound '%s'", name.c_str());
-  c.ReturnObject(WrapSound(c.cx, std::move(sound), std::move(midi)));
+  const size_t decoded = sound && !streaming ? size_t(std::max(0, sound->GetLength())) * 4 : 0;
+  c.ReturnObject(WrapSound(c.cx, std::move(sound), std::move(midi), decoded));
 }
 
 const NativeSpec kSoundFunctions[] = {

@@ -32,6 +32,13 @@ struct SpritesetRecord : ScriptRecord {
   ~SpritesetRecord() override {
     if (spriteset) engine->DestroySpriteset(spriteset);
   }
+  // Every image three times: the model's, its driver image and the flipped one.
+  size_t HeldBytes() const override {
+    if (!spriteset) return 0;
+    const Spriteset& s = spriteset->spriteset();
+    return 3 * size_t(s.numImages()) * size_t(s.frameWidth()) * size_t(s.frameHeight()) *
+           sizeof(RGBA);
+  }
   IEngine* engine = nullptr;
   LoadedSpriteset* spriteset = nullptr;
 };
@@ -133,12 +140,6 @@ int ArrayLength(Call& c, JS::HandleValue value, JS::MutableHandleObject array,
     return -1;
   }
   return int(length);
-}
-
-bool IsInteger(const JS::Value& v) {
-  if (v.isInt32()) return true;
-  // Scripts have one number type: a whole double in range counts as integer.
-  return v.isDouble() && v.toDouble() == double(int32_t(v.toDouble()));
 }
 
 bool ReadImages(Call& c, JS::HandleObject images, int count, std::vector<Image32>& out) {
@@ -301,9 +302,12 @@ void ksCreateSpriteset(Call& c) {
   if (images < 1 || directions < 1 || frames < 1)
     return c.Error("Must be atleast one image/direction/frame in a spriteset");
   Spriteset s;
-  if (!s.create(w, h, images, directions, frames)) return c.host.SetStopped();
+  if (!s.create(w, h, images, directions, frames)) return c.Error("CreateSpriteset() failed!!");
   s.setBase(0, 0, w, h);
-  c.ReturnObject(WrapSpriteset(c.cx, c.engine(), LoadedSpriteset::FromSpriteset(s)));
+  // A copy whose images or driver images cannot be made wraps as null.
+  JSObject* object = WrapSpriteset(c.cx, c.engine(), LoadedSpriteset::FromSpriteset(s));
+  if (!object) return c.Error("CreateSpriteset() failed!!");
+  c.ReturnObject(object);
 }
 
 const NativeSpec kSpritesetFunctions[] = {
@@ -323,7 +327,9 @@ JSObject* WrapSpriteset(JSContext* cx, IEngine& engine, LoadedSpriteset* sprites
     return nullptr;
   }
   // From here the record gives the use back when the object is collected.
-  GetRecord<SpritesetRecord>(object)->spriteset = spriteset;
+  SpritesetRecord* held = GetRecord<SpritesetRecord>(object);
+  held->spriteset = spriteset;
+  TellHeldMemory(object, held);
   const Spriteset& s = spriteset->spriteset();
   JS::RootedObject images(cx, MakeImages(cx, *spriteset, object));
   JS::RootedObject directions(cx, images ? MakeDirections(cx, s) : nullptr);
@@ -378,7 +384,7 @@ bool SpritesetFromObject(Call& c, JS::HandleValue value, Spriteset& out) {
                           "spriteset.base.x2 is invalid", "spriteset.base.y2 is invalid"};
   const JS::RootedValue* corners[4] = {&x1, &y1, &x2, &y2};
   for (int i = 0; i < 4; ++i) {
-    if (!IsInteger(*corners[i])) {
+    if (!IsInt32Value(*corners[i])) {
       c.Error(names[i]);
       return false;
     }

@@ -23,6 +23,10 @@ namespace kestal {
 
 SurfaceRecord::~SurfaceRecord() { delete image; }
 
+size_t SurfaceRecord::HeldBytes() const {
+  return image ? size_t(image->width()) * size_t(image->height()) * sizeof(RGBA) : 0;
+}
+
 namespace {
 
 const JSClass kSurfaceClass = RecordClass("surface");

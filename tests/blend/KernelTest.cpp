@@ -79,16 +79,16 @@ TEST_P(LevelKernels, BlendMatchesRuleForEveryAlphaSourceAndDestination) {
   }
 }
 
-// Rows made of 32-pixel runs that are all clear, all opaque, only clear and
-// opaque, or anything, at every length and start offset: the block fast paths,
-// the select path and the tails, plain and masked.
+// Rows made of 32-pixel or 8-pixel runs that are all clear, all opaque, only
+// clear and opaque, or anything, at every length and start offset: the block
+// fast paths of both sizes, the select path and the tails, plain and masked.
 TEST_P(LevelKernels, BlendRunsAndTails) {
   std::mt19937 rng(7);
-  for (int trial = 0; trial < 2000; ++trial) {
-    const int n = int(rng() % 200), offset = int(rng() % 9);
+  for (int trial = 0; trial < 4000; ++trial) {
+    const int n = int(rng() % 200), offset = int(rng() % 9), run = trial % 2 ? 32 : 8;
     std::vector<RGBA> s(n + offset), d(n + offset), want;
     for (int i = 0; i < n + offset; ++i) {
-      const int kind = int((i / 32 + trial) % 4);
+      const int kind = int((i / run + trial / 2) % 4);
       const uint32_t r = rng();
       const uint8_t a = kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? ((r >> 24) & 1) * 255
                                                                      : uint8_t(r >> 24);

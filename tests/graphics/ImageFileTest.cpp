@@ -13,6 +13,7 @@
 
 #include "files/DefaultFileSystem.h"
 #include "graphics/ImageFile.h"
+#include "tests/graphics/PictureFormats.h"
 #include "tests/lib/ScratchDir.h"
 
 namespace kestal {
@@ -33,14 +34,7 @@ class ImageFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
-    // 23x17 picture: a colour gradient with a partial alpha ramp and a fully
-    // transparent block, so palette, alpha and odd row sizes all matter.
-    ASSERT_EQ(Convert("-size 23x17 gradient:'#ff2010'-'#1040f0' "
-                      "'(' -size 17x23 gradient:'#ffffff'-'#303030' -rotate 90 ')' "
-                      "-alpha off -compose CopyOpacity -composite "
-                      "-compose Over -region 5x4+2+2 -alpha transparent +region -depth 8 " +
-                      Path("base.png")),
-              0);
+    ASSERT_EQ(Convert(test::kBasePicture + Path("base.png")), 0);
   }
   std::string Path(const std::string& name) const { return dir_.path(name); }
   int Convert(const std::string& args) {
@@ -59,34 +53,7 @@ class ImageFileTest : public ::testing::Test {
 };
 
 TEST_F(ImageFileTest, DecodesLikeImageMagick) {
-  struct Case {
-    const char* name;
-    const char* options;  // how ImageMagick writes it from base.png
-  } cases[] = {
-      {"palette.png", "-colors 16 PNG8:"},
-      {"grey.png", "-alpha off -colorspace Gray -define png:color-type=0 PNG:"},
-      {"grey_alpha.png", "-colorspace Gray -define png:color-type=4 PNG:"},
-      {"rgb.png", "-alpha off PNG24:"},
-      {"rgba.png", "PNG32:"},
-      {"interlaced.png", "-interlace PNG PNG32:"},
-      {"deep.png", "-depth 16 PNG64:"},
-      {"photo.jpg", "-alpha off -sampling-factor 1x1 -quality 92 JPEG:"},
-      {"subsampled.jpg", "-alpha off -quality 85 JPEG:"},
-      {"progressive.jpg", "-alpha off -interlace JPEG JPEG:"},
-      {"grey.jpg", "-alpha off -colorspace Gray JPEG:"},
-      {"rgb24.bmp", "-alpha off -type TrueColor BMP3:"},
-      {"rgba32.bmp", "-type TrueColorAlpha BMP:"},
-      {"palette.bmp", "-colors 8 BMP3:"},
-      {"rle.bmp", "-colors 4 -compress RLE BMP3:"},
-      {"picture.tga", "TGA:"},
-      {"rle.tga", "-alpha off -compress RLE TGA:"},
-      {"picture.pcx", "-alpha off PCX:"},
-      {"picture.gif", "GIF:"},
-      {"lossless.webp", "-define webp:lossless=true WEBP:"},
-      // TIFF only without alpha: the decoder's RGBA path premultiplies it.
-      {"opaque.tif", "-alpha off TIFF:"},
-  };
-  for (const Case& c : cases) {
+  for (const test::PictureFormat& c : test::kPictureFormats) {
     SCOPED_TRACE(c.name);
     const std::string file = Path(c.name);
     ASSERT_EQ(Convert("'" + Path("base.png") + "' " + c.options + "'" + file + "'"), 0);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "files/DefaultFileSystem.h"
@@ -91,9 +92,21 @@ TEST_F(ImageHeaderTest, OversizedHeadersAreRefusedBeforeDecoding) {
   Put32(bmp, 22, uint32_t(-20000), false);  // top-down
   std::vector<uint8_t> gif = Make("gif");
   gif[6] = gif[7] = gif[8] = gif[9] = 0xFF;  // 65535 x 65535
+  // A 37x5 screen whose first frame, past the colour table and extensions,
+  // claims 65535 x 65535.
+  std::vector<uint8_t> frame = Make("gif");
+  const uint8_t descriptor[] = {0x2C, 0, 0, 0, 0, 37, 0, 5, 0};
+  auto at = std::search(frame.begin(), frame.end(), std::begin(descriptor), std::end(descriptor));
+  ASSERT_NE(at, frame.end());
+  std::fill(at + 5, at + 9, 0xFF);
+  // A name ending in .tga goes to the TGA decoder whatever the bytes: here a
+  // PCX header of 58376 x 1 whose TGA reading is 30213 x 26623.
+  const std::vector<uint8_t> tga = {0x0A, 0x21, 0x01, 0x08, 0x01, 0x10, 0x00, 0x00, 0x08, 0xF4,
+                                    0x00, 0x00, 0x05, 0x76, 0xFF, 0x67, 0x08, 0x00, 0x00};
 
   for (const auto& [name, bytes] :
-       {std::pair{"huge.png", png}, std::pair{"huge.bmp", bmp}, std::pair{"huge.gif", gif}}) {
+       {std::pair{"huge.png", png}, std::pair{"huge.bmp", bmp}, std::pair{"huge.gif", gif},
+        std::pair{"huge_frame.gif", frame}, std::pair{"pcx_header.tga", tga}}) {
     SCOPED_TRACE(name);
     auto [grown_mb, refused] = LoadInChild(dir_.write(name, bytes));
     EXPECT_TRUE(refused);

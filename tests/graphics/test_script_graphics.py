@@ -27,6 +27,9 @@ def png(width, height, rows):
 
 GOOD_PNG = png(8, 8, lambda y: bytes([y * 30, 0, 255 - y * 30] * 8))
 TALL_PNG = png(1, 100000, lambda y: bytes([y % 256, y // 256 % 256, 7]))
+# The signature and header of GOOD_PNG, then a tIME chunk that claims 1000
+# bytes where 7 are left.
+LONG_CHUNK_PNG = GOOD_PNG[:33] + struct.pack(">I", 1000) + b"tIME" + bytes(7)
 
 CHECKS = r"""
 function rgba(c) { return [c.red, c.green, c.blue, c.alpha].join(","); }
@@ -244,6 +247,7 @@ function game() {
 # (name, script body, text the run must print)
 ERRORS = [
     ("truncated", 'LoadImage("cut.png");', "Could not load image 'cut.png'"),
+    ("long_chunk", 'LoadImage("long_chunk.png");', "Could not load image 'long_chunk.png'"),
     ("zero_bytes", 'LoadSurface("zero.png");', "Could not load surface 'zero.png'"),
     ("missing", 'LoadImage("missing.png");', "Could not open image file: images/missing.png\n"),
     ("negative_surface", "CreateSurface(-1, 5, CreateColor(0, 0, 0));",
@@ -284,7 +288,8 @@ def main():
     checker = Checker()
     with Base() as base:
         files = {"images/good.png": GOOD_PNG, "images/tall.png": TALL_PNG,
-                 "images/cut.png": GOOD_PNG[:len(GOOD_PNG) // 2], "images/zero.png": b""}
+                 "images/cut.png": GOOD_PNG[:len(GOOD_PNG) // 2], "images/zero.png": b"",
+                 "images/long_chunk.png": LONG_CHUNK_PNG}
         os.makedirs(os.path.join(base.dir, "common"), exist_ok=True)
         with open(os.path.join(base.dir, "common", "shared.png"), "wb") as f:
             f.write(GOOD_PNG)

@@ -67,25 +67,31 @@ class Base:
     def env(self, **extra):
         return kestal.headless_env(self.dir, **extra)
 
-    def popen(self, args, env=None, **streams):
+    def command(self, args, limits=None):
+        """The engine's command line, under prlimit when `limits` names resource
+        limits ({"data": bytes, "nofile": count}, as prlimit spells them)."""
+        limited = ["prlimit"] + ["--%s=%d" % item for item in limits.items()] if limits else []
+        return [*limited, self.engine, *args]
+
+    def popen(self, args, env=None, limits=None, **streams):
         """Starts the engine; its standard output and errors come through one pipe
         unless `streams` says otherwise."""
         streams = {"stdout": subprocess.PIPE, "stderr": subprocess.STDOUT, **streams}
-        return subprocess.Popen([self.engine, *args], cwd=self.dir, env=env or self.env(),
+        return subprocess.Popen(self.command(args, limits), cwd=self.dir, env=env or self.env(),
                                 stdin=subprocess.DEVNULL, **streams)
 
-    def run(self, args, timeout=60, env=None):
+    def run(self, args, timeout=60, env=None, limits=None):
         """Runs to the end; returns (exit code, standard output)."""
-        proc = subprocess.run([self.engine, *args], cwd=self.dir, env=env or self.env(),
+        proc = subprocess.run(self.command(args, limits), cwd=self.dir, env=env or self.env(),
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               stdin=subprocess.DEVNULL, timeout=timeout)
         return proc.returncode, proc.stdout.decode("latin-1")
 
-    def watch(self, args, text, quiet=0.0, timeout=30, env=None):
+    def watch(self, args, text, quiet=0.0, timeout=30, env=None, limits=None):
         """Runs until `text` has appeared on standard output and nothing more came
         for `quiet` seconds, or the process ended, or the time is up; then stops
         it. Returns (the output, whether the process was still running)."""
-        proc = self.popen(args, env=env)
+        proc = self.popen(args, env=env, limits=limits)
         os.set_blocking(proc.stdout.fileno(), False)
         wanted = text.encode("latin-1")
         seen, last = b"", time.time()
@@ -108,9 +114,9 @@ class Base:
         proc.stdout.close()
         return seen.decode("latin-1"), alive
 
-    def run_until(self, args, text, quiet=0.0, timeout=30, env=None):
+    def run_until(self, args, text, quiet=0.0, timeout=30, env=None, limits=None):
         """The output of watch()."""
-        return self.watch(args, text, quiet, timeout, env)[0]
+        return self.watch(args, text, quiet, timeout, env, limits)[0]
 
     def result(self, folder, root=None, where="games"):
         """The lines of a game's other/result.txt, or None when it wrote none."""
@@ -135,6 +141,15 @@ def check_problems(lines, count):
 def assert_checks(test, lines, count):
     """All of a game's check lines passed, and there were `count` of them."""
     test.assertEqual(check_problems(lines, count), [], "\n".join(lines or []))
+
+
+def run_checks(test, base, folder, count, timeout=60):
+    """Runs the game in `folder` to its end and asserts its check lines (all
+    passed, `count` of them); the engine's output shows when it wrote none."""
+    code, out = base.run(["-game", folder], timeout=timeout)
+    lines = base.result(folder)
+    test.assertIsNotNone(lines, out)
+    assert_checks(test, lines, count)
 
 
 class Checker:

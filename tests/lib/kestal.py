@@ -21,6 +21,17 @@ RECORDING_DRIVER = (STUB_DRIVER,
 INPUT_DRIVER = os.path.join(BUILD, "testdrivers", "input.so")
 
 
+def sanitized():
+    """Whether the build under test is the sanitizer build. Its engine reserves
+    terabytes of shadow memory at start, so it cannot run under prlimit's
+    memory limits."""
+    try:
+        with open(os.path.join(BUILD, "CMakeCache.txt")) as f:
+            return "KESTAL_SANITIZE:BOOL=ON" in f.read()
+    except OSError:
+        return False
+
+
 def headless_env(base, **extra):
     """Environment for a headless run on the base directory `base`."""
     env = dict(os.environ)

@@ -1,4 +1,5 @@
 """Games that open maps written by tests/lib/maps.py, on the real engine."""
+import concurrent.futures
 import json
 import os
 import sys
@@ -22,6 +23,26 @@ def standard_map(**extra):
     options = dict(zones=[maps.zone(0, 0, 32, 32, 0, 1, "")])
     options.update(extra)
     return maps.map_file(layers, **options)
+
+
+def assert_messages(test, cases, files):
+    """Runs each case (a script for game(), the text it must print) as a game
+    of its own with `files`, eight at a time, and fails with every case whose
+    text did not come."""
+    with games.Base() as base:
+        for i, (script, _) in enumerate(cases):
+            base.add_game("g%d" % i, "function game() {\n%s\n}\n" % script, files=files,
+                          prelude=False)
+
+        def run(i):
+            return base.run_until(["-game", "g%d" % i], cases[i][1], timeout=30)
+
+        with concurrent.futures.ThreadPoolExecutor(8) as pool:
+            outputs = list(pool.map(run, range(len(cases))))
+    failures = ["%s\n  wanted %r\n  got %r" % (cases[i][0], cases[i][1], out[-400:])
+                for i, out in enumerate(outputs) if cases[i][1] not in out]
+    print("%d message cases" % len(cases))
+    test.assertEqual(failures, [], "\n".join(failures))
 
 
 def use_null_driver(base):

@@ -3,6 +3,8 @@
 // a walk, as scripts do), after each of which every name finds the same first
 // person, the list holds the same names in the same order, and every walk has
 // visited exactly the persons a walk over the plain list visits.
+#include "mapengine/Persons.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include "files/DefaultFileSystem.h"
 #include "formats/Spriteset.h"
 #include "graphics/LoadedSpriteset.h"
-#include "mapengine/Persons.h"
 
 namespace kestal {
 namespace {
@@ -39,7 +40,8 @@ class PersonList : public ::testing::Test {
   void Add() {
     // A spriteset without images needs no video driver.
     const std::string name = "n" + std::to_string(Pick(12));
-    Person& p = persons.Add(name, name, false, LoadedSpriteset::FromSpriteset(Spriteset()), 0, 0, 0);
+    Person& p =
+        persons.Add(name, name, false, LoadedSpriteset::FromSpriteset(Spriteset()), 0, 0, 0);
     plain.push_back({p.id(), name, true});
   }
 

@@ -3,13 +3,12 @@ zone data, camera and map objects, each from a game that triggers it on the
 real engine. Calls made while no map runs go straight into game(); the rest
 run from the first frame's update script (so the text arrives wrapped in
 "Could not execute update script"), or from the map's own scripts."""
-import concurrent.futures
 import os
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from mapgames import games, js, maps, standard_map  # noqa: E402
+from mapgames import assert_messages, js, maps, standard_map  # noqa: E402
 
 FAILED = "() failed\n"
 
@@ -191,34 +190,20 @@ CASES += [("SetUpdateScript(%s); MapEngine('%s', 60);"
 
 class Messages(unittest.TestCase):
     def test_every_message_from_a_game(self):
-        with games.Base() as base:
-            files = {
-                "maps/a.rmp": standard_map(),
-                "maps/empty.rmp": maps.map_file([maps.Layer(2, 2)], tileset_file="none.rts"),
-                "maps/entry.rmp": standard_map(scripts={0: "nope()"}),
-                "maps/north.rmp": standard_map(scripts={2: "("}),
-                "maps/scripted.rmp": standard_map(
-                    scripts={1: "nope()", 2: "nope()", 3: "nope()"},
-                    entities=[maps.trigger(40, 40, 0, "GetCurrentZone()")],
-                    zones=[maps.zone(0, 0, 32, 32, 0, 1, "nope()")]),
-                "maps/trigger.rmp": standard_map(entities=[maps.trigger(40, 24, 0, "(")]),
-                "maps/zone.rmp": standard_map(zones=[maps.zone(3, 4, 50, 60, 0, 1, "(")]),
-                "maps/music.rmp": standard_map(music="missing.ogg"),
-                "maps/playlist.rmp": standard_map(music="list.m3u"),
-            }
-            for i, (script, _) in enumerate(CASES):
-                base.add_game("g%d" % i, "function game() {\n%s\n}\n" % script, files=files,
-                              prelude=False)
-
-            def run(i):
-                return base.run_until(["-game", "g%d" % i], CASES[i][1], timeout=30)
-
-            with concurrent.futures.ThreadPoolExecutor(8) as pool:
-                outputs = list(pool.map(run, range(len(CASES))))
-            failures = ["%s\n  wanted %r\n  got %r" % (CASES[i][0], CASES[i][1], out[-400:])
-                        for i, out in enumerate(outputs) if CASES[i][1] not in out]
-            print("%d message cases" % len(CASES))
-            self.assertEqual(failures, [], "\n".join(failures))
+        assert_messages(self, CASES, {
+            "maps/a.rmp": standard_map(),
+            "maps/empty.rmp": maps.map_file([maps.Layer(2, 2)], tileset_file="none.rts"),
+            "maps/entry.rmp": standard_map(scripts={0: "nope()"}),
+            "maps/north.rmp": standard_map(scripts={2: "("}),
+            "maps/scripted.rmp": standard_map(
+                scripts={1: "nope()", 2: "nope()", 3: "nope()"},
+                entities=[maps.trigger(40, 40, 0, "GetCurrentZone()")],
+                zones=[maps.zone(0, 0, 32, 32, 0, 1, "nope()")]),
+            "maps/trigger.rmp": standard_map(entities=[maps.trigger(40, 24, 0, "(")]),
+            "maps/zone.rmp": standard_map(zones=[maps.zone(3, 4, 50, 60, 0, 1, "(")]),
+            "maps/music.rmp": standard_map(music="missing.ogg"),
+            "maps/playlist.rmp": standard_map(music="list.m3u"),
+        })
 
 
 if __name__ == "__main__":

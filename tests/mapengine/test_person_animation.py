@@ -116,10 +116,7 @@ class Animation(unittest.TestCase):
                 "spritesets/walker.rss": walker(),
                 "maps/m.rmp": standard_map(scripts={0: "run()"}),
             })
-            code, out = base.run(["-game", "anim"], timeout=60)
-            lines = base.result("anim")
-            self.assertIsNotNone(lines, out)
-            games.assert_checks(self, lines, len(SCENARIOS))
+            games.run_checks(self, base, "anim", len(SCENARIOS))
 
 
 if __name__ == "__main__":

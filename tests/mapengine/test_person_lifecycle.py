@@ -107,10 +107,7 @@ class Lifecycle(unittest.TestCase):
                 "maps/second.rmp": standard_map(entities=SECOND, start=(48, 64, 0, 0),
                                                 scripts={0: "second()", 1: log("exit2")}),
             })
-            code, out = base.run(["-game", "life"], timeout=60)
-            lines = base.result("life")
-            self.assertIsNotNone(lines, out)
-            games.assert_checks(self, lines, 11)
+            games.run_checks(self, base, "life", 11)
 
 
 if __name__ == "__main__":

@@ -3,13 +3,12 @@ person and the command queues, each from a game that triggers it on the real
 engine; map persons name themselves by their tile position in messages. The
 spriteset conversion's messages reach scripts through SetPersonSpriteset,
 which takes any object the conversion accepts."""
-import concurrent.futures
 import os
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from mapgames import games, maps, standard_map  # noqa: E402
+from mapgames import assert_messages, maps, standard_map  # noqa: E402
 import rss  # noqa: E402
 
 SPRITE = rss.version3(4, 4, [rss.solid(4, 4, (255, 0, 0, 255))], [("south", [(0, 8)])])
@@ -92,6 +91,8 @@ CASES = [
     (A + "SetPersonSpriteset('a', {})", "spriteset.base object is not a valid object."),
     (A + "SetPersonSpriteset('a', {%s})" % BASE, "Invalid spriteset.images array."),
     (A + "SetPersonSpriteset('a', {images: [], %s})" % BASE, "Invalid spriteset.images length"),
+    (A + "SetPersonSpriteset('a', {images: [CreateSurface(2, 2, CreateColor(0, 0, 0)).createImage()],"
+     " base: {x1: 3e10, y1: 0, x2: 1, y2: 1}})", "spriteset.base.x1 is invalid"),
     (A + "SetPersonSpriteset('a', {images: [CreateSurface(2, 2, CreateColor(0, 0, 0)).createImage()], %s,"
      " directions: [{name: 'x', frames: [{index: 1, delay: 0}]}]})" % BASE,
      "spriteset.directions[0].frames[0].index is an invalid image index of 1"),
@@ -102,22 +103,7 @@ CASES = [
 
 class PersonMessages(unittest.TestCase):
     def test_every_message_from_a_game(self):
-        with games.Base() as base:
-            files = dict(MAPS)
-            files["spritesets/p.rss"] = SPRITE
-            for i, (script, _) in enumerate(CASES):
-                base.add_game("g%d" % i, "function game() {\n%s\n}\n" % script, files=files,
-                              prelude=False)
-
-            def run(i):
-                return base.run_until(["-game", "g%d" % i], CASES[i][1], timeout=30)
-
-            with concurrent.futures.ThreadPoolExecutor(8) as pool:
-                outputs = list(pool.map(run, range(len(CASES))))
-            failures = ["%s\n  wanted %r\n  got %r" % (CASES[i][0], CASES[i][1], out[-400:])
-                        for i, out in enumerate(outputs) if CASES[i][1] not in out]
-            print("%d message cases" % len(CASES))
-            self.assertEqual(failures, [], "\n".join(failures))
+        assert_messages(self, CASES, dict(MAPS, **{"spritesets/p.rss": SPRITE}))
 
 
 if __name__ == "__main__":

@@ -182,10 +182,7 @@ class PersonProperties(unittest.TestCase):
                 "spritesets/seven.rss": seven(),
                 "maps/start.rmp": standard_map(start=(24, 40, 2, 0), scripts={0: "onMap()"}),
             })
-            code, out = base.run(["-game", "props"], timeout=60)
-            lines = base.result("props")
-            self.assertIsNotNone(lines, out)
-            games.assert_checks(self, lines, 93)
+            games.run_checks(self, base, "props", 93)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -62,6 +63,15 @@ class SocketTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(InitNetwork()); }
   void TearDown() override { CloseNetwork(); }
+  // A listening socket that has taken a plain client (client); null if not.
+  NetSocket* Accepted(int& client) {
+    const int port = FreePort();
+    NetSocket* server = ListenOnPort(port);
+    client = server ? Connect(port) : -1;
+    if (client != -1 && Eventually([&] { return IsConnected(server); })) return server;
+    CloseSocket(server);
+    return nullptr;
+  }
 };
 
 TEST_F(SocketTest, ListenerTakesOneClient) {
@@ -101,31 +111,79 @@ TEST_F(SocketTest, RefusedConnectionNeverReportsConnected) {
   CloseSocket(socket);
 }
 
-TEST_F(SocketTest, LargeWritesArriveWhole) {
-  int port = FreePort();
-  NetSocket* server = ListenOnPort(port);
-  ASSERT_TRUE(server);
-  int client = Connect(port);
-  ASSERT_TRUE(Eventually([&] { return IsConnected(server); }));
-  std::vector<char> data(8 << 20);
-  for (size_t i = 0; i < data.size(); ++i) data[i] = char(i * 7 + i / 4096);
-  std::vector<char> received;
-  std::thread reader([&] {
+char Pattern(size_t i) { return char(i * 7 + i / 4096); }
+
+// Reads everything the peer sends until it closes (or five quiet seconds);
+// done is set at the end.
+std::thread Reader(int client, std::vector<char>& received, std::atomic<bool>& done,
+                   std::chrono::microseconds pause) {
+  return std::thread([client, &received, &done, pause] {
     char chunk[65536];
-    while (received.size() < data.size()) {
+    for (;;) {
       pollfd wait = {client, POLLIN, 0};
       if (poll(&wait, 1, 5000) != 1) break;
       ssize_t got = recv(client, chunk, sizeof chunk, 0);
       if (got <= 0) break;
       received.insert(received.end(), chunk, chunk + got);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));  // a slow reader
+      std::this_thread::sleep_for(pause);
     }
+    done = true;
   });
-  WriteSocket(server, data.data(), int(data.size()));
+}
+
+// The pump's part while a reader takes the bytes: drain until it is done.
+void DrainUntil(const std::atomic<bool>& done) {
+  for (int i = 0; i < 20000 && !done; ++i) {
+    DrainSockets();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+TEST_F(SocketTest, LargeWritesArriveWhole) {
+  int client;
+  NetSocket* server = Accepted(client);
+  ASSERT_TRUE(server);
+  std::vector<char> data(8 << 20);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = Pattern(i);
+  std::vector<char> received;
+  std::atomic<bool> done{false};
+  std::thread reader = Reader(client, received, done, std::chrono::microseconds(200));
+  EXPECT_TRUE(WriteSocket(server, data.data(), int(data.size())));
+  CloseSocket(server);  // what still waits is sent all the same
+  DrainUntil(done);
   reader.join();
   EXPECT_TRUE(received == data) << received.size() << " of " << data.size() << " bytes";
   close(client);
+}
+
+// A peer that reads nothing: writes return at once and queue, and fail once
+// 64 MB wait. When the peer reads at last, every accepted byte arrives in
+// order, also those still queued when the socket was closed.
+TEST_F(SocketTest, SilentPeerBoundsTheQueueAndLosesNothing) {
+  int client;
+  NetSocket* server = Accepted(client);
+  ASSERT_TRUE(server);
+  std::vector<char> piece(1 << 20);
+  size_t accepted = 0;
+  for (int i = 0; i < 200; ++i) {
+    for (size_t k = 0; k < piece.size(); ++k) piece[k] = Pattern(accepted + k);
+    if (!WriteSocket(server, piece.data(), int(piece.size()))) break;
+    accepted += piece.size();
+  }
+  EXPECT_GE(accepted, size_t(kMostUnsent));
+  EXPECT_LT(accepted, size_t(kMostUnsent) + (32u << 20)) << "the queue grew past its bound";
   CloseSocket(server);
+
+  std::vector<char> received;
+  std::atomic<bool> done{false};
+  std::thread reader = Reader(client, received, done, std::chrono::microseconds(0));
+  DrainUntil(done);
+  reader.join();
+  ASSERT_EQ(received.size(), accepted);
+  size_t wrong = 0;
+  for (size_t i = 0; i < received.size(); ++i) wrong += received[i] != Pattern(i);
+  EXPECT_EQ(wrong, 0u);
+  close(client);
 }
 
 TEST(NetworkNotStarted, EverythingFails) {

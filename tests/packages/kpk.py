@@ -3,14 +3,16 @@ import struct
 import zlib
 
 
-def build(items, version=1):
-    """items: list of (name, bytes); returns the package bytes."""
+def build(items, version=1, forged=None):
+    """items: list of (name, bytes); returns the package bytes. forged maps a
+    name to (the size its directory entry declares, the compressed bytes stored
+    for it) for entries that lie."""
     data = b""
     directory = b""
     for name, payload in items:
-        packed = zlib.compress(payload)
+        size, packed = (forged or {}).get(name) or (len(payload), zlib.compress(payload))
         raw = name.encode("latin-1") + b"\0"
-        directory += struct.pack("<HHIII", 1, len(raw), 16 + len(data), len(payload), len(packed))
+        directory += struct.pack("<HHIII", 1, len(raw), 16 + len(data), size, len(packed))
         directory += raw
         data += packed
     header = b".kpk" + struct.pack("<HIIH", version, len(items), 16 + len(data), 0)

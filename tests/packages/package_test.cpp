@@ -210,13 +210,12 @@ TEST_F(PackageTest, CorruptDataGivesAShortRead) {
   ASSERT_TRUE(damaged);
   EXPECT_LT(ReadAll(*damaged->Open("s", kFileRead), 65536).size(), kBig.size());
 
-  // An entry whose data lies past the end of the file reads nothing.
+  // An entry whose data lies past the end of the file cannot inflate to its
+  // size: the package is refused.
   std::string past = BuildPackage({{"a", kBig}});
   size_t head = past.size() - 2 - 16;  // the directory entry of "a"
   past[head + 4] = past[head + 5] = past[head + 6] = char(0x7f);
-  auto far = OpenPackage(Write(past, "far.kpk"), true);
-  ASSERT_TRUE(far);
-  EXPECT_EQ(ReadAll(*far->Open("a", kFileRead)), "");
+  EXPECT_FALSE(OpenPackage(Write(past, "far.kpk"), true));
 }
 
 TEST_F(PackageTest, NameFieldWithoutZeroByteIsTheWholeField) {

@@ -114,4 +114,26 @@ with Base() as base:
     checker.lines(base.result("", root=os.path.join(base.dir, "packages", "corrupt.kpk")), 1,
                   "corrupt entry")
 
+    # A main script declaring 2 GB - 1 bytes, under a 1 GB data limit: from a
+    # few compressed bytes the claim is refused when the package opens; from
+    # 2.1 MB (its short stream, then padding) the claim passes, and the script
+    # is read as far as it really inflates.
+    if not kestal.sanitized():  # its engine cannot start under a memory limit
+        script = (PRELUDE + 'function game() { check(true, "ran"); finish(); }').encode()
+        liar = [("game.kgm", b"name=Liar\nscript=main.js\n"), ("scripts/main.js", script)]
+        padded = zlib.compress(script) + bytes(2200 * 1024)
+        for name, packed, runs in [("claim.kpk", zlib.compress(script), False),
+                                   ("padded.kpk", padded, True)]:
+            path = os.path.join(base.dir, name)
+            with open(path, "wb") as f:
+                f.write(kpk.build(liar, forged={"scripts/main.js": (0x7FFFFFFF, packed)}))
+            code, out = base.run(["-package", path], timeout=60, limits={"data": 1 << 30})
+            if runs:
+                checker.check(code == 0, "%s: exit %d, %r" % (name, code, out[-300:]))
+                checker.lines(base.result("", root=os.path.join(base.dir, "packages", name)), 1,
+                              name)
+            else:
+                checker.check(code == 1 and ("Could not open package '%s'" % path) in out,
+                              "%s: exit %d, %r" % (name, code, out[-300:]))
+
 checker.exit()

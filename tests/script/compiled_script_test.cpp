@@ -2,7 +2,9 @@
 // execution, should-exit, error texts, and the stop flag that Execute keeps.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/GameEngine.h"
 #include "files/DefaultFileSystem.h"
@@ -93,9 +95,10 @@ TEST_F(CompiledScripts, ACompileErrorShowsTheSourceLine) {
 namespace kestal {
 namespace {
 
-// The periodic callback collects on its 1025th call, not its 1024th, and
-// does nothing while a native runs.
-TEST(BranchCallback, CollectsOnEvery1025thCall) {
+// The periodic callback collects on its 1025th call, not its 1024th, or on
+// the first call 205 ms after the last collection: a loop that spends its
+// time in natives sees few callbacks.
+TEST(BranchCallback, CollectsOnEvery1025thCallOrAfter205Ms) {
   GamesList games;
   GameEngine engine{DiskFileSystem(), nullptr, games, "", ""};
   ScriptHost host{engine};
@@ -111,10 +114,12 @@ TEST(BranchCallback, CollectsOnEvery1025thCall) {
   EXPECT_EQ(collections(), before + 1);
   EXPECT_EQ(host.BranchCount(), 0);
 
-  const bool enabled = host.EnterNative();
-  for (int i = 0; i < 2000; ++i) host.BranchCallback();
+  for (int i = 0; i < 10; ++i) host.BranchCallback();
+  std::this_thread::sleep_for(std::chrono::milliseconds(210));
+  EXPECT_EQ(collections(), before + 1);
+  host.BranchCallback();
+  EXPECT_EQ(collections(), before + 2);
   EXPECT_EQ(host.BranchCount(), 0);
-  host.LeaveNative(enabled);
 }
 
 }  // namespace

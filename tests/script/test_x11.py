@@ -66,7 +66,13 @@ class WindowEvents(unittest.TestCase):
         mark = "OpenRawFile('looping', true).close(); "
         cases = [("in game()", "function game() { %s while (true) {} }\n" % mark, {}),
                  ("in a loaded file", "function game() { %s RequireScript('loop.js'); }\n" % mark,
-                  {"scripts/loop.js": "while (true) {}\n"})]
+                  {"scripts/loop.js": "while (true) {}\n"}),
+                 # Nearly all the time goes to the native.
+                 ("in a drawing loop", "function game() { var c = CreateColor(1, 2, 3); %s"
+                  "while (true) Rectangle(0, 0, 10, 10, c); }\n" % mark, {}),
+                 ("in script a native runs",
+                  "function game() { %s LoadImage({toString: function () { for (;;) {} }}); }\n"
+                  % mark, {})]
         for what, main, files in cases:
             with self.subTest(what):
                 self.base.add_game("loop", main, files=files)

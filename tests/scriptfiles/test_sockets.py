@@ -77,6 +77,46 @@ function game() {
 }
 """
 
+# Against a peer that never reads: 512 writes of 64 KB, a frame each, all
+# quick (the kernel takes about 4 MB, the rest queues); the result is written
+# then, and the writes go on until the 64 MB queue stops the script.
+SILENT_GAME = COMMON + r"""
+function game() {
+  var s = OpenAddress("127.0.0.1", %(port)d);
+  check(waitFor(function() { return s.isConnected(); }, 15000), "connected");
+  var piece = CreateByteArray(65536), worst = 0;
+  for (var i = 0; i < 512; ++i) {
+    var started = GetTime();
+    s.write(piece);
+    FlipScreen();
+    worst = Math.max(worst, GetTime() - started);
+  }
+  check(worst < 1000, "slowest frame " + worst + " ms");
+  OpenLog("frames.log").write("slowest frame ms " + worst);
+  var f = OpenRawFile("result.txt", true);
+  f.write(CreateByteArrayFromString(__lines.join("\n") + "\n"));
+  f.close();
+  for (;;) { s.write(piece); FlipScreen(); }
+}
+"""
+
+# Against a slow reader: 4 MB in 64 KB writes, a frame each, then close and
+# Exit at once; every byte must still arrive, in order.
+SLOW_GAME = COMMON + r"""
+function game() {
+  var s = OpenAddress("127.0.0.1", %(port)d);
+  check(waitFor(function() { return s.isConnected(); }, 15000), "connected");
+  for (var i = 0; i < 64; ++i) {
+    var piece = CreateByteArray(65536);
+    for (var k = 0; k < 65536; ++k) piece[k] = (i * 65536 + k) * 7 %% 251;
+    s.write(piece);
+    FlipScreen();
+  }
+  s.close();
+  finish();
+}
+"""
+
 DENIED_GAME = r"""
 function game() {
   same(OpenAddress("127.0.0.1", %(port)d), null, "OpenAddress fails");
@@ -177,6 +217,51 @@ with Base() as base:
     checker.check(bytes(received) == bytes((i * 7 + 3) & 255 for i in range(size)),
                   "server received 1 MB as sent (%d bytes)" % len(received))
     checker.lines(base.result("client"), 8, "connecting game")
+
+    # A peer that accepts and never reads.
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    silent_peer = []
+    accept = threading.Thread(target=lambda: silent_peer.append(listener.accept()[0]))
+    accept.start()
+    base.add_game("silent", SILENT_GAME % {"port": listener.getsockname()[1]})
+    message = "socket.write() failed: 64 MB are already waiting to be sent"
+    out = base.run_until(["-game", "silent"], message, timeout=120)
+    checker.check(message in out, "the full queue stops the script: %r" % out[-300:])
+    checker.lines(base.result("silent"), 2, "writes to a silent peer")
+    accept.join(timeout=10)
+    for conn in silent_peer:
+        conn.close()
+    listener.close()
+
+    # A slow reader gets every byte, also those still queued at the exit.
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    listener.settimeout(30)
+    slow = bytearray()
+
+    def read_slowly():
+        conn, _ = listener.accept()
+        with conn:
+            conn.settimeout(30)
+            while True:
+                data = conn.recv(65536)
+                if not data:
+                    break
+                slow.extend(data)
+                time.sleep(0.01)
+
+    reader = threading.Thread(target=read_slowly)
+    reader.start()
+    base.add_game("slow", SLOW_GAME % {"port": listener.getsockname()[1]})
+    code, out = base.run(["-game", "slow"], timeout=120)
+    reader.join(timeout=60)
+    listener.close()
+    checker.lines(base.result("slow"), 1, "writes to a slow reader")
+    checker.check(bytes(slow) == bytes(i * 7 % 251 for i in range(64 * 65536)),
+                  "the slow reader got all 4 MB in order (%d bytes)" % len(slow))
 
     # Refused connections; the local name; socket methods after close.
     closed = free_port()
