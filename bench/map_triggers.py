@@ -2,7 +2,8 @@
 """Whole logical frames of the real map engine with four players walking one
 pixel a frame on a 256 x 256 map of 16-pixel tiles that holds n triggers and
 n zones (16 to 64 pixels square, each running once on entry) at random
-places, every one with a script: n = 10,000 against n = 100, in the same run,
+places, every one with a script: n = 10,000 (with scripts, and without) against
+n = 100, in the same run,
 with the null display driver at 240 frames a second (every frame renders).
 The figure is the main thread's CPU time (from /proc, in nanoseconds) over
 1,200 frames after the first 100, so the loop's waits do not count: at each
@@ -75,15 +76,15 @@ def wait_for(directory, prefix, proc):
     raise RuntimeError("the game ended early")
 
 
-def world(n):
+def world(n, script="++hits"):
     rng = random.Random(7)
-    triggers = [maps.trigger(rng.randrange(SPAN), rng.randrange(SPAN), 0, "++hits")
+    triggers = [maps.trigger(rng.randrange(SPAN), rng.randrange(SPAN), 0, script)
                 for _ in range(n)]
     zones = []
     for _ in range(n):
         x, y = rng.randrange(SPAN - 64), rng.randrange(SPAN - 64)
         zones.append(maps.zone(x, y, x + rng.randint(16, 64), y + rng.randint(16, 64), 0, 65535,
-                               "++hits"))
+                               script))
     layer = maps.Layer(SIZE, SIZE, [(x + y) % 4 for y in range(SIZE) for x in range(SIZE)])
     return maps.map_file([layer], entities=triggers, zones=zones)
 
@@ -107,19 +108,21 @@ def main():
                           base=(0, 0, 15, 15))
     with games.Base() as base:
         base.engine_ini("[Video]\nDriver=null.so\n")
-        for n in [100, 10000]:
-            base.add_game("n%d" % n, GAME, prelude=False,
-                          files={"maps/a.rmp": world(n), "spritesets/s.rss": sprite})
-        best = {100: None, 10000: None}
+        # The third map has the 10,000 without scripts: the difference to the
+        # second is what 20,000 compiled scripts cost the script runtime.
+        kinds = {"100": world(100), "10,000": world(10000), "10,000 without scripts": world(10000, "")}
+        for i, (name, data) in enumerate(kinds.items()):
+            base.add_game("n%d" % i, GAME, prelude=False,
+                          files={"maps/a.rmp": data, "spritesets/s.rss": sprite})
+        best = {}
         for _ in range(2):
-            for n in best:
-                t, hits = frame_time(base, "n%d" % n)
-                if best[n] is None or t < best[n][0]:
-                    best[n] = (t, hits)
-        for n, (t, hits) in best.items():
-            print("%6d triggers and zones: %.1f us of CPU a frame (%d script runs in %d frames)"
-                  % (n, 1e6 * t, hits, FRAMES))
-        print("ratio 10,000 / 100: %.2f" % (best[10000][0] / best[100][0]))
+            for i, name in enumerate(kinds):
+                t, hits = frame_time(base, "n%d" % i)
+                if name not in best or t < best[name][0]:
+                    best[name] = (t, hits)
+        for name, (t, hits) in best.items():
+            print("%-23s triggers and zones: %.1f us of CPU a frame (%d script runs in %d frames),"
+                  " %.2f x the 100" % (name, 1e6 * t, hits, FRAMES, t / best["100"][0]))
 
 
 if __name__ == "__main__":
