@@ -2,9 +2,9 @@
 """Whole logical frames of the real map engine with four players walking one
 pixel a frame on a 256 x 256 map of 16-pixel tiles that holds n triggers and
 n zones (16 to 64 pixels square, each running once on entry) at random
-places, every one with a script: n = 10,000 (with scripts, and without) against
-n = 100, in the same run,
-with the null display driver at 240 frames a second (every frame renders).
+places, every one with a script: n = 10,000 (with scripts, and without)
+against n = 100, in the same run, with the null display driver at 240
+frames a second (every frame renders).
 The figure is the main thread's CPU time (from /proc, in nanoseconds) over
 1,200 frames after the first 100, so the loop's waits do not count: at each
 end of the stretch the game drops its frame rate to 1 and writes a marker,
