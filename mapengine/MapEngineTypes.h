@@ -37,7 +37,9 @@ struct QueuedCommand {
 };
 
 // A person's commands, first in, first out. Allocates nothing until the first
-// command comes, so thousands of idle persons stay small.
+// command comes, so thousands of idle persons stay small; the commands done
+// are dropped once they are half the vector, so a queue that never runs dry
+// does not keep them.
 class CommandQueue {
  public:
   bool empty() const { return next_ == items_.size(); }
@@ -47,7 +49,12 @@ class CommandQueue {
   std::vector<QueuedCommand>::const_iterator end() const { return items_.end(); }
   QueuedCommand pop_front() {
     QueuedCommand command = std::move(items_[next_++]);
-    if (empty()) clear();
+    if (empty()) {
+      clear();
+    } else if (next_ * 2 >= items_.size()) {
+      items_.erase(items_.begin(), items_.begin() + long(next_));
+      next_ = 0;
+    }
     return command;
   }
   void clear() {

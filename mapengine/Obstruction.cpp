@@ -26,8 +26,8 @@ bool CornerInside(const Rect& a, const Rect& b) {
 }  // namespace
 
 bool Follows(const Persons& persons, const Person& q, const Person& p) {
-  for (const Person* l = persons.Find(q.leader); l; l = persons.Find(l->leader))
-    if (l == &p) return true;
+  for (PersonId l = q.leader; l; l = persons.Find(l)->leader)
+    if (l == p.id()) return true;
   return false;
 }
 
@@ -98,12 +98,12 @@ const Person* Obstruction::PersonTest(const Person& p, int64_t x, int64_t y) con
   const BaseRect& b = p.base();
   const Rect r = Placed(b, x, y, Half(b.x1, b.x2), Half(b.y1, b.y2));
   persons_.Near(p.layer(), r, near_);
-  for (PersonId id : near_) {
-    const Person* q = persons_.Find(id);
-    if (q == &p || Follows(persons_, *q, p)) continue;
+  for (const PersonGrid::Entry& near : near_) {
+    const Person* q = near.person;
+    const Rect& s = q->Standing();
+    if (q == &p || !Overlap(r, s) || Follows(persons_, *q, p)) continue;
     const auto& ignored = p.ignore_list;
     if (std::find(ignored.begin(), ignored.end(), q->name()) != ignored.end()) continue;
-    const Rect s = q->Standing();
     if (CornerInside(s, r) || CornerInside(r, s)) return q;
   }
   return nullptr;

@@ -66,7 +66,7 @@ class Obstruction {
   ShownTile shown_;
   const Persons& persons_;
   std::vector<SegmentGrid> layers_;  // layers appended later have no segments
-  mutable std::vector<PersonId> near_;
+  mutable std::vector<PersonGrid::Entry> near_;
 };
 
 // Whether q follows p, directly or through a chain of leaders.

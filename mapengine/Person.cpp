@@ -11,7 +11,7 @@ namespace kestal {
 
 const Spriteset& Person::model() const { return spriteset_->spriteset(); }
 
-Rect Person::Standing() const {
+Rect Person::StandingNow() const {
   constexpr int64_t lo = std::numeric_limits<int64_t>::min(),
                     hi = std::numeric_limits<int64_t>::max();
   const double ox = x_ - (double(base_.x1) + base_.x2) / 2;

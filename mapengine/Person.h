@@ -67,7 +67,7 @@ class Person {
   const BaseRect& base() const { return base_; }
   // The base rectangle where the person stands, as other persons meet it:
   // the base centred on the position, each side truncated toward zero.
-  Rect Standing() const;
+  const Rect& Standing() const { return standing_; }
   LoadedSpriteset* spriteset() const { return spriteset_; }
   const Spriteset& model() const;
 
@@ -126,10 +126,13 @@ class Person {
   // that name and keep_direction is set, else the spriteset's first.
   void UseSpriteset(LoadedSpriteset* spriteset, bool keep_direction);
 
+  Rect StandingNow() const;  // kept in standing_ by Persons
+
   double x_ = 0, y_ = 0;
   int layer_ = 0;
   int direction_index_ = -1;
   bool direction_found_ = false;
+  Rect standing_;
   const PersonId id_;
   LoadedSpriteset* spriteset_ = nullptr;
   PersonGrid::Place grid_place_;

@@ -14,8 +14,8 @@ int CellOf(int64_t v) { return int(std::clamp<int64_t>(v >> kCellShift, -kCellLi
 
 int64_t Count(const PersonGrid::Place& p) { return int64_t(p.x2 - p.x1 + 1) * (p.y2 - p.y1 + 1); }
 
-void Erase(std::vector<PersonId>& list, PersonId id) {
-  list.erase(std::find(list.begin(), list.end(), id));
+void Erase(std::vector<PersonGrid::Entry>& list, PersonGrid::Entry e) {
+  list.erase(std::find(list.begin(), list.end(), e));
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ PersonGrid::Place PersonGrid::Cells(int layer, const Rect& r) const {
   return p;
 }
 
-void PersonGrid::Enter(PersonId id, int layer, const Rect& r, Place& place) {
+void PersonGrid::Enter(Entry id, int layer, const Rect& r, Place& place) {
   const Place next = Cells(layer, r);
   if (place.entered && place.layer == next.layer && place.wide == next.wide &&
       (place.wide ||
@@ -45,7 +45,7 @@ void PersonGrid::Enter(PersonId id, int layer, const Rect& r, Place& place) {
     for (int x = place.x1; x <= place.x2; ++x) cells_[{layer, x, y}].push_back(id);
 }
 
-void PersonGrid::Leave(PersonId id, Place& place) {
+void PersonGrid::Leave(Entry id, Place& place) {
   if (!place.entered) return;
   place.entered = false;
   if (place.wide) {
@@ -62,7 +62,7 @@ void PersonGrid::Leave(PersonId id, Place& place) {
     }
 }
 
-void PersonGrid::Near(int layer, const Rect& r, std::vector<PersonId>& out) const {
+void PersonGrid::Near(int layer, const Rect& r, std::vector<Entry>& out) const {
   out.clear();
   const Place span = Cells(layer, r);
   if (Count(span) > kScanCells) {
@@ -79,6 +79,7 @@ void PersonGrid::Near(int layer, const Rect& r, std::vector<PersonId>& out) cons
   }
   auto wide = wide_.find(layer);
   if (wide != wide_.end()) out.insert(out.end(), wide->second.begin(), wide->second.end());
+  if (out.size() < 2) return;
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
 }

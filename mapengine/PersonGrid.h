@@ -17,9 +17,17 @@
 namespace kestal {
 
 using PersonId = uint64_t;  // 0 stands for no person
+class Person;
 
 class PersonGrid {
  public:
+  struct Entry {
+    PersonId id;  // list order
+    const Person* person;
+    bool operator<(const Entry& e) const { return id < e.id; }
+    bool operator==(const Entry& e) const { return id == e.id; }
+  };
+
   // Where one person is entered; kept by the person.
   struct Place {
     bool entered = false;
@@ -28,11 +36,11 @@ class PersonGrid {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // cells, inclusive
   };
 
-  // Enters id with rectangle r on layer, leaving its old place.
-  void Enter(PersonId id, int layer, const Rect& r, Place& place);
-  void Leave(PersonId id, Place& place);
+  // Enters the person with rectangle r on layer, leaving its old place.
+  void Enter(Entry person, int layer, const Rect& r, Place& place);
+  void Leave(Entry person, Place& place);
   // The persons near r on layer, by handle (which is list order), each once.
-  void Near(int layer, const Rect& r, std::vector<PersonId>& out) const;
+  void Near(int layer, const Rect& r, std::vector<Entry>& out) const;
 
  private:
   struct Key {
@@ -48,8 +56,8 @@ class PersonGrid {
   };
   Place Cells(int layer, const Rect& r) const;
 
-  std::unordered_map<Key, std::vector<PersonId>, KeyHash> cells_;
-  std::unordered_map<int, std::vector<PersonId>> wide_;  // by layer
+  std::unordered_map<Key, std::vector<Entry>, KeyHash> cells_;
+  std::unordered_map<int, std::vector<Entry>> wide_;  // by layer
 };
 
 }  // namespace kestal

@@ -43,7 +43,7 @@ void Persons::Remove(PersonId id) {
   Person* person = found->second;
   by_id_.erase(found);
   Unname(person);
-  grid_.Leave(id, person->grid_place_);
+  grid_.Leave({id, person}, person->grid_place_);
 
   engine_.DestroySpriteset(person->spriteset_);
   for (CompiledScript* script : person->scripts) engine_.DestroyScript(script);

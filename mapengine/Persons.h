@@ -70,7 +70,7 @@ class Persons {
 
   // The persons on layer whose standing rectangles may meet r, in list
   // order (PersonGrid::Near).
-  void Near(int layer, const Rect& r, std::vector<PersonId>& out) const {
+  void Near(int layer, const Rect& r, std::vector<PersonGrid::Entry>& out) const {
     grid_.Near(layer, r, out);
   }
 
@@ -81,10 +81,11 @@ class Persons {
     Persons& persons;
   };
   void CloseHoles();
-  void Enter(Person& person) {
-    grid_.Enter(person.id(), person.layer_, person.Standing(), person.grid_place_);
-  }
   void Unname(Person* person);  // out of the name index
+  void Enter(Person& person) {
+    person.standing_ = person.StandingNow();
+    grid_.Enter({person.id(), &person}, person.layer_, person.standing_, person.grid_place_);
+  }
 
   struct Slot {
     PersonId id;  // kept in a hole, so slots stay sorted by handle

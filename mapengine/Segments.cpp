@@ -32,6 +32,10 @@ bool SegmentHits(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Segment& 
 }
 
 bool EdgesHit(const Rect& r, const Segment& s) {
+  // Every hit lies in both bounding boxes.
+  if (std::max(s.x1, s.x2) < r.x1 || std::min(s.x1, s.x2) > r.x2 || std::max(s.y1, s.y2) < r.y1 ||
+      std::min(s.y1, s.y2) > r.y2)
+    return false;
   return SegmentHits(r.x1, r.y1, r.x2, r.y1, s) || SegmentHits(r.x2, r.y1, r.x2, r.y2, s) ||
          SegmentHits(r.x1, r.y2, r.x2, r.y2, s) || SegmentHits(r.x1, r.y1, r.x1, r.y2, s);
 }

@@ -125,11 +125,13 @@ void ksQueuePersonScript(Call& c) {
 }
 
 const NativeSpec kPersonBehaviourFunctions[] = {
-    {"IgnorePersonObstructions", Native<ksPersonSet<bool, &MapEngine::IgnorePersonObstructions>>, 2},
-    {"IsIgnoringPersonObstructions", Native<ksPersonGet<bool, &MapEngine::IsIgnoringPersonObstructions>>,
-     1},
+    {"IgnorePersonObstructions", Native<ksPersonSet<bool, &MapEngine::IgnorePersonObstructions>>,
+     2},
+    {"IsIgnoringPersonObstructions",
+     Native<ksPersonGet<bool, &MapEngine::IsIgnoringPersonObstructions>>, 1},
     {"IgnoreTileObstructions", Native<ksPersonSet<bool, &MapEngine::IgnoreTileObstructions>>, 2},
-    {"IsIgnoringTileObstructions", Native<ksPersonGet<bool, &MapEngine::IsIgnoringTileObstructions>>, 1},
+    {"IsIgnoringTileObstructions",
+     Native<ksPersonGet<bool, &MapEngine::IsIgnoringTileObstructions>>, 1},
     {"GetPersonIgnoreList", Native<ksGetPersonIgnoreList>, 1},
     {"SetPersonIgnoreList", Native<ksSetPersonIgnoreList>, 2},
     {"GetObstructingTile", Native<ksGetObstructingTile>, 3},

@@ -48,20 +48,3 @@ def assert_messages(test, cases, files):
 def use_null_driver(base):
     """The video driver that shows nothing, so timings are the engine's own."""
     base.engine_ini("[Video]\nDriver=null.so\n")
-
-
-def message_failures(base, cases, files, workers=8):
-    """Runs one game per case (script in game(), text its output must show),
-    each with files; returns a description of every case whose text did not
-    appear."""
-    import concurrent.futures
-    for i, (script, _) in enumerate(cases):
-        base.add_game("g%d" % i, "function game() {\n%s\n}\n" % script, files=files, prelude=False)
-
-    def run(i):
-        return base.run_until(["-game", "g%d" % i], cases[i][1], timeout=30)
-
-    with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-        outputs = list(pool.map(run, range(len(cases))))
-    return ["%s\n  wanted %r\n  got %r" % (cases[i][0], cases[i][1], out[-400:])
-            for i, out in enumerate(outputs) if cases[i][1] not in out]

@@ -63,6 +63,13 @@ function game() {
 }
 """
 
+# Player 0's up key named as a key engine.ini cannot name: mapped to none.
+UNMAPPED = WALK.replace("""  same(changes(), "10:99,99 northwest 11:98,98 northwest 12:97,97 northwest 13:96,96 northwest 14:95,95 northwest",
+       "up and left held for five frames: a step north-west a frame, facing north-west");
+  same(log[log.length - 1], "95,95 northwest", "up and down held together neither move nor turn");""",
+                        """  same(changes(), "10:99,100 west 11:98,100 west 12:97,100 west 13:96,100 west 14:95,100 west",
+       "an up key mapped to none is never pressed");""")
+
 TALK = COMMON + r"""
 var talks = 0;
 function setup() {
@@ -207,6 +214,10 @@ class Input(unittest.TestCase):
 
     def test_walking(self):
         self.play(WALK, THROTTLE_OFF + hold(["Up", "Left"], 10, 5) + hold(["Up", "Down"], 20, 5), 2)
+
+    def test_unmapped_key(self):
+        self.play(UNMAPPED, THROTTLE_OFF + hold(["Up", "Left"], 10, 5), 1,
+                  "[Input player 0]\nKEY_UP=KEY_ENTER\n")
 
     def test_talking(self):
         self.play(TALK, THROTTLE_OFF + hold(["Space"], 10, 30) + hold(["Space"], 45, 5) +

@@ -241,8 +241,7 @@ class Movement(unittest.TestCase):
                 "maps/m.rmp": open_map(repeating=True, scripts={0: "run()"}),
                 "maps/walled.rmp": walled,
             })
-            code, out = base.run(["-game", "walk"], timeout=60)
-            games.assert_checks(self, base.result("walk"), 36)
+            games.run_checks(self, base, "walk", 36)
 
 
 if __name__ == "__main__":

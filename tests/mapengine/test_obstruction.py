@@ -177,8 +177,7 @@ class Obstruction(unittest.TestCase):
                 "maps/m.rmp": the_map(),
                 "maps/nolayer.rmp": maps.map_file([maps.Layer(4, 4)], start=(10, 10, 7, 0)),
             })
-            code, out = base.run(["-game", "obst"], timeout=60)
-            games.assert_checks(self, base.result("obst"), 26)
+            games.run_checks(self, base, "obst", 26)
 
 
 if __name__ == "__main__":

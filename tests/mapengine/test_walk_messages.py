@@ -9,7 +9,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from mapgames import games, message_failures, standard_map  # noqa: E402
+from mapgames import assert_messages, standard_map  # noqa: E402
 import rss  # noqa: E402
 
 SPRITE = rss.version3(4, 4, [rss.solid(4, 4, (255, 0, 0, 255))], [("south", [(0, 8)])],
@@ -73,11 +73,7 @@ CASES = [failed(call, NOBODY) for call in [
 
 class WalkMessages(unittest.TestCase):
     def test_every_message_from_a_game(self):
-        with games.Base() as base:
-            files = {"maps/a.rmp": standard_map(), "spritesets/p.rss": SPRITE}
-            failures = message_failures(base, CASES, files)
-            print("%d message cases" % len(CASES))
-            self.assertEqual(failures, [], "\n".join(failures))
+        assert_messages(self, CASES, {"maps/a.rmp": standard_map(), "spritesets/p.rss": SPRITE})
 
 
 if __name__ == "__main__":
