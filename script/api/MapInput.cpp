@@ -22,23 +22,6 @@ void ksBindJoystickButton(Call& c) {
     WithMap(c, [&](MapEngine& m) { return m.BindJoystickButton(joystick, button, down, up); });
 }
 
-void ksDetachInput(Call& c) {
-  WithMap(c, [](MapEngine& m) {
-    m.DetachInput();
-    return true;
-  });
-}
-
-void ksIsInputAttached(Call& c) {
-  MapEngine* map = c.engine().GetMapEngine();
-  c.ReturnBool(map && map->IsInputAttached());
-}
-
-void ksGetInputPerson(Call& c) {
-  std::string name;
-  if (WithMap(c, [&](MapEngine& m) { return m.GetInputPerson(name); })) c.ReturnString(name);
-}
-
 void ksAttachPlayerInput(Call& c) {
   if (!c.AtLeast(2)) return;
   const std::string name = c.String(0);
@@ -52,9 +35,9 @@ const NativeSpec kMapInputFunctions[] = {
     {"BindJoystickButton", Native<ksBindJoystickButton>, 4},
     {"UnbindJoystickButton", Native<ksMapSetInt<&MapEngine::UnbindJoystickButton>>, 2},
     {"AttachInput", Native<ksMapOfText<&MapEngine::AttachInput>>, 1},
-    {"DetachInput", Native<ksDetachInput>, 0},
-    {"IsInputAttached", Native<ksIsInputAttached>, 0},
-    {"GetInputPerson", Native<ksGetInputPerson>, 0},
+    {"DetachInput", Native<ksMapDo<&MapEngine::DetachInput>>, 0},
+    {"IsInputAttached", Native<ksMapIs<&MapEngine::IsInputAttached>>, 0},
+    {"GetInputPerson", Native<ksMapText<&MapEngine::GetInputPerson>>, 0},
     {"AttachPlayerInput", Native<ksAttachPlayerInput>, 2},
     {"DetachPlayerInput", Native<ksMapOfText<&MapEngine::DetachPlayerInput>>, 1},
 };

@@ -103,11 +103,6 @@ void ksSetDefaultPersonScript(Call& c) {
   if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.SetDefaultPersonScript(which, text); });
 }
 
-void ksGetCurrentPerson(Call& c) {
-  std::string name;
-  if (WithMap(c, [&](MapEngine& m) { return m.GetCurrentPerson(name); })) c.ReturnString(name);
-}
-
 void ksQueuePersonCommand(Call& c) {
   if (!c.AtLeast(3)) return;
   const std::string name = c.String(0);
@@ -141,7 +136,7 @@ const NativeSpec kPersonBehaviourFunctions[] = {
     {"SetPersonScript", Native<ksSetPersonScript>, 3},
     {"CallPersonScript", Native<ksCallPersonScript>, 2},
     {"SetDefaultPersonScript", Native<ksSetDefaultPersonScript>, 2},
-    {"GetCurrentPerson", Native<ksGetCurrentPerson>, 0},
+    {"GetCurrentPerson", Native<ksMapText<&MapEngine::GetCurrentPerson>>, 0},
     {"QueuePersonCommand", Native<ksQueuePersonCommand>, 3},
     {"QueuePersonScript", Native<ksQueuePersonScript>, 3},
     {"ClearPersonCommands", Native<ksMapOfText<&MapEngine::ClearPersonCommands>>, 1},
