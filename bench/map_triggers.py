@@ -12,13 +12,9 @@ and the time is read while it waits. Best of two runs of each, interleaved.
 Run after a build: python3 bench/map_triggers.py [build directory]"""
 import os
 import random
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "lib"))
-if len(sys.argv) > 1:
-    os.environ["KESTAL_BUILD"] = os.path.abspath(sys.argv[1])
-    os.environ["KESTAL_BASE"] = os.path.join(os.path.abspath(sys.argv[1]), "base")
+import build_dir  # noqa: F401  (first: it sets the paths)
 import games  # noqa: E402
 import maps  # noqa: E402
 import rss  # noqa: E402
