@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Logical frames of walking persons, timed inside one engine run with the
 null display driver, each figure the best of five repeats:
-- obstruction: 100 and then 1,000 persons on a 128 x 128 map with 5,000
-  layer segments, each executing 1 to 3 queued commands a frame (immediate
-  moves and a last move, face or wait) in headings that drift, so many moves
-  end obstructed by walls or by each other;
+- obstruction: 100 and then 1,000 persons (20,000 and 2,000 frames) on a
+  128 x 128 map with 5,000 layer segments, each executing 1 to 3 queued
+  commands a frame (immediate moves and a last move, face or wait) in
+  headings that drift, so many moves end obstructed by walls or by each
+  other;
 - following: a leader walking a square (250 steps a side) with 10 and then
   100 followers, as a chain (each following the one before, distance 4) and
   as a fan (all following the leader, distance 1 to 100), on a layer
   without segments.
-Commands are queued ten frames at a time, outside the timing, which adds up
+Commands are queued a frame at a time, outside the timing, which adds up
 GetTime() around the UpdateMapEngine() calls; each figure is milliseconds per
 logical frame.
 Run after a build: python3 bench/map_persons.py [build directory]"""
@@ -30,7 +31,8 @@ function clear() { var l = GetPersonList(); for (var i = 0; i < l.length; i++) D
 // Milliseconds per frame, the best of REPEATS runs of frames frames. Each
 // run is timed in windows of WINDOW frames, before each of which queue()
 // queues that window's commands (not timed), so queues stay as short as a
-// game keeps them; the windows' milliseconds add up without bias.
+// game keeps them; the windows' whole milliseconds add up without bias, as
+// a window starts anywhere within one.
 var WINDOW = 1;
 function best(frames, queue) {
   var b = Infinity;
@@ -88,8 +90,8 @@ function party(n, chain, frames) {
   return ms;
 }
 function run() {
-  out.push("walkers 100 " + walkers(100, 4000));
-  out.push("walkers 1000 " + walkers(1000, 400));
+  out.push("walkers 100 " + walkers(100, 20000));
+  out.push("walkers 1000 " + walkers(1000, 2000));
   out.push("chain 10 " + party(10, true, 100000));
   out.push("chain 100 " + party(100, true, 20000));
   out.push("fan 10 " + party(10, false, 100000));
