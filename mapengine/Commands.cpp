@@ -18,7 +18,8 @@
 // Afterwards the animation rule runs (the person moved when its position
 // differs from the frame's start, or it animated), a person that moved takes
 // its followers one trail step along, and the input person looks for someone
-// to talk to. A follower ignores its queue: it moves through its leader.
+// to talk to, and a player counts its steps through the zones. A follower
+// ignores its queue: it moves through its leader.
 //
 // A script may destroy the person, others, or change the map: the person is
 // found again by handle after each one, and its turn ends when it is gone or
@@ -105,7 +106,8 @@ bool MapEngine::UpdatePerson(Person& person) {
   const bool moved = turn.animated || p->x() != start_x || p->y() != start_y;
   p->Animate(moved);
   if (moved) StepFollowers(*p);
-  return !turn.input || Talk(turn, p);
+  if (turn.input && !Talk(turn, p)) return false;
+  return !p || p->player < 0 || StepZones(*p, start_x, start_y);
 }
 
 Person* MapEngine::Refind(const Turn& turn) {

@@ -6,6 +6,7 @@
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
 #include "mapengine/MapRenderer.h"
+#include "mapengine/ProjectiveRenderer.h"  // CanRenderProjective
 #include "mapengine/RuntimeMap.h"
 #include "platform/Flip.h"
 #include "platform/VideoDriver.h"
@@ -37,8 +38,10 @@ bool MapEngine::MainLoop() {
 bool MapEngine::UpdateWorld(bool input) {
   map_->Animate();
   if (!UpdatePersons()) return false;
+  if (input && !CheckTriggers()) return false;
   AdvanceColorMask();
   if (!RunDelayScripts()) return false;
+  if (input && !CheckEdges()) return false;
   FollowCamera();
   return RunUpdateScript();
 }
@@ -53,11 +56,14 @@ bool MapEngine::UpdatePersons() {
   return ok;
 }
 
-bool MapEngine::Render() {
+bool MapEngine::Render(bool projective) {
   const int sw = GetScreenWidth(), sh = GetScreenHeight();
   person_renderer_.Collect(persons_, map_->NumLayers());
   for (int i = 0; i < map_->NumLayers(); ++i) {
-    DrawLayer(*map_, i, camera_, person_renderer_, sw, sh);
+    if (projective)
+      DrawLayerProjective(*map_, i, person_renderer_);
+    else
+      DrawLayer(*map_, i, camera_, person_renderer_, sw, sh);
     CompiledScript* renderer = LayerRenderer(i);
     if (!renderer || engine_.IsScriptBeingUsed(renderer)) continue;
     std::string error;
@@ -79,5 +85,11 @@ CompiledScript* MapEngine::LayerRenderer(int layer) const {
 bool MapEngine::UpdateMapEngine() { return NeedRunning("UpdateMapEngine") && UpdateWorld(false); }
 
 bool MapEngine::RenderMap() { return NeedRunning("RenderMap") && Render(); }
+
+bool MapEngine::PRenderMap() {
+  if (!NeedRunning("PRenderMap")) return false;
+  if (!CanRenderProjective()) return Fail("PRenderMap() requires different video driver.");
+  return Render(true);
+}
 
 }  // namespace kestal

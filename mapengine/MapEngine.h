@@ -21,8 +21,9 @@
 // PersonScripts.cpp (person scripts and the current person), Commands.cpp
 // (command queues and the per-frame person update), Following.cpp (leaders,
 // followers and their trails), ObstructionOps.cpp (the obstruction settings
-// and queries), InputOps.cpp (bindings, players, talk settings) and
-// PlayerInput.cpp (the input step and talk activation).
+// and queries), InputOps.cpp (bindings, players, talk settings),
+// PlayerInput.cpp (the input step and talk activation) and TriggerScripts.cpp
+// (triggers, zones and the current zone).
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,8 @@
 #include "mapengine/Obstruction.h"
 #include "mapengine/PersonRenderer.h"
 #include "mapengine/Persons.h"
+#include "mapengine/Scoped.h"
+#include "mapengine/ZonesAndTriggers.h"
 #include "platform/DriverInterface.h"
 #include "platform/audio/Playlist.h"
 #include "platform/audio/Streams.h"
@@ -70,6 +73,9 @@ class MapEngine {
   bool GetCurrentMap(std::string& name);
   bool UpdateMapEngine();
   bool RenderMap();
+  // The render with every layer's tiles drawn by the projective pass; the
+  // driver must have CanRenderProjective() (mapengine/ProjectiveRenderer.h).
+  bool PRenderMap();
   bool SetMapEngineFrameRate(int fps);
   bool GetMapEngineFrameRate(int& fps);
 
@@ -231,6 +237,14 @@ class MapEngine {
   void SetTalkDistance(int pixels) { talk_.distance = pixels; }
   int GetTalkDistance() const { return talk_.distance; }
 
+  // --- Triggers and zones (TriggerScripts.cpp) ---
+  bool IsTriggerAt(int x, int y, int layer, bool& found);
+  bool ExecuteTrigger(int x, int y, int layer);
+  bool AreZonesAt(int x, int y, int layer, bool& found);
+  bool ExecuteZones(int x, int y, int layer);
+  bool ExecuteZoneScript(int zone);
+  bool GetCurrentZone(int& zone);
+
   // --- The "map" and "tileset" script objects ---
   bool SaveMap(const std::string& path);
   bool AppendLayer(int width, int height, int tile);
@@ -269,8 +283,6 @@ class MapEngine {
   bool OnLayer(const char* function, int layer, F access);  // LayerOps.cpp
   bool NeedZone(const char* function, int zone);
   bool NeedTile(const char* function, int tile, const char* message);
-  int64_t MapWidth() const;  // pixels, unscaled tiles over the largest layer
-  int64_t MapHeight() const;
   Person* NeedPerson(const std::string& name);  // null after "Person '<name>' doesn't exist"
   // f(person) for the first person of that name, or the lookup's failure.
   template <class F>
@@ -280,22 +292,16 @@ class MapEngine {
     return person != nullptr;
   }
 
-  // The name GetCurrentPerson answers while a person's script runs; the
-  // previous one comes back when the scope ends, so nested runs see theirs.
-  class CurrentPersonScope {
-   public:
-    CurrentPersonScope(MapEngine& engine, const std::string& name)
-        : engine_(engine), saved_(std::move(engine.current_person_)) {
-      engine.current_person_ = name;
-    }
-    ~CurrentPersonScope() { engine_.current_person_ = std::move(saved_); }
-    CurrentPersonScope(const CurrentPersonScope&) = delete;
-    CurrentPersonScope& operator=(const CurrentPersonScope&) = delete;
-
-   private:
-    MapEngine& engine_;
-    std::string saved_;
+  // The name GetCurrentPerson answers and the zone GetCurrentZone answers
+  // while a person's or a zone's script runs; nested runs see their own.
+  struct CurrentPersonScope : Scoped<std::string> {
+    CurrentPersonScope(MapEngine& e, const std::string& name) : Scoped(e.current_person_, name) {}
   };
+  struct CurrentZoneScope : Scoped<int> {
+    CurrentZoneScope(MapEngine& e, int zone) : Scoped(e.current_zone_, zone) {}
+  };
+  int64_t MapWidth() const;  // pixels, unscaled tiles over the largest layer
+  int64_t MapHeight() const;
 
   // MapEngine.cpp
   bool OpenMap(const std::string& name);
@@ -308,13 +314,15 @@ class MapEngine {
   bool MainLoop();
   bool UpdateWorld(bool input);
   bool ProcessInput();
-  bool Render();
+  bool Render(bool projective = false);
   CompiledScript* LayerRenderer(int layer) const;
 
   // Hooks.cpp
   void RestartIfBehind();
   bool RunScript(CompiledScript* script, std::string& error);
   bool RunSource(const std::string& text, std::string& error);
+  // RunScript for a slot that may hold no script (an empty text): success.
+  bool RunOptional(CompiledScript* script, std::string& error);
   void Destroy(CompiledScript*& script);
   bool ReplaceScript(CompiledScript*& slot, const std::string& text, const char* failure,
                      bool with_error = false);
@@ -373,6 +381,21 @@ class MapEngine {
   void DestroyEdgeScripts();
   bool RunMapScripts(int which);  // SCRIPT_ON_ENTER_MAP or SCRIPT_ON_LEAVE_MAP
   bool RunDefaultMapScript(int which);
+  bool CheckEdges();
+  bool RunEdgeScripts(int edge);  // 0 north, 1 east, 2 south, 3 west
+
+  // TriggerScripts.cpp
+  bool CompileTriggersAndZones();
+  void DestroyTriggersAndZones();
+  std::string TriggerName(const RuntimeTrigger& t) const;  // "(column, row)"
+  bool RunTrigger(int index);
+  bool RunZone(int index);
+  // The trigger step: each player runs the trigger it stepped on.
+  bool CheckTriggers();
+  bool CheckTrigger(Person& person);
+  // The zone steps of one person in the input list that moved from
+  // (start_x, start_y) in this frame.
+  bool StepZones(Person& person, double start_x, double start_y);
 
   IEngine& engine_;
   IFileSystem& fs_;
@@ -420,6 +443,11 @@ class MapEngine {
   CompiledScript* default_map_scripts_[6] = {};
   CompiledScript* default_person_scripts_[kNumPersonScripts] = {};
   CompiledScript* edge_scripts_[4] = {};  // north, east, south, west
+  std::vector<RuntimeTrigger> triggers_;
+  std::vector<RuntimeZone> zones_;
+  TriggerIndex trigger_index_;
+  ZoneIndex zone_index_;
+  int current_zone_ = -1;  // -1: no zone's script runs
   std::vector<CompiledScript*> layer_renderers_;
 };
 

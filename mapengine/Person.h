@@ -109,6 +109,8 @@ class Person {
   std::vector<PersonDataEntry> data;
   bool visible = true;
   bool being_destroyed = false;  // its OnDestroy is running
+  bool on_trigger = false;       // a player whose trigger ran, still standing on it
+  int last_trigger = -1;         // that trigger's index
   int player = -1;               // player index while attached as a player
   double speed_x = 1, speed_y = 1;
   int frame = 0;

@@ -62,6 +62,8 @@ void MapEngine::PlacePersonsAtStart() {
   persons_.ForEach([&](Person& person) {
     persons_.Place(person, model.start_x, model.start_y);
     persons_.SetLayer(person, model.start_layer);
+    person.on_trigger = false;  // its trigger was the old map's
+    person.last_trigger = -1;
     return true;
   });
 }
