@@ -165,12 +165,14 @@ void Screen::Place() {
 int Screen::MapMouse(void* screen, SDL_Event* e) {
   const Screen& s = *static_cast<const Screen*>(screen);
   const Placement& p = s.in_window_;
-  if (e->type == SDL_MOUSEMOTION) {
+  const Uint32 mine = SDL_GetWindowID(s.window_);
+  if (e->type == SDL_MOUSEMOTION && e->motion.windowID == mine) {
     e->motion.x = ToScreen(e->motion.x, p.x, p.width, s.width());
     e->motion.y = ToScreen(e->motion.y, p.y, p.height, s.height());
     e->motion.xrel = int(int64_t(e->motion.xrel) * s.width() / p.width);
     e->motion.yrel = int(int64_t(e->motion.yrel) * s.height() / p.height);
-  } else if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) {
+  } else if ((e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) &&
+             e->button.windowID == mine) {
     e->button.x = ToScreen(e->button.x, p.x, p.width, s.width());
     e->button.y = ToScreen(e->button.y, p.y, p.height, s.height());
   }
