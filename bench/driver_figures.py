@@ -4,10 +4,12 @@
 - `engine -benchmark` with standard32.so and with kestal_gl.so: each of the
   twenty counts for both, and kestal_gl's as a share of standard32's;
 - frames per second of a tile frame: two layers of 20 x 15 tiles from 64
-  images and a line of text, flipped, for three seconds.
+  images and a line of text, flipped, for three seconds; shown in the X
+  window too, so that both drivers pay for presenting.
 Run after a build: python3 bench/driver_figures.py [build directory]"""
 import os
 import re
+import subprocess
 import sys
 import tempfile
 
@@ -75,7 +77,8 @@ def tile_fps(driver):
     with tempfile.TemporaryDirectory() as base:
         kestal.make_base(base, games={"tiles": kestal.game(TILES, name="tiles")},
                          engine_ini=ini(driver))
-        kestal.run_engine(base, "-game", "tiles", timeout=60)
+        subprocess.run([kestal.ENGINE, "-game", "tiles"], cwd=base, env=x11.engine_env(base),
+                       capture_output=True, timeout=60)
         with open(os.path.join(base, "games", "tiles", "other", "fps.txt")) as f:
             return float(f.read())
 
