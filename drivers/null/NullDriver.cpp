@@ -3,17 +3,14 @@
 // is ignored, presenting does nothing and grabs give transparent black. It is
 // the display for benchmarks and headless runs, where only the engine's own
 // cost and logic count, and the template for a new back end: every entry
-// point a driver must export, each with the least the engine relies on.
-#include <algorithm>
-
-#include "drivers/MemoryImage.h"
+// point a driver must export, each with the least the engine relies on. Its
+// images are in Images.cpp.
 #include "graphics/blend/PixelCanvas.h"
 #include "platform/DriverExports.h"
 
 namespace {
 
 using namespace kestal;
-using driver::NewImage;
 
 // A screen without pixels: only its size and clip rectangle.
 PixelCanvas& Screen() {
@@ -40,25 +37,6 @@ void FlipScreen() {}
 void SetClippingRectangle(int x, int y, int w, int h) { Screen().SetClip(x, y, w, h); }
 
 void GetClippingRectangle(int* x, int* y, int* w, int* h) { Screen().GetClip(x, y, w, h); }
-
-IMAGE CreateImage(int w, int h, const RGBA* pixels) { return NewImage(w, h, pixels); }
-
-IMAGE GrabImage(int, int, int w, int h) { return w > 0 && h > 0 ? NewImage(w, h) : nullptr; }
-
-void DestroyImage(IMAGE image) { delete image; }
-
-int GetImageWidth(IMAGE image) { return image ? image->width : 0; }
-int GetImageHeight(IMAGE image) { return image ? image->height : 0; }
-
-RGBA* LockImage(IMAGE image) {
-  return image && !image->pixels.empty() ? image->pixels.data() : nullptr;
-}
-
-void UnlockImage(IMAGE, int) {}
-
-void DirectGrab(int, int, int w, int h, RGBA* pixels) {
-  if (pixels && w > 0 && h > 0) std::fill_n(pixels, size_t(w) * size_t(h), kTransparentBlack);
-}
 
 // Drawing shows nothing.
 void BlitImage(IMAGE, int, int) {}

@@ -16,7 +16,8 @@ STUB_DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stub_dri
 # Every 3D call written to the file named by KESTAL_DRIVER_LOG: build_driver's
 # sources for it.
 RECORDING_DRIVER = (STUB_DRIVER,
-                    os.path.join(os.path.dirname(os.path.abspath(__file__)), "recording_driver.cc"))
+                    os.path.join(os.path.dirname(os.path.abspath(__file__)), "recording_driver.cc"),
+                    os.path.join(SOURCE, "drivers", "null", "Images.cpp"))
 # standard32.so with SDL events at chosen flips (tests/lib/input_driver.cpp).
 INPUT_DRIVER = os.path.join(BUILD, "testdrivers", "input.so")
 

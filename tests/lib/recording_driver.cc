@@ -7,8 +7,9 @@
 //   Triangle3DBlitImage <image> <a0..a2> <b0..b2> <c0..c2> <d0..d2> <e0..e2>
 // where <image> is the image's first pixel "r,g,b,a" and its size "wxh",
 // doubles printed in full.
-// The getters return what the setters stored. Images live in memory and the
-// clip rectangle is kept; the entry points not defined here come from the
+// The getters return what the setters stored. Images live in memory as in the
+// null driver (whose drivers/null/Images.cpp it is built with) and the clip
+// rectangle is kept; the entry points not defined here come from the
 // stub driver it is built with (tests/lib/stub_driver.cc) and do nothing, so
 // 2D drawing shows nothing. Tests compile the two and install them as
 // system/video/kestal_gl.so, the name held to the 3D entry points, or under
@@ -21,8 +22,6 @@
 #include "platform/DriverExports.h"
 
 namespace {
-
-using kestal::driver::NewImage;
 
 struct State {
   int clip[4] = {0, 0, 0, 0};
@@ -72,19 +71,6 @@ void SetClippingRectangle(int x, int y, int w, int h) {
 void GetClippingRectangle(int* x, int* y, int* w, int* h) {
   *x = g.clip[0], *y = g.clip[1], *w = g.clip[2], *h = g.clip[3];
 }
-
-IMAGE CreateImage(int w, int h, const RGBA* pixels) { return NewImage(w, h, pixels); }
-IMAGE GrabImage(int, int, int w, int h) { return w > 0 && h > 0 ? NewImage(w, h) : nullptr; }
-void DestroyImage(IMAGE image) { delete image; }
-int GetImageWidth(IMAGE image) { return image ? image->width : 0; }
-int GetImageHeight(IMAGE image) { return image ? image->height : 0; }
-RGBA* LockImage(IMAGE image) {
-  return image && !image->pixels.empty() ? image->pixels.data() : nullptr;
-}
-void DirectGrab(int, int, int w, int h, RGBA* pixels) {
-  for (long i = 0; pixels && i < long(w) * h; ++i) pixels[i] = kestal::kTransparentBlack;
-}
-
 
 void SwitchProjectiveMode(int mode) { Log("SwitchProjectiveMode %d", mode); }
 
