@@ -7,7 +7,7 @@
 
 #include "drivers/kestal_gl/Context.h"
 #include "drivers/kestal_gl/Driver.h"
-#include "drivers/standard32/Settings.h"
+#include "drivers/WindowSettings.h"
 #include "platform/DriverExports.h"
 
 namespace kestal::gl {
@@ -77,8 +77,8 @@ bool InitVideoDriver(void* window, int width, int height) {
     std::fprintf(stderr, "kestal_gl: the screen's window is not the one the driver attached\n");
     return false;
   }
-  const kestal::standard32::Settings settings =
-      kestal::standard32::LoadSettings(kestal::standard32::DriverDirectory() + "kestal_gl.ini");
+  const kestal::driver::Settings settings =
+      kestal::driver::LoadSettings(kestal::driver::DriverDirectory() + "kestal_gl.ini");
   d.FlushAll();
   if (!d.screen.Open(static_cast<SDL_Window*>(window), width, height, settings)) return false;
   d.batch.SetScreen(width, height);

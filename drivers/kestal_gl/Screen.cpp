@@ -37,7 +37,7 @@ int ToScreen(int v, int offset, int shown, int size) {
 
 }  // namespace
 
-bool Screen::Open(SDL_Window* window, int width, int height, const standard32::Settings& settings) {
+bool Screen::Open(SDL_Window* window, int width, int height, const driver::Settings& settings) {
   Close();
   if (!window || width <= 0 || height <= 0) return false;
   GLint most = 0;

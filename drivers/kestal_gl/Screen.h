@@ -11,7 +11,7 @@
 #include <epoxy/gl.h>
 
 #include "drivers/kestal_gl/Painter.h"
-#include "drivers/standard32/Settings.h"
+#include "drivers/WindowSettings.h"
 #include "graphics/blend/PixelCanvas.h"
 
 struct SDL_Window;
@@ -26,7 +26,7 @@ struct Placement {
 
 class Screen {
  public:
-  bool Open(SDL_Window* window, int width, int height, const standard32::Settings& settings);
+  bool Open(SDL_Window* window, int width, int height, const driver::Settings& settings);
   void Close();
   bool open() const { return fbo_ != 0; }
   int width() const { return clip_.width; }
@@ -53,7 +53,7 @@ class Screen {
 
   SDL_Window* window_ = nullptr;
   PixelCanvas clip_;  // no pixels: only the size and clip rectangle
-  standard32::Settings settings_;
+  driver::Settings settings_;
   GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
   Placement in_window_, in_drawable_;
   bool fullscreen_ = false;

@@ -36,7 +36,7 @@ bool OnGpu(SDL_Renderer* renderer) {
 
 // Null when the window surface is the better way: no GPU and nearest
 // scaling, which the surface path does by itself.
-SDL_Renderer* Presenter::ChooseRenderer(const Settings& settings) {
+SDL_Renderer* Presenter::ChooseRenderer(const driver::Settings& settings) {
   const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (settings.filter) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -52,7 +52,7 @@ SDL_Renderer* Presenter::ChooseRenderer(const Settings& settings) {
   return nullptr;
 }
 
-bool Presenter::Open(SDL_Window* window, int width, int height, const Settings& settings) {
+bool Presenter::Open(SDL_Window* window, int width, int height, const driver::Settings& settings) {
   Close();
   if (!window || width <= 0 || height <= 0) return false;
   window_ = window;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "drivers/standard32/RendererOutput.h"
-#include "drivers/standard32/Settings.h"
+#include "drivers/WindowSettings.h"
 #include "drivers/standard32/SurfaceOutput.h"
 #include "graphics/Color.h"
 
@@ -17,14 +17,14 @@ namespace kestal::standard32 {
 
 class Presenter {
  public:
-  bool Open(SDL_Window* window, int width, int height, const Settings& settings);
+  bool Open(SDL_Window* window, int width, int height, const driver::Settings& settings);
   void Close();
   void Present(const RGBA* pixels);
   bool ToggleFullScreen();
   bool open() const { return renderer_.open() || surface_.open(); }
 
  private:
-  SDL_Renderer* ChooseRenderer(const Settings& settings);
+  SDL_Renderer* ChooseRenderer(const driver::Settings& settings);
 
   SDL_Window* window_ = nullptr;
   RendererOutput renderer_;

@@ -8,7 +8,7 @@
 
 #include "drivers/MemoryImage.h"
 #include "drivers/standard32/Presenter.h"
-#include "drivers/standard32/Settings.h"
+#include "drivers/WindowSettings.h"
 #include "graphics/blend/PixelCanvas.h"
 #include "platform/DriverExports.h"
 
@@ -56,8 +56,8 @@ extern "C" {
 bool InitVideoDriver(void* window, int width, int height) {
   Screen& s = TheScreen();
   if (width <= 0 || height <= 0 || long(width) * height > kMaxImagePixels) return false;
-  const standard32::Settings settings =
-      standard32::LoadSettings(standard32::DriverDirectory() + "standard32.ini");
+  const driver::Settings settings =
+      driver::LoadSettings(driver::DriverDirectory() + "standard32.ini");
   try {
     s.back.assign(size_t(width) * size_t(height), kOpaqueBlack);
   } catch (const std::bad_alloc&) {

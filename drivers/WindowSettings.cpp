@@ -1,4 +1,4 @@
-#include "drivers/standard32/Settings.h"
+#include "drivers/WindowSettings.h"
 
 #include <dlfcn.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace kestal::standard32 {
+namespace kestal::driver {
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -80,4 +80,4 @@ const std::string g_directory = ResolveDriverDirectory();
 
 std::string DriverDirectory() { return g_directory; }
 
-}  // namespace kestal::standard32
+}  // namespace kestal::driver

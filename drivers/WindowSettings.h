@@ -1,9 +1,10 @@
-// The driver's own settings, read from standard32.ini next to the driver.
+// The window settings of the drivers that show the screen in a window
+// (standard32.ini, kestal_gl.ini), read from the ini file beside the driver.
 #pragma once
 
 #include <string>
 
-namespace kestal::standard32 {
+namespace kestal::driver {
 
 struct Settings {
   int scale = 2;           // window pixels per screen pixel, 1..8
@@ -19,4 +20,4 @@ Settings LoadSettings(const std::string& path);
 // The directory holding this driver's shared library, ending in '/'.
 std::string DriverDirectory();
 
-}  // namespace kestal::standard32
+}  // namespace kestal::driver
