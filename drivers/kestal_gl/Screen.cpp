@@ -7,36 +7,6 @@
 #include <cstdio>
 
 namespace kestal::gl {
-namespace {
-
-// The largest whole multiple of the screen that fits the area, centred; an
-// area smaller than the screen gets the screen shrunk to fit.
-Placement Fit(int sw, int sh, int aw, int ah) {
-  Placement p;
-  const int k = std::min(aw / sw, ah / sh);
-  if (k >= 1) {
-    p.width = sw * k;
-    p.height = sh * k;
-  } else if (int64_t(aw) * sh <= int64_t(ah) * sw) {
-    p.width = aw;
-    p.height = std::max(1, int(int64_t(sh) * aw / sw));
-  } else {
-    p.height = ah;
-    p.width = std::max(1, int(int64_t(sw) * ah / sh));
-  }
-  p.x = (aw - p.width) / 2;
-  p.y = (ah - p.height) / 2;
-  return p;
-}
-
-// A window coordinate to a screen coordinate along one axis.
-int ToScreen(int v, int offset, int shown, int size) {
-  const int64_t d = int64_t(v - offset) * size;
-  return int(d >= 0 ? d / shown : (d - shown + 1) / shown);
-}
-
-}  // namespace
-
 bool Screen::Open(SDL_Window* window, int width, int height, const driver::Settings& settings) {
   Close();
   if (!window || width <= 0 || height <= 0) return false;
@@ -70,19 +40,16 @@ bool Screen::Open(SDL_Window* window, int width, int height, const driver::Setti
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  SDL_SetWindowSize(window, width * settings.scale, height * settings.scale);
-  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  fullscreen_ =
-      settings.fullscreen && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  fullscreen_ = driver::SizeWindow(window, width, height, settings);
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
   SDL_ShowWindow(window);
+  mouse_.Start(window, width, height);
   Place();
-  SDL_AddEventWatch(&Screen::MapMouse, this);
   return true;
 }
 
 void Screen::Close() {
-  if (window_) SDL_DelEventWatch(&Screen::MapMouse, this);
+  mouse_.Stop();
   if (window_ && fullscreen_) SDL_SetWindowFullscreen(window_, 0);
   if (fbo_) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -127,7 +94,7 @@ void Screen::CopyTo(const Texture& image, int x, int y) const {
 void Screen::Present() {
   if (!fbo_) return;
   Place();
-  const Placement& p = in_drawable_;
+  const driver::Placement& p = in_drawable_;
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -141,15 +108,11 @@ void Screen::Present() {
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-// A display that refuses the switch keeps the current mode; the screen stays
-// usable, so that is not a failure that should end the game.
+// A refused switch leaves the screen usable, so it is not a failure that
+// should end the game.
 bool Screen::ToggleFullScreen() {
   if (!window_) return true;
-  const Uint32 flags = fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (SDL_SetWindowFullscreen(window_, flags) == 0)
-    fullscreen_ = !fullscreen_;
-  else
-    std::printf("kestal_gl: full screen switch refused: %s\n", SDL_GetError());
+  fullscreen_ = driver::SwitchFullScreen(window_, fullscreen_, "kestal_gl");
   Place();
   return true;
 }
@@ -158,25 +121,8 @@ void Screen::Place() {
   int ww = 0, wh = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
-  in_window_ = Fit(width(), height(), std::max(ww, 1), std::max(wh, 1));
-  in_drawable_ = Fit(width(), height(), std::max(dw, 1), std::max(dh, 1));
-}
-
-int Screen::MapMouse(void* screen, SDL_Event* e) {
-  const Screen& s = *static_cast<const Screen*>(screen);
-  const Placement& p = s.in_window_;
-  const Uint32 mine = SDL_GetWindowID(s.window_);
-  if (e->type == SDL_MOUSEMOTION && e->motion.windowID == mine) {
-    e->motion.x = ToScreen(e->motion.x, p.x, p.width, s.width());
-    e->motion.y = ToScreen(e->motion.y, p.y, p.height, s.height());
-    e->motion.xrel = int(int64_t(e->motion.xrel) * s.width() / p.width);
-    e->motion.yrel = int(int64_t(e->motion.yrel) * s.height() / p.height);
-  } else if ((e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) &&
-             e->button.windowID == mine) {
-    e->button.x = ToScreen(e->button.x, p.x, p.width, s.width());
-    e->button.y = ToScreen(e->button.y, p.y, p.height, s.height());
-  }
-  return 1;
+  mouse_.Place(driver::Fit(width(), height(), std::max(ww, 1), std::max(wh, 1)));
+  in_drawable_ = driver::Fit(width(), height(), std::max(dw, 1), std::max(dh, 1));
 }
 
 }  // namespace kestal::gl

@@ -4,25 +4,19 @@
 // kestal_gl.ini says (Scale, Fullscreen, Filter, VSync, the keys of
 // standard32.ini). Screen row y is the frame buffer's row y, so reads give
 // the engine's top-down rows as they are and only showing turns them over.
-// Mouse events reach the engine in screen pixels: an event watch maps them
-// from the window's.
+// Mouse events reach the engine in screen pixels.
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include "drivers/kestal_gl/Painter.h"
+#include "drivers/ScreenWindow.h"
 #include "drivers/WindowSettings.h"
 #include "graphics/blend/PixelCanvas.h"
 
 struct SDL_Window;
-union SDL_Event;
 
 namespace kestal::gl {
-
-// Where the screen shows in the window, in window pixels or drawable pixels.
-struct Placement {
-  int x = 0, y = 0, width = 1, height = 1;
-};
 
 class Screen {
  public:
@@ -49,13 +43,13 @@ class Screen {
 
  private:
   void Place();
-  static int MapMouse(void* screen, SDL_Event* event);
 
   SDL_Window* window_ = nullptr;
   PixelCanvas clip_;  // no pixels: only the size and clip rectangle
   driver::Settings settings_;
   GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
-  Placement in_window_, in_drawable_;
+  driver::Placement in_drawable_;  // in drawable pixels, which may outnumber the window's
+  driver::MouseMapping mouse_;
   bool fullscreen_ = false;
 };
 

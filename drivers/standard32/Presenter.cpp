@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include "drivers/ScreenWindow.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -56,10 +58,7 @@ bool Presenter::Open(SDL_Window* window, int width, int height, const driver::Se
   Close();
   if (!window || width <= 0 || height <= 0) return false;
   window_ = window;
-  SDL_SetWindowSize(window, width * settings.scale, height * settings.scale);
-  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  fullscreen_ = settings.fullscreen &&
-                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  fullscreen_ = driver::SizeWindow(window, width, height, settings);
   SDL_Renderer* renderer = ChooseRenderer(settings);
   const bool ok = renderer ? renderer_.Open(renderer, width, height)
                            : surface_.Open(window, width, height);
@@ -87,16 +86,11 @@ void Presenter::Present(const RGBA* pixels) {
     surface_.Present(pixels);
 }
 
-// A display that refuses the switch keeps the current mode; the screen stays
-// usable, so that is not a failure that should end the game. Without a screen
-// there is nothing to switch.
+// A refused switch leaves the screen usable, so it is not a failure that
+// should end the game. Without a screen there is nothing to switch.
 bool Presenter::ToggleFullScreen() {
   if (!window_) return true;
-  const Uint32 flags = fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (SDL_SetWindowFullscreen(window_, flags) == 0)
-    fullscreen_ = !fullscreen_;
-  else
-    std::printf("standard32: full screen switch refused: %s\n", SDL_GetError());
+  fullscreen_ = driver::SwitchFullScreen(window_, fullscreen_, "standard32");
   return true;
 }
 

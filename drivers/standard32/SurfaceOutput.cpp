@@ -78,30 +78,25 @@ bool SurfaceOutput::Open(SDL_Window* window, int width, int height) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!SDL_GetWindowSurface(window)) return false;
   window_ = window;
-  window_id_ = SDL_GetWindowID(window);
   width_ = width;
   height_ = height;
+  mouse_.Start(window, width, height);
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  placement_ = Place(w, h);
-  SDL_AddEventWatch(MapMouse, this);
+  Place(w, h);
   return true;
 }
 
 void SurfaceOutput::Close() {
-  if (window_) SDL_DelEventWatch(MapMouse, this);
+  mouse_.Stop();
   window_ = nullptr;
   surface_ = nullptr;
 }
 
-SurfaceOutput::Placement SurfaceOutput::Place(int window_width, int window_height) const {
-  Placement p;
-  p.scale = std::max(1, std::min(window_width / width_, window_height / height_));
-  p.x = std::max(0, (window_width - width_ * p.scale) / 2);
-  p.y = std::max(0, (window_height - height_ * p.scale) / 2);
-  p.columns = std::min(width_, window_width / p.scale);
-  p.rows = std::min(height_, window_height / p.scale);
-  return p;
+void SurfaceOutput::Place(int window_width, int window_height) {
+  placement_ = driver::Fit(width_, height_, std::max(window_width, 1), std::max(window_height, 1));
+  scale_ = placement_.width / width_;
+  mouse_.Place(placement_);
 }
 
 void SurfaceOutput::Present(const RGBA* pixels) {
@@ -112,7 +107,7 @@ void SurfaceOutput::Present(const RGBA* pixels) {
     surface_ = surface;
     surface_width_ = surface->w;
     surface_height_ = surface->h;
-    placement_ = Place(surface->w, surface->h);
+    Place(surface->w, surface->h);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -122,39 +117,21 @@ void SurfaceOutput::Present(const RGBA* pixels) {
 }
 
 void SurfaceOutput::Draw(const RGBA* pixels, SDL_Surface* surface) const {
-  const Placement& p = placement_;
+  const driver::Placement& p = placement_;
   Packing packing;
-  if (!PackingOf(surface->format, packing)) {
-    BlitWithSdl(pixels, width_, height_, surface, {0, 0, p.columns, p.rows},
-                {p.x, p.y, p.columns * p.scale, p.rows * p.scale});
+  if (scale_ == 0 || !PackingOf(surface->format, packing)) {
+    BlitWithSdl(pixels, width_, height_, surface, {0, 0, width_, height_},
+                {p.x, p.y, p.width, p.height});
     return;
   }
-  const size_t line_bytes = size_t(p.columns) * size_t(p.scale) * 4;
+  const size_t line_bytes = size_t(p.width) * 4;
   auto* first = static_cast<uint8_t*>(surface->pixels) + size_t(p.y) * surface->pitch + p.x * 4;
-  for (int row = 0; row < p.rows; ++row) {
-    uint8_t* line = first + size_t(row) * p.scale * surface->pitch;
-    PackRow(pixels + size_t(row) * width_, p.columns, p.scale, packing,
+  for (int row = 0; row < height_; ++row) {
+    uint8_t* line = first + size_t(row) * scale_ * surface->pitch;
+    PackRow(pixels + size_t(row) * width_, width_, scale_, packing,
             reinterpret_cast<uint32_t*>(line));
-    for (int k = 1; k < p.scale; ++k) std::memcpy(line + size_t(k) * surface->pitch, line, line_bytes);
+    for (int k = 1; k < scale_; ++k) std::memcpy(line + size_t(k) * surface->pitch, line, line_bytes);
   }
-}
-
-// Window pixels to screen pixels, truncating as SDL's renderers do; the
-// window code clamps what falls outside the screen.
-int SurfaceOutput::MapMouse(void* self, SDL_Event* event) {
-  const auto* out = static_cast<const SurfaceOutput*>(self);
-  const Placement& p = out->placement_;
-  if (event->type == SDL_MOUSEMOTION && event->motion.windowID == out->window_id_) {
-    event->motion.x = (event->motion.x - p.x) / p.scale;
-    event->motion.y = (event->motion.y - p.y) / p.scale;
-    event->motion.xrel /= p.scale;
-    event->motion.yrel /= p.scale;
-  } else if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
-             event->button.windowID == out->window_id_) {
-    event->button.x = (event->button.x - p.x) / p.scale;
-    event->button.y = (event->button.y - p.y) / p.scale;
-  }
-  return 1;
 }
 
 }  // namespace kestal::standard32
