@@ -159,6 +159,28 @@ class Window(unittest.TestCase):
                     # A drag below the window stops at the last row.
                     self.assertEqual(f.read(), "50 30 50 239", driver)
 
+    def test_a_window_smaller_than_the_screen_shows_all_of_it_shrunk(self):
+        # 320 x 240 in a 160 x 120 window: each window pixel is one of the two
+        # by two screen pixels under it.
+        points = [(12, 20), (19, 29), (30, 40), (59, 69), (2, 2), (100, 100), (150, 110)]
+        for driver in ["standard32.so", "kestal_gl.so"]:
+            with kestal.TempBase() as tmp:
+                ini = "[Video]\nDriver=%s\n" % driver
+                proc, window = self.start(self.base(tmp, engine_ini=ini))
+                subprocess.run(["xdotool", "windowsize", "--sync", str(window), "160", "120"],
+                               check=True)
+                time.sleep(0.5)
+                width, height, raw = x11.window_pixels(window)
+                self.assertEqual((width, height), (160, 120), driver)
+                for x, y in points:
+                    got = raw[(y * width + x) * 4:(y * width + x) * 4 + 3]
+                    want = [expected_pixel(2 * x + dx, 2 * y + dy)[:3] for dx in (0, 1)
+                            for dy in (0, 1)]
+                    self.assertTrue(any(all(abs(a - b) <= 12 for a, b in zip(got, w))
+                                        for w in want), (driver, x, y, tuple(got)))
+                x11.key(window, "alt+F4")
+                self.assertEqual(self.finish(proc), 0)
+
     def test_closing_the_window_ends_with_exit_code_zero(self):
         with kestal.TempBase() as tmp:
             proc, window = self.start(self.base(tmp))
