@@ -1,5 +1,5 @@
-// The run of the map engine: Run, opening, closing and changing maps, the
-// map's music, and the checks every operation starts with.
+// The run of the map engine: Run, opening, closing and changing maps, and
+// the checks every operation starts with.
 #include "mapengine/MapEngine.h"
 
 #include "engine/IEngine.h"
@@ -7,7 +7,6 @@
 #include "formats/Map.h"
 #include "mapengine/RuntimeMap.h"
 #include "platform/VideoDriver.h"
-#include "platform/audio/Audio.h"
 
 namespace kestal {
 namespace {
@@ -31,7 +30,7 @@ MapEngine::MapEngine(IEngine& engine, IFileSystem& fs)
       bindings_(engine) {}
 
 MapEngine::~MapEngine() {
-  StopMusic();
+  music_.Stop();
   DestroyDelayScripts();
   DestroyEdgeScripts();
   DestroyTriggersAndZones();
@@ -64,7 +63,7 @@ bool MapEngine::Run(const std::string& map, int fps) {
   schedule_.SetRate(fps);
   running_ = true;
   last_error_.clear();
-  StopMusic();
+  music_.Stop();
   mask_ = ColorMask();
   if (!OpenMap(map) || !MainLoop()) {
     if (stop_requested_) ReleaseMap();
@@ -94,7 +93,8 @@ bool MapEngine::OpenMap(const std::string& name) {
   const unsigned opened = map_opened_;
   if (!CreateMapPersons()) return false;
   if (opened != map_opened_) return true;  // a person's script opened a map in its place
-  if (!StartMusic()) return false;
+  std::string music_error;
+  if (!music_.Start(map_->model().music_file, engine_, fs_, music_error)) return Fail(music_error);
   const Map& model = map_->model();
   camera_.x = model.start_x;
   camera_.y = model.start_y;
@@ -103,7 +103,7 @@ bool MapEngine::OpenMap(const std::string& name) {
   layer_renderers_.assign(size_t(map_->NumLayers()), nullptr);
 
   if (!RunMapScripts(SCRIPT_ON_ENTER_MAP)) {
-    StopMusic();
+    music_.Stop();
     DestroyEdgeScripts();
     current_map_.clear();
     return false;
@@ -117,8 +117,7 @@ bool MapEngine::OpenMap(const std::string& name) {
 // scripts over the map's lists sees the close as a change of map.
 void MapEngine::ReleaseMap() {
   ++map_opened_;
-  playlist_.Clear();
-  StopMusic();
+  music_.Clear();
   DestroyTriggersAndZones();
   DestroyDelayScripts();
   for (CompiledScript*& script : layer_renderers_) Destroy(script);
@@ -127,8 +126,7 @@ void MapEngine::ReleaseMap() {
 }
 
 bool MapEngine::CloseMap() {
-  playlist_.Clear();
-  StopMusic();
+  music_.Clear();
   if (!DestroyMapPersons()) return false;
   ReleaseMap();
   if (!RunMapScripts(SCRIPT_ON_LEAVE_MAP)) return false;
@@ -174,46 +172,6 @@ bool MapEngine::GetMapEngineFrameRate(int& fps) {
   if (!NeedRunning("GetMapEngineFrameRate")) return false;
   fps = schedule_.Rate();
   return true;
-}
-
-// --- Music ---
-
-bool MapEngine::StartMusic() {
-  std::string music = map_->model().music_file;
-  if (music.empty()) return true;
-  bool streaming = true;
-  const size_t m3u = music.rfind(".m3u");
-  if (m3u != std::string::npos && m3u + 4 == music.size()) {
-    if (!playlist_.Load("sounds/" + music, fs_))
-      return Fail("Could not load playlist '" + music + "'");
-    if (playlist_.GetNumFiles() == 0) return true;
-    music = playlist_.GetFile(0);
-    streaming = false;
-  } else {
-    playlist_.Clear();
-  }
-  const bool listed = !streaming;
-  if (IsMidiFileName(music))
-    background_midi_ = engine_.LoadMIDI(music);
-  else
-    background_sound_ = engine_.LoadSound(music, streaming);
-  if (background_midi_) {
-    background_midi_->SetRepeat(true);
-    background_midi_->Play();
-  } else if (background_sound_) {
-    background_sound_->SetRepeat(true);
-    background_sound_->Play();
-  } else if (!listed) {
-    return Fail("Could not load background music '" + music + "'");
-  }
-  return true;
-}
-
-void MapEngine::StopMusic() {
-  if (background_sound_) background_sound_->Stop();
-  if (background_midi_) background_midi_->Stop();
-  background_sound_.reset();
-  background_midi_.reset();
 }
 
 }  // namespace kestal

@@ -12,16 +12,16 @@
 // every failure leaves an empty last error, and Run does the clean-up that
 // needs no script and fails, so the caller unwinds as it would at top level.
 //
-// Files: MapEngine.cpp (run, open, close, change), MainLoop.cpp (the loop
-// and the per-frame steps), Hooks.cpp (update, render and delay scripts, the
-// colour mask, running scripts), MapScripts.cpp (map and default map
-// scripts), LayerOps.cpp and TileOps.cpp (layers, tiles and zone data),
-// PersonLife.cpp (creating and destroying persons, the camera's person),
-// PersonOps.cpp and PersonData.cpp (person properties and data),
-// PersonScripts.cpp (person scripts and the current person), Commands.cpp
-// (command queues and the per-frame person update), Following.cpp (leaders,
-// followers and their trails), ObstructionOps.cpp (the obstruction settings
-// and queries), InputOps.cpp (bindings, players, talk settings),
+// Files: MapEngine.cpp (run, open, close, change), MapMusic.h (the map's
+// music), MainLoop.cpp (the loop and the per-frame steps), Hooks.cpp (update,
+// render and delay scripts, the colour mask, running scripts), MapScripts.cpp
+// (map and default map scripts), LayerOps.cpp and TileOps.cpp (layers, tiles
+// and zone data), PersonLife.cpp (creating and destroying persons, the
+// camera's person), PersonOps.cpp and PersonData.cpp (person properties and
+// data), PersonScripts.cpp (person scripts and the current person),
+// Commands.cpp (command queues and the per-frame person update), Following.cpp
+// (leaders, followers and their trails), ObstructionOps.cpp (the obstruction
+// settings and queries), InputOps.cpp (bindings, players, talk settings),
 // PlayerInput.cpp (the input step and talk activation) and TriggerScripts.cpp
 // (triggers, zones and the current zone).
 #pragma once
@@ -35,14 +35,13 @@
 #include "graphics/Color.h"
 #include "mapengine/Camera.h"
 #include "mapengine/InputBinding.h"
+#include "mapengine/MapMusic.h"
 #include "mapengine/Obstruction.h"
 #include "mapengine/PersonRenderer.h"
 #include "mapengine/Persons.h"
 #include "mapengine/Scoped.h"
 #include "mapengine/ZonesAndTriggers.h"
 #include "platform/DriverInterface.h"
-#include "platform/audio/Playlist.h"
-#include "platform/audio/Streams.h"
 
 namespace kestal {
 
@@ -307,8 +306,6 @@ class MapEngine {
   bool OpenMap(const std::string& name);
   bool CloseMap();
   void ReleaseMap();  // what closing does without scripts
-  bool StartMusic();
-  void StopMusic();
 
   // MainLoop.cpp
   bool MainLoop();
@@ -430,9 +427,7 @@ class MapEngine {
   bool talk_attempted_ = false;
   bool touch_allowed_ = true;  // the input person touched nobody in the previous frame
 
-  SoundStreamPtr background_sound_;
-  MidiStreamPtr background_midi_;
-  Playlist playlist_;
+  MapMusic music_;
 
   CompiledScript* update_script_ = nullptr;
   CompiledScript* render_script_ = nullptr;
