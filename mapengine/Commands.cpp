@@ -83,7 +83,7 @@ bool MapEngine::UpdatePerson(Person& person) {
     person.Animate(false);
     return true;
   }
-  Turn turn{person.id(), map_opened_, person.id() == input_person_};
+  Turn turn{person.id(), map_opened_, person.id() == input_.person};
   const double start_x = person.x(), start_y = person.y();
   Person* p = &person;
   for (bool last = false;;) {
@@ -102,7 +102,7 @@ bool MapEngine::UpdatePerson(Person& person) {
     if (!p) return true;
     if (!command.immediate || last) break;
   }
-  if (turn.input) touch_allowed_ = !turn.touching;
+  if (turn.input) input_.touch_allowed = !turn.touching;
   const bool moved = turn.animated || p->x() != start_x || p->y() != start_y;
   p->Animate(moved);
   if (moved) StepFollowers(*p);
@@ -174,7 +174,7 @@ bool MapEngine::Obstruct(Turn& turn, Person*& p, double x, double y) {
   if (!turn.input || !q) return true;
   turn.touching = true;
   CompiledScript* touch = q->scripts[SCRIPT_ON_ACTIVATE_TOUCH];
-  if (!touch_allowed_ || !touch || engine_.IsScriptBeingUsed(touch)) return true;
+  if (!input_.touch_allowed || !touch || engine_.IsScriptBeingUsed(touch)) return true;
   if (std::find(turn.touched.begin(), turn.touched.end(), q->id()) != turn.touched.end())
     return true;  // a diagonal step blocked twice by the same person
   turn.touched.push_back(q->id());

@@ -15,7 +15,7 @@
 namespace kestal {
 
 bool MapEngine::BindKey(int key, const std::string& down, const std::string& up) {
-  bindings_.UnbindKey(key);
+  input_.bindings.UnbindKey(key);
   std::string error;
   KeyBinding binding;
   binding.down = engine_.CompileScript(down, error);
@@ -25,17 +25,18 @@ bool MapEngine::BindKey(int key, const std::string& down, const std::string& up)
     Destroy(binding.down);
     return Fail("OnKeyUp script compile failed in BindKey()\n" + error);
   }
-  bindings_.BindKey(key, binding);
+  input_.bindings.BindKey(key, binding);
   return true;
 }
 
 bool MapEngine::UnbindKey(int key) {
-  return bindings_.UnbindKey(key) || Fail("UnbindKey() called on an unbound key");
+  return input_.bindings.UnbindKey(key) || Fail("UnbindKey() called on an unbound key");
 }
 
 bool MapEngine::BindJoystickButton(int joystick, int button, const std::string& down,
                                    const std::string& up) {
-  if (JoystickBinding* old = bindings_.Joystick(joystick)) bindings_.UnbindButton(*old, button);
+  if (JoystickBinding* old = input_.bindings.Joystick(joystick))
+    input_.bindings.UnbindButton(*old, button);
   std::string error;
   KeyBinding binding;
   binding.down = engine_.CompileScript(down, error);
@@ -46,15 +47,16 @@ bool MapEngine::BindJoystickButton(int joystick, int button, const std::string& 
     Destroy(binding.down);
     return Fail("OnKeyUp script compile failed in BindJoystickButton()\n" + error);
   }
-  JoystickBinding* record = bindings_.Joystick(joystick);
-  bindings_.BindButton(record ? *record : bindings_.AddJoystick(joystick), button, binding);
+  JoystickBinding* record = input_.bindings.Joystick(joystick);
+  input_.bindings.BindButton(record ? *record : input_.bindings.AddJoystick(joystick), button,
+                             binding);
   return true;
 }
 
 bool MapEngine::UnbindJoystickButton(int joystick, int button) {
-  JoystickBinding* record = bindings_.Joystick(joystick);
+  JoystickBinding* record = input_.bindings.Joystick(joystick);
   if (!record) return Fail("UnbindJoystickButton() called on an unbound joystick");
-  return bindings_.UnbindButton(*record, button) ||
+  return input_.bindings.UnbindButton(*record, button) ||
          Fail("UnbindJoystickButton() called on an unbound button");
 }
 
@@ -63,18 +65,18 @@ bool MapEngine::AttachPlayerInput(const std::string& name, int player) {
   if (!person) return false;
   if (player < 0) return Fail("Player index must be greater than zero");
   if (player >= 4) return Fail("Player index must be less than four");
-  for (PersonId id : input_list_) {
+  for (PersonId id : input_.players) {
     Person* other = persons_.Find(id);
     if (other && other != person && other->player == player) {
       LeaveInput(*other);
       break;
     }
   }
-  if (input_person_ == person->id()) input_person_ = 0;
+  if (input_.person == person->id()) input_.person = 0;
   person->player = player;
-  if (player == 0) input_person_ = person->id();
-  if (std::find(input_list_.begin(), input_list_.end(), person->id()) == input_list_.end())
-    input_list_.push_back(person->id());
+  if (player == 0) input_.person = person->id();
+  if (std::find(input_.players.begin(), input_.players.end(), person->id()) == input_.players.end())
+    input_.players.push_back(person->id());
   const PlayerKeyMapping* keys = GetPlayerKeyMapping(player);
   person->keys = keys ? PlayerKeys{keys->up,
                                    keys->down,
@@ -91,22 +93,22 @@ bool MapEngine::DetachPlayerInput(const std::string& name) {
 }
 
 void MapEngine::DetachInput() {
-  if (Person* person = persons_.Find(input_person_)) LeaveInput(*person);
-  input_person_ = 0;
+  if (Person* person = persons_.Find(input_.person)) LeaveInput(*person);
+  input_.person = 0;
 }
 
 bool MapEngine::GetInputPerson(std::string& name) {
-  const Person* person = persons_.Find(input_person_);
+  const Person* person = persons_.Find(input_.person);
   if (!person) return Fail("Input not attached!");
   name = person->name();
   return true;
 }
 
 void MapEngine::LeaveInput(Person& person) {
-  input_list_.erase(std::remove(input_list_.begin(), input_list_.end(), person.id()),
-                    input_list_.end());
+  input_.players.erase(std::remove(input_.players.begin(), input_.players.end(), person.id()),
+                       input_.players.end());
   person.player = -1;
-  if (input_person_ == person.id()) input_person_ = 0;
+  if (input_.person == person.id()) input_.person = 0;
 }
 
 }  // namespace kestal

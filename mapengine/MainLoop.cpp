@@ -50,9 +50,9 @@ bool MapEngine::UpdateWorld(bool input) {
 // ones destroyed. Talking is allowed in the next frame when no talk attempt
 // found a person in this one.
 bool MapEngine::UpdatePersons() {
-  talk_attempted_ = false;
+  input_.talk_attempted = false;
   const bool ok = persons_.ForEach([&](Person& person) { return UpdatePerson(person); });
-  talk_allowed_ = !talk_attempted_;
+  input_.talk_allowed = !input_.talk_attempted;
   return ok;
 }
 

@@ -27,7 +27,7 @@ MapEngine::MapEngine(IEngine& engine, IFileSystem& fs)
       persons_(engine),
       obstruction_(
           map_->model(), [this](int tile) { return map_->DisplayedTile(tile); }, persons_),
-      bindings_(engine) {}
+      input_(engine) {}
 
 MapEngine::~MapEngine() {
   music_.Stop();

@@ -34,7 +34,7 @@
 #include "engine/FramePacer.h"
 #include "graphics/Color.h"
 #include "mapengine/Camera.h"
-#include "mapengine/InputBinding.h"
+#include "mapengine/InputState.h"
 #include "mapengine/MapMusic.h"
 #include "mapengine/Obstruction.h"
 #include "mapengine/PersonRenderer.h"
@@ -224,17 +224,17 @@ class MapEngine {
   bool UnbindJoystickButton(int joystick, int button);
   bool AttachInput(const std::string& name) { return AttachPlayerInput(name, 0); }
   void DetachInput();
-  bool IsInputAttached() const { return input_person_ != 0; }
+  bool IsInputAttached() const { return input_.person != 0; }
   bool GetInputPerson(std::string& name);
   bool AttachPlayerInput(const std::string& name, int player);
   bool DetachPlayerInput(const std::string& name);
   // Stored as given; a key outside 0 to 255 is never pressed.
-  void SetTalkActivationKey(int key) { talk_.key = key; }
-  int GetTalkActivationKey() const { return talk_.key; }
-  void SetTalkActivationButton(int button) { talk_.button = button; }
-  int GetTalkActivationButton() const { return talk_.button; }
-  void SetTalkDistance(int pixels) { talk_.distance = pixels; }
-  int GetTalkDistance() const { return talk_.distance; }
+  void SetTalkActivationKey(int key) { input_.talk.key = key; }
+  int GetTalkActivationKey() const { return input_.talk.key; }
+  void SetTalkActivationButton(int button) { input_.talk.button = button; }
+  int GetTalkActivationButton() const { return input_.talk.button; }
+  void SetTalkDistance(int pixels) { input_.talk.distance = pixels; }
+  int GetTalkDistance() const { return input_.talk.distance; }
 
   // --- Triggers and zones (TriggerScripts.cpp) ---
   bool IsTriggerAt(int x, int y, int layer, bool& found);
@@ -258,11 +258,6 @@ class MapEngine {
   struct ColorMask {
     RGBA current{0, 0, 0, 0}, from{0, 0, 0, 0}, to{0, 0, 0, 0};
     int total = 0, frames_left = 0;
-  };
-  struct TalkSettings {
-    int key = 58;  // KEY_SPACE
-    int button = 2;
-    int distance = 8;
   };
   // One person's update in one logical frame.
   struct Turn {
@@ -414,18 +409,7 @@ class MapEngine {
   PersonRenderer person_renderer_;
   std::string current_person_;
 
-  InputBindings bindings_;
-  // Each input step records the states the previous one read, takes its
-  // presses and releases against them, and talk reads them; movement reads
-  // the new ones. Reading the keys elsewhere (IsKeyPressed) changes neither.
-  bool key_states_[256] = {};
-  bool keys_now_[256] = {};
-  std::vector<PersonId> input_list_;  // persons attached as players, each once
-  PersonId input_person_ = 0;         // player 0
-  TalkSettings talk_;
-  bool talk_allowed_ = true;  // no talk attempt found a person in the previous frame
-  bool talk_attempted_ = false;
-  bool touch_allowed_ = true;  // the input person touched nobody in the previous frame
+  InputState input_;
 
   MapMusic music_;
 

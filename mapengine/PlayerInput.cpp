@@ -47,14 +47,14 @@ const Offset kAhead[8] = {{"north", 0, -1},    {"northeast", 1, -1}, {"east", 1,
 
 bool MapEngine::ProcessInput() {
   PumpMessages();  // as the read of the key states before the refresh does
-  std::copy(std::begin(keys_now_), std::end(keys_now_), std::begin(key_states_));
+  std::copy(std::begin(input_.keys_now), std::end(input_.keys_now), std::begin(input_.key_states));
   RefreshInput();
   int states[256];
   GetKeyStates(states);
-  for (int key = 0; key < 256; ++key) keys_now_[key] = states[key] != 0;
+  for (int key = 0; key < 256; ++key) input_.keys_now[key] = states[key] != 0;
   while (AreKeysLeft()) GetKey();
   if (!RunKeyChanges()) return false;
-  for (PersonId id : input_list_) {
+  for (PersonId id : input_.players) {
     Person* person = persons_.Find(id);
     if (person && person->commands.empty()) QueuePlayerMoves(*person);
   }
@@ -62,14 +62,14 @@ bool MapEngine::ProcessInput() {
 }
 
 bool MapEngine::Held(const bool states[256], int key) const {
-  return key >= 0 && key < 256 && states[key] && !bindings_.Key(key);
+  return key >= 0 && key < 256 && states[key] && !input_.bindings.Key(key);
 }
 
 bool MapEngine::RunKeyChanges() {
   for (int key = 0; key < 256; ++key) {
-    if (key_states_[key] == keys_now_[key]) continue;
-    const bool pressed = keys_now_[key];
-    if (const KeyBinding* binding = bindings_.Key(key)) {
+    if (input_.key_states[key] == input_.keys_now[key]) continue;
+    const bool pressed = input_.keys_now[key];
+    if (const KeyBinding* binding = input_.bindings.Key(key)) {
       const bool ok = pressed ? RunBinding(binding->down, "Key down script already running!",
                                            "Could not execute key down script\n")
                               : RunBinding(binding->up, "Key up script already running!",
@@ -98,10 +98,10 @@ bool MapEngine::RunBinding(CompiledScript* script, const char* running, const ch
 void MapEngine::QueuePlayerMoves(Person& p) {
   int dx = 0, dy = 0;
   if (p.keys.keyboard) {
-    if (Held(keys_now_, p.keys.up)) dy = -1;
-    if (Held(keys_now_, p.keys.right)) dx = 1;
-    if (Held(keys_now_, p.keys.down)) dy += 1;
-    if (Held(keys_now_, p.keys.left)) dx -= 1;
+    if (Held(input_.keys_now, p.keys.up)) dy = -1;
+    if (Held(input_.keys_now, p.keys.right)) dx = 1;
+    if (Held(input_.keys_now, p.keys.down)) dy += 1;
+    if (Held(input_.keys_now, p.keys.left)) dx -= 1;
   }
   if (p.keys.joystick && p.player >= 0 && p.player < GetNumJoysticks()) {
     dx += int(std::floor(GetJoystickX(p.player) + 0.5));
@@ -118,13 +118,13 @@ void MapEngine::QueuePlayerMoves(Person& p) {
 // The records are walked by position: a script may bind buttons of another
 // joystick, which appends a record.
 bool MapEngine::RunButtonChanges() {
-  for (size_t i = 0; i < bindings_.NumJoysticks(); ++i) {
-    const int joystick = bindings_.JoystickAt(i).joystick;
+  for (size_t i = 0; i < input_.bindings.NumJoysticks(); ++i) {
+    const int joystick = input_.bindings.JoystickAt(i).joystick;
     if (joystick < 0 || joystick >= GetNumJoysticks()) continue;
     const int buttons = GetNumJoystickButtons(joystick);
-    bindings_.JoystickAt(i).pressed.resize(size_t(buttons), false);
+    input_.bindings.JoystickAt(i).pressed.resize(size_t(buttons), false);
     for (int b = 0; b < buttons; ++b) {
-      JoystickBinding& record = bindings_.JoystickAt(i);
+      JoystickBinding& record = input_.bindings.JoystickAt(i);
       const bool pressed = IsJoystickButtonPressed(joystick, b);
       if (pressed == record.pressed[size_t(b)]) continue;
       record.pressed[size_t(b)] = pressed;
@@ -141,9 +141,9 @@ bool MapEngine::RunButtonChanges() {
 }
 
 bool MapEngine::TalkCondition() const {
-  if (Held(key_states_, talk_.key)) return true;
-  return GetNumJoysticks() > 0 && IsJoystickButtonPressed(0, talk_.button) &&
-         !bindings_.Button(0, talk_.button);
+  if (Held(input_.key_states, input_.talk.key)) return true;
+  return GetNumJoysticks() > 0 && IsJoystickButtonPressed(0, input_.talk.button) &&
+         !input_.bindings.Button(0, input_.talk.button);
 }
 
 bool MapEngine::Talk(Turn& turn, Person*& p) {
@@ -151,15 +151,15 @@ bool MapEngine::Talk(Turn& turn, Person*& p) {
   int64_t x = ToCoordinate(p->x()), y = ToCoordinate(p->y());
   for (const Offset& o : kAhead)
     if (p->direction() == o.direction) {
-      x += int64_t(o.dx) * talk_.distance;
-      y += int64_t(o.dy) * talk_.distance;
+      x += int64_t(o.dx) * input_.talk.distance;
+      y += int64_t(o.dy) * input_.talk.distance;
     }
   const Person* q = nullptr;
   obstruction_.IsObstructed(*p, x, y, &q);
   if (!q) return true;
-  talk_attempted_ = true;
+  input_.talk_attempted = true;
   CompiledScript* talk = q->scripts[SCRIPT_ON_ACTIVATE_TALK];
-  if (!talk_allowed_ || !talk || engine_.IsScriptBeingUsed(talk)) return true;
+  if (!input_.talk_allowed || !talk || engine_.IsScriptBeingUsed(talk)) return true;
   if (!RunActivation(*q, SCRIPT_ON_ACTIVATE_TALK,
                      "Error executing person activation (talk) script\nPerson:", p->description()))
     return false;

@@ -120,7 +120,7 @@ bool MapEngine::RunZone(int index) {
 // step, the players standing at the new map's start with their marks
 // cleared.
 bool MapEngine::CheckTriggers() {
-  const std::vector<PersonId> players = input_list_;
+  const std::vector<PersonId> players = input_.players;
   const unsigned opened = map_opened_;
   for (PersonId id : players) {
     Person* person = persons_.Find(id);  // a script may have removed or detached it
