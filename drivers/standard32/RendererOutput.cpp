@@ -10,6 +10,7 @@ bool RendererOutput::Open(SDL_Renderer* renderer, int width, int height) {
   Close();
   renderer_ = renderer;
   width_ = width;
+  height_ = height;
   SDL_RenderSetLogicalSize(renderer_, width, height);
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
@@ -29,8 +30,14 @@ void RendererOutput::Close() {
   renderer_ = nullptr;
 }
 
+// Whole-pixel scaling while the screen fits the window; a smaller window
+// gets the whole picture shrunk to fit, as the window surface path does.
+// The logical size maps the mouse either way.
 void RendererOutput::Present(const RGBA* pixels) {
   if (!renderer_) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_RenderSetIntegerScale(renderer_, w >= width_ && h >= height_ ? SDL_TRUE : SDL_FALSE);
   SDL_UpdateTexture(texture_, nullptr, pixels, width_ * int(sizeof(RGBA)));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

@@ -1,5 +1,6 @@
 // Presents through an SDL renderer: one streaming texture (RGBA bytes in
-// memory order) integer-scaled to the window, letterboxed in full screen.
+// memory order) integer-scaled to the window, letterboxed in full screen,
+// shrunk to fit a window smaller than the screen.
 // The renderer's logical size maps mouse events to screen pixels.
 #pragma once
 
@@ -22,7 +23,7 @@ class RendererOutput {
  private:
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  int width_ = 0;
+  int width_ = 0, height_ = 0;
 };
 
 }  // namespace kestal::standard32

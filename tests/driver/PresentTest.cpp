@@ -156,6 +156,47 @@ TEST(Present, LinearFilteringPresentsThroughARendererWithTheSameMouseMapping) {
   SDL_Quit();
 }
 
+// A window smaller than the screen shows the whole screen shrunk into it, on
+// both paths; the mouse follows the shrunk picture.
+TEST(Present, AWindowSmallerThanTheScreenShowsItAllShrunk) {
+  for (const char* ini : {"", "Filter=linear\n"}) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = NewWindow();
+    {
+      DriverCopy copy(ini);
+      Driver& drv = *copy.driver;
+      ASSERT_NE(drv.lib, nullptr) << dlerror();
+      ASSERT_TRUE(drv.InitVideoDriver(window, 320, 240));
+      SDL_SetWindowSize(window, 160, 120);
+      std::vector<RGBA> screen(320 * 240, RGBA{0, 0, 255, 255});
+      for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) screen[size_t(y) * 320 + x] = RGBA{255, 0, 0, 255};
+      drv.DirectBlit(0, 0, 320, 240, screen.data());
+      drv.FlipScreen();
+      // The red quarter fills the window's top-left quarter, the blue the rest.
+      std::vector<RGBA> shown(160 * 120);
+      if (SDL_Renderer* renderer = SDL_GetRenderer(window))
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shown.data(), 160 * 4);
+      else
+        shown = ReadWindow(window).pixels;
+      ASSERT_EQ(shown.size(), size_t(160 * 120)) << ini;
+      for (const SDL_Point p : {SDL_Point{5, 5}, SDL_Point{75, 55}, SDL_Point{85, 5},
+                                SDL_Point{5, 65}, SDL_Point{155, 115}}) {
+        const RGBA got = shown[size_t(p.y) * 160 + p.x];
+        const bool red = p.x < 80 && p.y < 60;
+        EXPECT_EQ(got.red, red ? 255 : 0) << ini << " at " << p.x << "," << p.y;
+        EXPECT_EQ(got.blue, red ? 0 : 255) << ini << " at " << p.x << "," << p.y;
+      }
+      const SDL_Point mouse = MouseMovedTo(window, 101, 61);
+      EXPECT_EQ(mouse.x, 202) << ini;
+      EXPECT_EQ(mouse.y, 122) << ini;
+      drv.CloseVideoDriver();
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+}
+
 // A copy of the driver next to its own standard32.ini reads it, whatever the
 // current directory is when the screen is set up.
 TEST(DriverSettings, ScaleComesFromTheIniBesideTheDriver) {
