@@ -105,7 +105,8 @@ void WriteReference(FILE* out) {
                "Every global function, object method and constant that a game's scripts get "
                "from the engine. The count is a function's declared argument count, its "
                "`length`; arguments in brackets may be left out. Positions and sizes are "
-               "pixels, colours are `color` objects, angles are radians. How the pieces fit "
+               "pixels, colours are `color` objects, angles are radians (the 3D camera's are its "
+               "driver's). How the pieces fit "
                "together is in the [game maker's guide](guide.md).\n\n");
   for (const GroupReference* group : kGroups)
     std::fprintf(out, "- [%s](#%s)\n", group->title, Anchor(group->title).c_str());

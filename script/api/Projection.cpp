@@ -41,9 +41,9 @@ const NativeSpec kProjectionFunctions[] = {
     {"SwitchProjectMode", Native<ksSwitchProjectMode>, 1, "mode",
      "Switches the video driver's 3D depth test on (1) or off (0); needs a 3D video driver"},
     {"Set3DCameraPosition", Native<ksSet3D<&DriverTable::Set3DCameraPositionDr>>, 3, "x, y, z",
-     "Places the 3D camera; needs a 3D video driver"},
+     "Places the 3D camera at (x, y, z); needs a 3D video driver"},
     {"Set3DCameraAngles", Native<ksSet3D<&DriverTable::Set3DCameraAnglesDr>>, 3, "x, y, z",
-     "Turns the 3D camera; needs a 3D video driver"},
+     "Sets the 3D camera's angles about x, y and z; needs a 3D video driver"},
     {"Get3DCameraX", Native<ksGet3D<&DriverTable::Get3DCameraXDr>>, 0, "",
      "Returns the 3D camera's x; needs a 3D video driver"},
     {"Get3DCameraY", Native<ksGet3D<&DriverTable::Get3DCameraYDr>>, 0, "",
@@ -68,8 +68,8 @@ bool RegisterProjectionFunctions(JSContext* cx, JS::HandleObject global) {
 
 const GroupReference kProjectionReference = {
     "The 3D extension",
-    "Entry points of a 3D video driver (kestal_gl.so); other drivers report that a different one "
-    "is needed",
+    "Entry points of a 3D video driver; kestal_gl.so has them, with positions in the game's units "
+    "and angles in degrees (README), and other drivers report that a different one is needed",
     kProjectionFunctions,
     {},
 };

@@ -209,7 +209,8 @@ class Guide(unittest.TestCase):
         self.assertEqual(indented, [], "examples belong in marked fenced blocks")
         cases = {"path", "game.kgm", "hello", "main-loop", "drawing", "font-and-window-tools",
                  "font-and-window", "map-tools", "map", "wander", "sound-tools", "sound",
-                 "saving", "package", "config", "driver-settings"}
+                 "saving", "package", "config", "driver-settings",
+                 "gl-config", "3d"}  # the last two in test_guide_x11.py
         self.assertEqual(set(EXAMPLES), cases)
 
     def test_hello(self):
