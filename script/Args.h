@@ -186,13 +186,19 @@ struct NativeSpec {
   const char* summary;
 };
 
-struct NativeTable {
-  const NativeSpec* specs = nullptr;
+// A constant array seen as its first entry and its length.
+template <class T>
+struct ConstTable {
+  const T* items = nullptr;
   unsigned size = 0;
-  constexpr NativeTable() = default;
+  constexpr ConstTable() = default;
   template <size_t N>
-  constexpr NativeTable(const NativeSpec (&table)[N]) : specs(table), size(N) {}
+  constexpr ConstTable(const T (&table)[N]) : items(table), size(N) {}
+  const T* begin() const { return items; }
+  const T* end() const { return items + size; }
 };
+
+using NativeTable = ConstTable<NativeSpec>;
 
 // Defines every entry of the table as a function property of object.
 bool DefineFunctions(JSContext* cx, JS::HandleObject object, NativeTable table);

@@ -23,9 +23,12 @@ const GroupReference* const kGroups[] = {
 std::string Anchor(const std::string& title) {
   std::string anchor;
   for (char ch : title) {
-    if (ch >= 'A' && ch <= 'Z') anchor += char(ch - 'A' + 'a');
-    else if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-') anchor += ch;
-    else if (ch == ' ') anchor += '-';
+    if (ch >= 'A' && ch <= 'Z')
+      anchor += char(ch - 'A' + 'a');
+    else if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-')
+      anchor += ch;
+    else if (ch == ' ')
+      anchor += '-';
   }
   return anchor;
 }
@@ -35,11 +38,9 @@ std::string Text(const char* text) { return text && *text ? text : "(no descript
 // A table of functions or methods; prefix is "" or "object.".
 void WriteNatives(FILE* out, const char* heading, const std::string& prefix, NativeTable table) {
   std::fprintf(out, "| %s | count | what it does |\n|---|---|---|\n", heading);
-  for (unsigned i = 0; i < table.size; ++i) {
-    const NativeSpec& s = table.specs[i];
+  for (const NativeSpec& s : table)
     std::fprintf(out, "| `%s%s(%s)` | %u | %s |\n", prefix.c_str(), s.name,
                  s.arguments ? s.arguments : "", s.count, Text(s.summary).c_str());
-  }
   std::fprintf(out, "\n");
 }
 
@@ -47,8 +48,8 @@ void WriteNatives(FILE* out, const char* heading, const std::string& prefix, Nat
 void WriteAccessors(FILE* out, NativeTable table) {
   std::fprintf(out, "| property | reading | writing |\n|---|---|---|\n");
   for (unsigned i = 0; i + 1 < table.size; i += 2)
-    std::fprintf(out, "| `%s` | %s | %s |\n", table.specs[i].name,
-                 Text(table.specs[i].summary).c_str(), Text(table.specs[i + 1].summary).c_str());
+    std::fprintf(out, "| `%s` | %s | %s |\n", table.items[i].name,
+                 Text(table.items[i].summary).c_str(), Text(table.items[i + 1].summary).c_str());
   std::fprintf(out, "\n");
 }
 
@@ -61,17 +62,18 @@ void WriteClass(FILE* out, const ClassReference& cls) {
 void WriteGroup(FILE* out, const GroupReference& group) {
   std::fprintf(out, "## %s\n\n%s.\n\n", group.title, Text(group.summary).c_str());
   WriteNatives(out, "function", "", group.functions);
-  for (unsigned i = 0; i < group.classes.size; ++i) WriteClass(out, group.classes.classes[i]);
+  for (const ClassReference& cls : group.classes) WriteClass(out, cls);
 }
 
 // Key codes have no lines of their own: four name-value pairs a row.
-void WriteCodes(FILE* out, const ConstantGroup& group) {
-  std::fprintf(out, "| constant | value | constant | value | constant | value | constant | value |\n"
-                    "|---|---|---|---|---|---|---|---|\n");
-  for (unsigned i = 0; i < group.size; i += 4) {
+void WriteCodes(FILE* out, ConstTable<ScriptConstant> codes) {
+  std::fprintf(out,
+               "| constant | value | constant | value | constant | value | constant | value |\n"
+               "|---|---|---|---|---|---|---|---|\n");
+  for (unsigned i = 0; i < codes.size; i += 4) {
     for (unsigned k = i; k < i + 4; ++k) {
-      if (k < group.size)
-        std::fprintf(out, "| `%s` | %d ", group.constants[k].name, group.constants[k].value);
+      if (k < codes.size)
+        std::fprintf(out, "| `%s` | %d ", codes.items[k].name, codes.items[k].value);
       else
         std::fprintf(out, "| | ");
     }
@@ -82,17 +84,15 @@ void WriteCodes(FILE* out, const ConstantGroup& group) {
 
 void WriteConstants(FILE* out) {
   std::fprintf(out, "## Constants\n\nRead-only integer properties of the global object.\n\n");
-  for (unsigned g = 0; g < kNumConstantGroups; ++g) {
-    const ConstantGroup& group = kConstantGroups[g];
+  for (const ConstantGroup& group : kConstantGroups) {
     std::fprintf(out, "### %s\n\n%s.\n\n", group.title, Text(group.summary).c_str());
-    if (group.size && !group.constants[0].summary) {
-      WriteCodes(out, group);
+    if (group.constants.size && !group.constants.items[0].summary) {
+      WriteCodes(out, group.constants);
       continue;
     }
     std::fprintf(out, "| constant | value | meaning |\n|---|---|---|\n");
-    for (unsigned i = 0; i < group.size; ++i)
-      std::fprintf(out, "| `%s` | %d | %s |\n", group.constants[i].name, group.constants[i].value,
-                   Text(group.constants[i].summary).c_str());
+    for (const ScriptConstant& c : group.constants)
+      std::fprintf(out, "| `%s` | %d | %s |\n", c.name, c.value, Text(c.summary).c_str());
     std::fprintf(out, "\n");
   }
 }
@@ -117,22 +117,19 @@ void WriteReference(FILE* out) {
 
 void WriteNames(NativeTable table, const std::string& prefix, unsigned step) {
   for (unsigned i = 0; i < table.size; i += step)
-    std::printf("%s%s %u\n", prefix.c_str(), table.specs[i].name, table.specs[i].count);
+    std::printf("%s%s %u\n", prefix.c_str(), table.items[i].name, table.items[i].count);
 }
 
 void WriteAllNames() {
   for (const GroupReference* group : kGroups) {
     WriteNames(group->functions, "", 1);
-    for (unsigned i = 0; i < group->classes.size; ++i) {
-      const ClassReference& cls = group->classes.classes[i];
+    for (const ClassReference& cls : group->classes) {
       WriteNames(cls.methods, std::string(cls.cls->name) + ".", 1);
       WriteNames(cls.accessors, std::string(cls.cls->name) + ".", 2);
     }
   }
-  for (unsigned g = 0; g < kNumConstantGroups; ++g)
-    for (unsigned i = 0; i < kConstantGroups[g].size; ++i)
-      std::printf("%s %d\n", kConstantGroups[g].constants[i].name,
-                  kConstantGroups[g].constants[i].value);
+  for (const ConstantGroup& group : kConstantGroups)
+    for (const ScriptConstant& c : group.constants) std::printf("%s %d\n", c.name, c.value);
 }
 
 }  // namespace

@@ -73,32 +73,23 @@ const ScriptConstant kMapScripts[] = {
 };
 #undef KESTAL_CONSTANT
 
-template <size_t N>
-constexpr ConstantGroup Group(const char* title, const char* summary,
-                              const ScriptConstant (&list)[N]) {
-  return {title, summary, list, N};
-}
-
 constexpr unsigned kConstantAttributes = JSPROP_READONLY | JSPROP_PERMANENT;
+
+const ConstantGroup kGroups[] = {
+    {"Blend modes", "The modes of a surface's `setBlendMode`", kBlendModes},
+    {"Key codes", "Keys of `IsKeyPressed`, `GetKey`, `GetKeyString` and `BindKey`; 0 is no key",
+     kKeyCodes},
+    {"Mouse buttons", "Buttons of `IsMouseButtonPressed`", kMouseButtons},
+    {"Person commands", "Commands of `QueuePersonCommand`", kPersonCommands},
+    {"Person scripts",
+     "Kinds of `SetPersonScript`, `CallPersonScript` and `SetDefaultPersonScript`", kPersonScripts},
+    {"Map scripts", "Kinds of `CallMapScript`, `SetDefaultMapScript` and `CallDefaultMapScript`",
+     kMapScripts},
+};
 
 }  // namespace
 
-const ConstantGroup kConstantGroups[] = {
-    Group("Blend modes", "The modes of a surface's `setBlendMode`", kBlendModes),
-    Group("Key codes",
-          "Keys of `IsKeyPressed`, `GetKey`, `GetKeyString` and `BindKey`; 0 is no key", kKeyCodes),
-    Group("Mouse buttons", "Buttons of `IsMouseButtonPressed`", kMouseButtons),
-    Group("Person commands", "Commands of `QueuePersonCommand`", kPersonCommands),
-    Group("Person scripts",
-          "Kinds of `SetPersonScript`, `CallPersonScript` and "
-          "`SetDefaultPersonScript`",
-          kPersonScripts),
-    Group("Map scripts",
-          "Kinds of `CallMapScript`, `SetDefaultMapScript` and "
-          "`CallDefaultMapScript`",
-          kMapScripts),
-};
-const unsigned kNumConstantGroups = std::size(kConstantGroups);
+const ConstTable<ConstantGroup> kConstantGroups = kGroups;
 
 static_assert(std::size(kBlendModes) + std::size(kKeyCodes) + std::size(kMouseButtons) +
                       std::size(kPersonCommands) + std::size(kPersonScripts) +
@@ -108,9 +99,8 @@ static_assert(std::size(kBlendModes) + std::size(kKeyCodes) + std::size(kMouseBu
 
 bool DefineConstants(JSContext* cx, JS::HandleObject global) {
   for (const ConstantGroup& group : kConstantGroups)
-    for (unsigned i = 0; i < group.size; ++i)
-      if (!JS_DefineProperty(cx, global, group.constants[i].name,
-                             int32_t(group.constants[i].value), kConstantAttributes))
+    for (const ScriptConstant& c : group.constants)
+      if (!JS_DefineProperty(cx, global, c.name, int32_t(c.value), kConstantAttributes))
         return false;
   return true;
 }

@@ -9,8 +9,6 @@
 
 #include <js/Class.h>
 
-#include <cstddef>
-
 #include "script/Args.h"
 #include "script/api/Groups.h"
 
@@ -23,13 +21,7 @@ struct ClassReference {
   NativeTable accessors;  // (getter, setter) pairs, as OwnProperties has them
 };
 
-struct ClassList {
-  const ClassReference* classes = nullptr;
-  unsigned size = 0;
-  constexpr ClassList() = default;
-  template <size_t N>
-  constexpr ClassList(const ClassReference (&list)[N]) : classes(list), size(N) {}
-};
+using ClassList = ConstTable<ClassReference>;
 
 struct GroupReference {
   const char* title;
@@ -53,12 +45,10 @@ struct ScriptConstant {
 struct ConstantGroup {
   const char* title;
   const char* summary;
-  const ScriptConstant* constants;
-  unsigned size;
+  ConstTable<ScriptConstant> constants;
 };
 
 // Every constant, in the order the host defines them.
-extern const ConstantGroup kConstantGroups[];
-extern const unsigned kNumConstantGroups;
+extern const ConstTable<ConstantGroup> kConstantGroups;
 
 }  // namespace kestal

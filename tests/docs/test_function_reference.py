@@ -52,7 +52,7 @@ function game() {
   list("log.", OpenLog("listing"));
   var bytes = CreateByteArray(1);
   ["concat", "slice"].forEach(function (m) { names.push("byte_array." + m + " " + bytes[m].length); });
-  list("socket.", OpenAddress("127.0.0.1", 9));
+  list("socket.", ListenOnPort(0));  // any free port
   SetDefaultMapScript(SCRIPT_ON_ENTER_MAP, "listMapObjects()");
   MapEngine("one.rmp", 60);
   var f = OpenRawFile("names.txt", true);

@@ -36,13 +36,11 @@ struct Entry {
 std::vector<Entry> AllEntries() {
   std::vector<Entry> all;
   auto add = [&](const std::string& prefix, NativeTable table) {
-    for (unsigned i = 0; i < table.size; ++i)
-      all.push_back({prefix + table.specs[i].name, &table.specs[i]});
+    for (const NativeSpec& spec : table) all.push_back({prefix + spec.name, &spec});
   };
   for (const GroupReference* group : kGroups) {
     add("", group->functions);
-    for (unsigned i = 0; i < group->classes.size; ++i) {
-      const ClassReference& cls = group->classes.classes[i];
+    for (const ClassReference& cls : group->classes) {
       add(std::string(cls.cls->name) + ".", cls.methods);
       add(std::string(cls.cls->name) + ".", cls.accessors);
     }
@@ -85,21 +83,18 @@ TEST(FunctionReference, EveryGroupClassAndConstantIsDescribed) {
   for (const GroupReference* group : kGroups) {
     EXPECT_EQ(Problem(group->title), "") << group->title;
     EXPECT_EQ(Problem(group->summary), "") << group->title;
-    for (unsigned i = 0; i < group->classes.size; ++i)
-      EXPECT_EQ(Problem(group->classes.classes[i].summary), "")
-          << group->classes.classes[i].cls->name;
+    for (const ClassReference& cls : group->classes)
+      EXPECT_EQ(Problem(cls.summary), "") << cls.cls->name;
   }
-  for (unsigned g = 0; g < kNumConstantGroups; ++g) {
-    const ConstantGroup& group = kConstantGroups[g];
+  for (const ConstantGroup& group : kConstantGroups) {
     EXPECT_EQ(Problem(group.summary), "") << group.title;
     // Either each constant has its own line, or none has (the key codes).
-    const bool own = group.constants[0].summary != nullptr;
-    for (unsigned i = 0; i < group.size; ++i) {
-      const char* summary = group.constants[i].summary;
+    const bool own = group.constants.items[0].summary != nullptr;
+    for (const ScriptConstant& c : group.constants) {
       if (own)
-        EXPECT_EQ(Problem(summary), "") << group.constants[i].name;
+        EXPECT_EQ(Problem(c.summary), "") << c.name;
       else
-        EXPECT_EQ(summary, nullptr) << group.constants[i].name;
+        EXPECT_EQ(c.summary, nullptr) << c.name;
     }
   }
 }
