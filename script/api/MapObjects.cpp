@@ -86,9 +86,9 @@ void ksTilesetSave(Call& c) {
 }
 
 const NativeSpec kMapMethods[] = {
-    {"save", Native<ksMapEngineSave>, 1, "filename",
+    {"save", Native<ksMapEngineSave>, 0, "filename",
      "Writes the open map, as changed, to maps/; returns whether it was written"},
-    {"appendLayer", Native<ksMapEngineLayerAppend>, 3, "width, height, tile",
+    {"appendLayer", Native<ksMapEngineLayerAppend>, 1, "width, height, tile",
      "Adds a layer of width by height tiles, every cell holding tile"},
 };
 const OwnProperties kMapProperties{kMapMethods};

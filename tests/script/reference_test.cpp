@@ -26,6 +26,8 @@ const std::map<std::string, unsigned> kOddCounts = {
     {"image.transform3DBlit", 12},  // declares 11, needs 12 coordinates
     {"font.save", 1},               // declares 0, needs the file name
     {"log.write", 1},               // declares 2, needs the text only
+    {"map.save", 1},                // declares 0, needs the file name
+    {"map.appendLayer", 3},         // declares 1, needs width, height and tile
 };
 
 struct Entry {
