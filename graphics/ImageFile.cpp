@@ -1,4 +1,5 @@
-// Image files through SDL2_image, over the engine's own files.
+// Image files through SDL2_image, over the engine's own files, and GIF
+// through the engine's own reader (graphics/GifFile.h).
 //
 // The decoder reads through an SDL_RWops that forwards to an IFile, so images
 // load the same from disk and from packages. Formats with a signature are
@@ -18,7 +19,7 @@
 
 #include "files/DefaultFileSystem.h"
 #include "files/File.h"
-#include "graphics/GifFrame.h"
+#include "graphics/GifFile.h"
 #include "graphics/ImageHeader.h"
 #include "graphics/PngChunks.h"
 #include "platform/VideoDriver.h"
@@ -97,15 +98,15 @@ bool AcceptableSize(IFile& file, const std::string& format) {
 }
 
 // What the decoder would mishandle is refused before it runs: sizes beyond an
-// Image32, PNG chunks that run past the end, GIF data that leaves its table.
-bool Decodable(IFile& file, const std::string& extension) {
-  const std::string format = DecoderFormat(file, extension);
-  return AcceptableSize(file, format) && (format != "png" || PngChunksComplete(file)) &&
-         (format != "gif" || GifFirstFrameDecodes(file));
+// Image32, PNG chunks that run past the end.
+bool Decodable(IFile& file, const std::string& format) {
+  return AcceptableSize(file, format) && (format != "png" || PngChunksComplete(file));
 }
 
 bool Decode(Image32& target, IFile& file, const std::string& type) {
-  if (!Decodable(file, type)) return false;
+  const std::string format = DecoderFormat(file, type);
+  if (format == "gif") return LoadGif(file, target);
+  if (!Decodable(file, format)) return false;
   SDL_RWops* rw = OpenAdapter(file);
   if (!rw) return false;
   SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : type.c_str());

@@ -1,11 +1,10 @@
 #include "graphics/ImageHeader.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "files/File.h"
-#include "graphics/GifFrame.h"
+#include "graphics/GifFile.h"
 
 namespace kestal {
 namespace {
@@ -40,16 +39,6 @@ bool JpegSize(const std::vector<uint8_t>& b, int64_t& w, int64_t& h) {
   return false;
 }
 
-// GIF: the decoder makes its picture the size of the first frame, whose
-// image descriptor may name more than the logical screen, so the larger of
-// each side counts; a frame with a side of 0 makes a size of 0.
-void AddGifFrameSize(IFile& file, int64_t& w, int64_t& h) {
-  int64_t frame_w, frame_h;
-  if (!GifFirstFrameSize(file, frame_w, frame_h)) return;
-  w = frame_w > 0 && frame_h > 0 ? std::max(w, frame_w) : 0;
-  h = frame_w > 0 && frame_h > 0 ? std::max(h, frame_h) : 0;
-}
-
 bool SizeFromBytes(const std::vector<uint8_t>& b, const std::string& format, int64_t& w,
                    int64_t& h) {
   const size_t n = b.size();
@@ -66,10 +55,6 @@ bool SizeFromBytes(const std::vector<uint8_t>& b, const std::string& format, int
     if (h < 0) h = -h;  // top-down bitmaps store a negative height
     return true;
   }
-  if (format == "gif" && n >= 13) {
-    w = LittleEndian16(&b[6]), h = LittleEndian16(&b[8]);
-    return true;
-  }
   if (format == "jpg" && n >= 4) return JpegSize(b, w, h);
   if (format == "pcx" && n >= 12) {  // inclusive window corners
     w = int64_t(LittleEndian16(&b[8])) - LittleEndian16(&b[4]) + 1;
@@ -83,12 +68,12 @@ bool SizeFromBytes(const std::vector<uint8_t>& b, const std::string& format, int
 
 bool DeclaredImageSize(IFile& file, const std::string& format, int64_t& width,
                        int64_t& height) {
+  if (format == "gif") return GifPictureSize(file, width, height);
   // Enough for the headers above and for JPEG's markers before the frame.
   std::vector<uint8_t> bytes(64 * 1024);
   const int got = file.Read(bytes.data(), int(bytes.size()));
   bytes.resize(got > 0 ? size_t(got) : 0);
   const bool found = SizeFromBytes(bytes, format, width, height);
-  if (found && format == "gif") AddGifFrameSize(file, width, height);
   file.Seek(0);
   return found;
 }
