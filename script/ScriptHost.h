@@ -12,10 +12,12 @@
 // only inside script code, so script that a native runs (a loaded file, an
 // argument's toString, a getter) gets it too, and a native's own code never
 // does. Every 1025th callback, or the first one 205 ms after the last
-// collection (a loop that spends its time in natives sees few callbacks),
-// pumps the window, collects garbage and pumps again (a collection of a large
-// heap takes a while), so an endless loop still closes its window within
-// about a quarter second plus the length of one collection.
+// collection ended (a loop that spends its time in natives sees few
+// callbacks), pumps the window and starts a collection of the whole heap.
+// A collection runs in slices of about 5 ms, one in each callback until it
+// ends, and the window is pumped after every slice: a collection of a large
+// heap takes a while, but an endless loop still closes its window within
+// about a quarter second.
 #pragma once
 
 #include <jsapi.h>
@@ -140,9 +142,9 @@ class ScriptHost {
   };
   const SharedFunctions* Functions(const NativeSpec* table, unsigned size);
 
-  // One periodic callback (the timer's interrupt): every 1025th, or the
-  // first 205 ms after the last collection, pumps the window around a full
-  // collection.
+  // One periodic callback (the timer's interrupt): a slice of the collection
+  // under way, or on every 1025th callback, or the first 205 ms after the
+  // last collection ended, the start of one; the window is pumped after each.
   void BranchCallback();
   int BranchCount() const { return branch_count_; }  // callbacks since the last collection
 
