@@ -11,10 +11,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "lib"))
-if len(sys.argv) > 1:
-    os.environ["KESTAL_BUILD"] = os.path.abspath(sys.argv[1])
-    os.environ["KESTAL_BASE"] = os.path.join(os.path.abspath(sys.argv[1]), "base")
+import build_dir  # noqa: F401  (first: it sets the paths)
 import games  # noqa: E402
 import kestal  # noqa: E402
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs bench_blend and bench_driver and prints each blend figure with its
-ratio to memcpy/memset and to pixman OVER measured in the same run. Each
-figure is the best of several repetitions, the one least disturbed by other
-load on the machine.
+ratio to memcpy/memset and to pixman OVER measured in the same run. The
+repetitions of all benchmarks run interleaved in random order, so figures
+and references meet the same load from the rest of the machine; each figure
+is the best of its repetitions, the one least disturbed.
 
 usage: blend_ratios.py [build directory] (default: ./build)
 """
@@ -13,13 +14,14 @@ import sys
 from collections import defaultdict
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
-REPS = "9"
+REPS = "15"
 
 
 def run(program):
     out = subprocess.run(
         [os.path.join(build, program), "--benchmark_format=json",
-         "--benchmark_repetitions=" + REPS, "--benchmark_min_time=0.2"],
+         "--benchmark_repetitions=" + REPS, "--benchmark_min_time=0.1",
+         "--benchmark_enable_random_interleaving=true"],
         check=True, capture_output=True, text=True,
         env=dict(os.environ, SDL_VIDEODRIVER="offscreen")).stdout
     runs = defaultdict(list)
@@ -65,4 +67,5 @@ print(f"{'target':8} {'operation':34} {'Mpx/s':>8} {'x memcpy/memset':>16} {'x p
 for size, name, value, ref, pix in rows:
     p = f"{value / pix:9.2f}" if pix else f"{'':9}"
     print(f"{size:8} {name:34} {value / 1e6:8.0f} {value / ref:16.2f} {p}")
-print(f"(kernel level {best}; best of {REPS} repetitions, references in the same process)")
+print(f"(kernel level {best}; best of {REPS} interleaved repetitions, references in the same "
+      "process)")

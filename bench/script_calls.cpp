@@ -1,7 +1,9 @@
 // The cost of crossing into the engine from a script: one call of a trivial
-// native (GetTime), one CreateColor (a native that makes an object), against
-// one call of an empty script function, each measured by a script loop of
-// kCalls calls inside one evaluation, so every figure is per call.
+// native (GetTime), one CreateColor (a native that makes an object), one
+// colour made and read (its properties come into being then), against one
+// call of an empty script function, each measured by a script loop of kCalls
+// calls inside one evaluation, so every figure is per call.
+// bench/script_call_ratios.py prints them as ratios.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -49,10 +51,15 @@ void BM_TrivialNative(benchmark::State& state) { RunLoop(state, "", "GetTime();"
 
 void BM_CreateColor(benchmark::State& state) { RunLoop(state, "", "CreateColor(1, 2, 3);"); }
 
+void BM_CreateColorAndReadIt(benchmark::State& state) {
+  RunLoop(state, "var sum = 0;", "sum += CreateColor(1, 2, 3).red;");
+}
+
 BENCHMARK(BM_EmptyScriptFunction)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyScriptFunctionNotInlined)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrivialNative)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateColor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateColorAndReadIt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestal

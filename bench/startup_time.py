@@ -4,17 +4,13 @@
 - `engine -game flip` whose script presents one frame and exits: start to the
   first presented frame, plus the (short) teardown.
 Run after a build: python3 bench/startup_time.py [build directory]"""
-import os
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "lib"))
-if len(sys.argv) > 1:
-    os.environ["KESTAL_BUILD"] = os.path.abspath(sys.argv[1])
-    os.environ["KESTAL_BASE"] = os.path.join(os.path.abspath(sys.argv[1]), "base")
+import build_dir  # noqa: F401  (first: it sets the paths)
 import kestal  # noqa: E402
 
 

@@ -46,3 +46,15 @@ foreach(dir ${KESTAL_TEST_DIRS})
     endif()
   endforeach()
 endforeach()
+
+# input.so, the test-only video driver that is standard32.so plus SDL events
+# pushed at chosen flips (tests/lib/input_driver.cpp). It is linked against
+# standard32.so and finds it beside itself, so tests copy it into a base
+# directory's system/video/.
+add_library(input_driver MODULE ${CMAKE_SOURCE_DIR}/tests/lib/input_driver.cpp)
+add_dependencies(input_driver standard32)
+target_include_directories(input_driver PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(input_driver PRIVATE -Wl,--no-as-needed -L${KESTAL_BASE}/system/video
+  -l:standard32.so -Wl,--as-needed PkgConfig::KDEPS ${CMAKE_DL_LIBS})
+set_target_properties(input_driver PROPERTIES PREFIX "" OUTPUT_NAME input SUFFIX ".so"
+  BUILD_RPATH "$ORIGIN" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testdrivers)

@@ -4,8 +4,8 @@
 // one frame is 1000 units, so nothing rounds at any rate and nothing wraps. A
 // frame is early while clock * rate is below the next-due value. A loop that
 // is late skips presenting frames to catch up, but never more than the
-// maximum given at construction in a row. The wait sleeps and then spins
-// (WaitUntilMs), so pacing is exact without holding a core.
+// maximum given at construction in a row. The wait is one sleep to the due
+// millisecond (WaitUntilMs), so pacing is exact without holding a core.
 //
 // The script's loop (FlipScreen after SetFrameRate) is Start and Flip: the
 // k-th flip after Start(rate, 1) is due k * 1000 / rate ms later. A flip that

@@ -22,6 +22,10 @@ bool MapEngine::RunScript(CompiledScript* script, std::string& error) {
   return ok && !stop_requested_;
 }
 
+bool MapEngine::RunOptional(CompiledScript* script, std::string& error) {
+  return script ? RunScript(script, error) : !stop_requested_;
+}
+
 bool MapEngine::RunSource(const std::string& text, std::string& error) {
   if (stop_requested_) return false;
   CompiledScript* script = engine_.CompileScript(text, error);

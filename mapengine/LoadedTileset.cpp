@@ -1,6 +1,7 @@
 #include "mapengine/LoadedTileset.h"
 
 #include "formats/Tileset.h"
+#include "graphics/Image32.h"
 #include "graphics/ImageFile.h"
 #include "platform/VideoDriver.h"
 
@@ -24,8 +25,20 @@ bool LoadedTileset::Make(const Image32& pixels, Entry& entry) {
 }
 
 void LoadedTileset::Destroy(Entry& entry) {
-  if (entry.image && Video().DestroyImage) Video().DestroyImage(entry.image);
-  entry.image = nullptr;
+  for (IMAGE* image : {&entry.image, &entry.transparent}) {
+    if (*image && Video().DestroyImage) Video().DestroyImage(*image);
+    *image = nullptr;
+  }
+}
+
+IMAGE LoadedTileset::Transparent(int index, const Image32& pixels) {
+  Entry& entry = tiles_[size_t(index)];
+  if (!entry.transparent) {
+    Image32 copy(pixels);
+    copy.setAlpha(0);
+    entry.transparent = CreateDriverImage(copy);
+  }
+  return entry.transparent;
 }
 
 bool LoadedTileset::Build(const Tileset& tileset) {

@@ -1,8 +1,10 @@
 // The drawable side of a tileset: one driver image per tile, made from the
 // tile's pixels, with two flags found once per tile so the renderer can skip
 // a tile that draws nothing (every alpha 0) and knows one that covers its
-// cell (every alpha 255). The images belong to this object and are destroyed
-// through the driver.
+// cell (every alpha 255). A copy of each tile with every alpha 0, for the
+// projective render's reflection pass, is made the first time it is asked
+// for. The images belong to this object and are destroyed through the
+// driver.
 #pragma once
 
 #include <cstddef>
@@ -34,12 +36,16 @@ class LoadedTileset {
 
   int Count() const { return int(tiles_.size()); }
   IMAGE Image(int index) const { return tiles_[size_t(index)].image; }
+  // The tile's image with every alpha 0, made from pixels (the tile's) when
+  // first asked for; null when the driver cannot make it.
+  IMAGE Transparent(int index, const Image32& pixels);
   bool IsEmpty(int index) const { return tiles_[size_t(index)].empty; }
   bool IsOpaque(int index) const { return tiles_[size_t(index)].opaque; }
 
  private:
   struct Entry {
     IMAGE image = nullptr;
+    IMAGE transparent = nullptr;
     bool empty = false;
     bool opaque = false;
   };

@@ -6,10 +6,9 @@
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
 #include "mapengine/MapRenderer.h"
+#include "mapengine/ProjectiveRenderer.h"  // CanRenderProjective
 #include "mapengine/RuntimeMap.h"
 #include "platform/Flip.h"
-#include "platform/Input.h"
-#include "platform/KeyCodes.h"
 #include "platform/VideoDriver.h"
 
 namespace kestal {
@@ -39,42 +38,32 @@ bool MapEngine::MainLoop() {
 bool MapEngine::UpdateWorld(bool input) {
   map_->Animate();
   if (!UpdatePersons()) return false;
+  if (input && !CheckTriggers()) return false;
   AdvanceColorMask();
   if (!RunDelayScripts()) return false;
+  if (input && !CheckEdges()) return false;
   FollowCamera();
   return RunUpdateScript();
 }
 
 // In list order, reaching the persons created on the way and skipping the
-// ones destroyed.
+// ones destroyed. Talking is allowed in the next frame when no talk attempt
+// found a person in this one.
 bool MapEngine::UpdatePersons() {
-  return persons_.ForEach([&](Person& person) { return UpdatePerson(person); });
+  talk_attempted_ = false;
+  const bool ok = persons_.ForEach([&](Person& person) { return UpdatePerson(person); });
+  talk_allowed_ = !talk_attempted_;
+  return ok;
 }
 
-// Presses of Escape and F1 that no binding claims: Escape ends the loop,
-// F1 switches throttling. The keys typed meanwhile never reach the game.
-bool MapEngine::ProcessInput() {
-  int before[256], after[256];
-  GetKeyStates(before);
-  RefreshInput();
-  GetKeyStates(after);
-  while (AreKeysLeft()) GetKey();
-  for (int key = 0; key < 256; ++key) {
-    if (before[key] == after[key] || !after[key]) continue;
-    if (key == KEY_ESCAPE) exit_requested_ = true;
-    if (key == KEY_F1) {
-      throttle_ = !throttle_;
-      schedule_.Restart();
-    }
-  }
-  return true;
-}
-
-bool MapEngine::Render() {
+bool MapEngine::Render(bool projective) {
   const int sw = GetScreenWidth(), sh = GetScreenHeight();
   person_renderer_.Collect(persons_, map_->NumLayers());
   for (int i = 0; i < map_->NumLayers(); ++i) {
-    DrawLayer(*map_, i, camera_, person_renderer_, sw, sh);
+    if (projective)
+      DrawLayerProjective(*map_, i, person_renderer_);
+    else
+      DrawLayer(*map_, i, camera_, person_renderer_, sw, sh);
     CompiledScript* renderer = LayerRenderer(i);
     if (!renderer || engine_.IsScriptBeingUsed(renderer)) continue;
     std::string error;
@@ -96,5 +85,11 @@ CompiledScript* MapEngine::LayerRenderer(int layer) const {
 bool MapEngine::UpdateMapEngine() { return NeedRunning("UpdateMapEngine") && UpdateWorld(false); }
 
 bool MapEngine::RenderMap() { return NeedRunning("RenderMap") && Render(); }
+
+bool MapEngine::PRenderMap() {
+  if (!NeedRunning("PRenderMap")) return false;
+  if (!CanRenderProjective()) return Fail("PRenderMap() requires different video driver.");
+  return Render(true);
+}
 
 }  // namespace kestal

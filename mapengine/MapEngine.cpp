@@ -22,12 +22,19 @@ std::string WithoutPrefix(const std::string& name) {
 }  // namespace
 
 MapEngine::MapEngine(IEngine& engine, IFileSystem& fs)
-    : engine_(engine), fs_(fs), map_(std::make_unique<RuntimeMap>()), persons_(engine) {}
+    : engine_(engine),
+      fs_(fs),
+      map_(std::make_unique<RuntimeMap>()),
+      persons_(engine),
+      obstruction_(
+          map_->model(), [this](int tile) { return map_->DisplayedTile(tile); }, persons_),
+      bindings_(engine) {}
 
 MapEngine::~MapEngine() {
   StopMusic();
   DestroyDelayScripts();
   DestroyEdgeScripts();
+  DestroyTriggersAndZones();
   for (CompiledScript*& script : layer_renderers_) Destroy(script);
   for (CompiledScript*& script : default_map_scripts_) Destroy(script);
   for (CompiledScript*& script : default_person_scripts_) Destroy(script);
@@ -79,9 +86,11 @@ bool MapEngine::OpenMap(const std::string& name) {
   }
   current_map_ = WithoutPrefix(name);
   ++map_opened_;
+  obstruction_.Index();
 
   PlacePersonsAtStart();
-  if (!CompileEdgeScripts()) return false;
+  RefillTrails();
+  if (!CompileEdgeScripts() || !CompileTriggersAndZones()) return false;
   const unsigned opened = map_opened_;
   if (!CreateMapPersons()) return false;
   if (opened != map_opened_) return true;  // a person's script opened a map in its place
@@ -103,11 +112,14 @@ bool MapEngine::OpenMap(const std::string& name) {
   return true;
 }
 
-// Closing without scripts: the music, the delay scripts, the layer renderers
-// and the edge scripts go.
+// Closing without scripts: the music, the triggers and zones, the delay
+// scripts, the layer renderers and the edge scripts go. A step that runs
+// scripts over the map's lists sees the close as a change of map.
 void MapEngine::ReleaseMap() {
+  ++map_opened_;
   playlist_.Clear();
   StopMusic();
+  DestroyTriggersAndZones();
   DestroyDelayScripts();
   for (CompiledScript*& script : layer_renderers_) Destroy(script);
   layer_renderers_.clear();

@@ -19,7 +19,11 @@
 // PersonLife.cpp (creating and destroying persons, the camera's person),
 // PersonOps.cpp and PersonData.cpp (person properties and data),
 // PersonScripts.cpp (person scripts and the current person), Commands.cpp
-// (command queues and the per-frame person update).
+// (command queues and the per-frame person update), Following.cpp (leaders,
+// followers and their trails), ObstructionOps.cpp (the obstruction settings
+// and queries), InputOps.cpp (bindings, players, talk settings),
+// PlayerInput.cpp (the input step and talk activation) and TriggerScripts.cpp
+// (triggers, zones and the current zone).
 #pragma once
 
 #include <cstdint>
@@ -30,8 +34,12 @@
 #include "engine/FramePacer.h"
 #include "graphics/Color.h"
 #include "mapengine/Camera.h"
+#include "mapengine/InputBinding.h"
+#include "mapengine/Obstruction.h"
 #include "mapengine/PersonRenderer.h"
 #include "mapengine/Persons.h"
+#include "mapengine/Scoped.h"
+#include "mapengine/ZonesAndTriggers.h"
 #include "platform/DriverInterface.h"
 #include "platform/audio/Playlist.h"
 #include "platform/audio/Streams.h"
@@ -65,6 +73,9 @@ class MapEngine {
   bool GetCurrentMap(std::string& name);
   bool UpdateMapEngine();
   bool RenderMap();
+  // The render with every layer's tiles drawn by the projective pass; the
+  // driver must have CanRenderProjective() (mapengine/ProjectiveRenderer.h).
+  bool PRenderMap();
   bool SetMapEngineFrameRate(int fps);
   bool GetMapEngineFrameRate(int& fps);
 
@@ -193,6 +204,47 @@ class MapEngine {
   bool ClearPersonCommands(const std::string& name);
   bool IsCommandQueueEmpty(const std::string& name, bool& empty);
 
+  // --- Obstruction (ObstructionOps.cpp): the map most recently opened ---
+  bool IgnorePersonObstructions(const std::string& name, bool ignore);
+  bool IsIgnoringPersonObstructions(const std::string& name, bool& ignoring);
+  bool IgnoreTileObstructions(const std::string& name, bool ignore);
+  bool IsIgnoringTileObstructions(const std::string& name, bool& ignoring);
+  bool GetPersonIgnoreList(const std::string& name, std::vector<std::string>& names);
+  bool SetPersonIgnoreList(const std::string& name, std::vector<std::string> names);
+  bool GetObstructingTile(const std::string& name, int x, int y, int& tile);
+  bool GetObstructingPerson(const std::string& name, int x, int y, std::string& obstructing);
+  bool IsPersonObstructed(const std::string& name, int x, int y, bool& obstructed);
+
+  // --- Following (Following.cpp); an empty leader ends following ---
+  bool FollowPerson(const std::string& follower, const std::string& leader, int distance);
+
+  // --- Bindings and players (InputOps.cpp) ---
+  bool BindKey(int key, const std::string& down, const std::string& up);
+  bool UnbindKey(int key);
+  bool BindJoystickButton(int joystick, int button, const std::string& down, const std::string& up);
+  bool UnbindJoystickButton(int joystick, int button);
+  bool AttachInput(const std::string& name) { return AttachPlayerInput(name, 0); }
+  void DetachInput();
+  bool IsInputAttached() const { return input_person_ != 0; }
+  bool GetInputPerson(std::string& name);
+  bool AttachPlayerInput(const std::string& name, int player);
+  bool DetachPlayerInput(const std::string& name);
+  // Stored as given; a key outside 0 to 255 is never pressed.
+  void SetTalkActivationKey(int key) { talk_.key = key; }
+  int GetTalkActivationKey() const { return talk_.key; }
+  void SetTalkActivationButton(int button) { talk_.button = button; }
+  int GetTalkActivationButton() const { return talk_.button; }
+  void SetTalkDistance(int pixels) { talk_.distance = pixels; }
+  int GetTalkDistance() const { return talk_.distance; }
+
+  // --- Triggers and zones (TriggerScripts.cpp) ---
+  bool IsTriggerAt(int x, int y, int layer, bool& found);
+  bool ExecuteTrigger(int x, int y, int layer);
+  bool AreZonesAt(int x, int y, int layer, bool& found);
+  bool ExecuteZones(int x, int y, int layer);
+  bool ExecuteZoneScript(int zone);
+  bool GetCurrentZone(int& zone);
+
   // --- The "map" and "tileset" script objects ---
   bool SaveMap(const std::string& path);
   bool AppendLayer(int width, int height, int tile);
@@ -208,6 +260,20 @@ class MapEngine {
     RGBA current{0, 0, 0, 0}, from{0, 0, 0, 0}, to{0, 0, 0, 0};
     int total = 0, frames_left = 0;
   };
+  struct TalkSettings {
+    int key = 58;  // KEY_SPACE
+    int button = 2;
+    int distance = 8;
+  };
+  // One person's update in one logical frame.
+  struct Turn {
+    PersonId id;
+    unsigned map;  // map_opened_ when it began: a script that changes the map ends it
+    bool input;    // the input person
+    bool animated = false;
+    bool touching = false;
+    std::vector<PersonId> touched;  // whose touch scripts ran in this frame
+  };
 
   // Failure with text, or with an empty text after a stop request.
   bool Fail(std::string text);
@@ -217,8 +283,6 @@ class MapEngine {
   bool OnLayer(const char* function, int layer, F access);  // LayerOps.cpp
   bool NeedZone(const char* function, int zone);
   bool NeedTile(const char* function, int tile, const char* message);
-  int64_t MapWidth() const;  // pixels, unscaled tiles over the largest layer
-  int64_t MapHeight() const;
   Person* NeedPerson(const std::string& name);  // null after "Person '<name>' doesn't exist"
   // f(person) for the first person of that name, or the lookup's failure.
   template <class F>
@@ -228,22 +292,16 @@ class MapEngine {
     return person != nullptr;
   }
 
-  // The name GetCurrentPerson answers while a person's script runs; the
-  // previous one comes back when the scope ends, so nested runs see theirs.
-  class CurrentPersonScope {
-   public:
-    CurrentPersonScope(MapEngine& engine, const std::string& name)
-        : engine_(engine), saved_(std::move(engine.current_person_)) {
-      engine.current_person_ = name;
-    }
-    ~CurrentPersonScope() { engine_.current_person_ = std::move(saved_); }
-    CurrentPersonScope(const CurrentPersonScope&) = delete;
-    CurrentPersonScope& operator=(const CurrentPersonScope&) = delete;
-
-   private:
-    MapEngine& engine_;
-    std::string saved_;
+  // The name GetCurrentPerson answers and the zone GetCurrentZone answers
+  // while a person's or a zone's script runs; nested runs see their own.
+  struct CurrentPersonScope : Scoped<std::string> {
+    CurrentPersonScope(MapEngine& e, const std::string& name) : Scoped(e.current_person_, name) {}
   };
+  struct CurrentZoneScope : Scoped<int> {
+    CurrentZoneScope(MapEngine& e, int zone) : Scoped(e.current_zone_, zone) {}
+  };
+  int64_t MapWidth() const;  // pixels, unscaled tiles over the largest layer
+  int64_t MapHeight() const;
 
   // MapEngine.cpp
   bool OpenMap(const std::string& name);
@@ -256,13 +314,15 @@ class MapEngine {
   bool MainLoop();
   bool UpdateWorld(bool input);
   bool ProcessInput();
-  bool Render();
+  bool Render(bool projective = false);
   CompiledScript* LayerRenderer(int layer) const;
 
   // Hooks.cpp
   void RestartIfBehind();
   bool RunScript(CompiledScript* script, std::string& error);
   bool RunSource(const std::string& text, std::string& error);
+  // RunScript for a slot that may hold no script (an empty text): success.
+  bool RunOptional(CompiledScript* script, std::string& error);
   void Destroy(CompiledScript*& script);
   bool ReplaceScript(CompiledScript*& slot, const std::string& text, const char* failure,
                      bool with_error = false);
@@ -280,7 +340,7 @@ class MapEngine {
   bool RunDefaultOnCreate(PersonId id, const std::string& description);
   bool DestroyNow(Person& person);  // steps shared by DestroyPerson and CloseMap
   bool DestroyMapPersons();
-  // Drops every link to the person: camera and followers.
+  // Drops every link to the person: camera, input and followers.
   void Unlink(Person& person);
   void RemovePerson(PersonId id);  // unlinks and removes without scripts
   void FollowCamera();
@@ -288,15 +348,54 @@ class MapEngine {
   // MainLoop.cpp
   bool UpdatePersons();
 
-  // Commands.cpp
+  // Commands.cpp. A step that runs a script finds its person again after it
+  // (Refind); p becomes null when the person's turn ends there.
   bool UpdatePerson(Person& person);
-  bool RunCommand(Person& person, const QueuedCommand& command, bool& animated);
+  bool Generate(Turn& turn, Person*& p, bool& last_pass);
+  bool RunCommand(Turn& turn, Person*& p, const QueuedCommand& command);
+  void Wrap(Person& p);
+  bool Obstruct(Turn& turn, Person*& p, double x, double y);
+  Person* Refind(const Turn& turn);
+  // An activation script of q with q as the current person; restarts the
+  // schedule. description names the person that activated it.
+  bool RunActivation(const Person& q, int which, const char* failure, std::string description);
+
+  // Following.cpp
+  void StepFollowers(const Person& leader);
+  void RefillTrails();
+
+  // PlayerInput.cpp
+  bool RunKeyChanges();
+  bool RunBinding(CompiledScript* script, const char* running, const char* failure);
+  void QueuePlayerMoves(Person& person);
+  bool RunButtonChanges();
+  bool Talk(Turn& turn, Person*& p);
+  bool TalkCondition() const;
+  bool Held(const bool states[256], int key) const;  // down there, and not bound
+
+  // InputOps.cpp
+  void LeaveInput(Person& person);  // out of the input list, no longer a player
 
   // MapScripts.cpp
   bool CompileEdgeScripts();
   void DestroyEdgeScripts();
   bool RunMapScripts(int which);  // SCRIPT_ON_ENTER_MAP or SCRIPT_ON_LEAVE_MAP
   bool RunDefaultMapScript(int which);
+  bool CheckEdges();
+  bool RunEdgeScripts(int edge);  // 0 north, 1 east, 2 south, 3 west
+
+  // TriggerScripts.cpp
+  bool CompileTriggersAndZones();
+  void DestroyTriggersAndZones();
+  std::string TriggerName(const RuntimeTrigger& t) const;  // "(column, row)"
+  bool RunTrigger(int index);
+  bool RunZone(int index);
+  // The trigger step: each player runs the trigger it stepped on.
+  bool CheckTriggers();
+  bool CheckTrigger(Person& person);
+  // The zone steps of one person in the input list that moved from
+  // (start_x, start_y) in this frame.
+  bool StepZones(Person& person, double start_x, double start_y);
 
   IEngine& engine_;
   IFileSystem& fs_;
@@ -314,8 +413,22 @@ class MapEngine {
   unsigned map_opened_ = 0;          // counts opens, so a step can see a map change
   Camera camera_;
   Persons persons_;
+  Obstruction obstruction_;
   PersonRenderer person_renderer_;
   std::string current_person_;
+
+  InputBindings bindings_;
+  // Each input step records the states the previous one read, takes its
+  // presses and releases against them, and talk reads them; movement reads
+  // the new ones. Reading the keys elsewhere (IsKeyPressed) changes neither.
+  bool key_states_[256] = {};
+  bool keys_now_[256] = {};
+  std::vector<PersonId> input_list_;  // persons attached as players, each once
+  PersonId input_person_ = 0;         // player 0
+  TalkSettings talk_;
+  bool talk_allowed_ = true;  // no talk attempt found a person in the previous frame
+  bool talk_attempted_ = false;
+  bool touch_allowed_ = true;  // the input person touched nobody in the previous frame
 
   SoundStreamPtr background_sound_;
   MidiStreamPtr background_midi_;
@@ -330,6 +443,11 @@ class MapEngine {
   CompiledScript* default_map_scripts_[6] = {};
   CompiledScript* default_person_scripts_[kNumPersonScripts] = {};
   CompiledScript* edge_scripts_[4] = {};  // north, east, south, west
+  std::vector<RuntimeTrigger> triggers_;
+  std::vector<RuntimeZone> zones_;
+  TriggerIndex trigger_index_;
+  ZoneIndex zone_index_;
+  int current_zone_ = -1;  // -1: no zone's script runs
   std::vector<CompiledScript*> layer_renderers_;
 };
 

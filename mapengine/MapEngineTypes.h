@@ -37,14 +37,24 @@ struct QueuedCommand {
 };
 
 // A person's commands, first in, first out. Allocates nothing until the first
-// command comes, so thousands of idle persons stay small.
+// command comes, so thousands of idle persons stay small; the commands done
+// are dropped once they are half the vector, so a queue that never runs dry
+// does not keep them.
 class CommandQueue {
  public:
   bool empty() const { return next_ == items_.size(); }
   void push_back(QueuedCommand command) { items_.push_back(std::move(command)); }
+  // The commands still to run, front first.
+  std::vector<QueuedCommand>::const_iterator begin() const { return items_.begin() + long(next_); }
+  std::vector<QueuedCommand>::const_iterator end() const { return items_.end(); }
   QueuedCommand pop_front() {
     QueuedCommand command = std::move(items_[next_++]);
-    if (empty()) clear();
+    if (empty()) {
+      clear();
+    } else if (next_ * 2 >= items_.size()) {
+      items_.erase(items_.begin(), items_.begin() + long(next_));
+      next_ = 0;
+    }
     return command;
   }
   void clear() {

@@ -3,6 +3,10 @@
 // everywhere, which leaves the screen as it was, so it is not drawn), then
 // the layer's tiles when the layer is visible, then its persons, whether the
 // layer is visible or not.
+//
+// The projective variant (PRenderMap) makes the same passes through the
+// driver's 3D blit, where a visible reflective layer sends its transparent
+// tiles to the driver first.
 #pragma once
 
 namespace kestal {
@@ -13,5 +17,6 @@ class RuntimeMap;
 
 void DrawLayer(const RuntimeMap& map, int layer, const Camera& camera,
                const PersonRenderer& persons, int screen_width, int screen_height);
+void DrawLayerProjective(RuntimeMap& map, int layer, const PersonRenderer& persons);
 
 }  // namespace kestal

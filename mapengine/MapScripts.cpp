@@ -38,11 +38,45 @@ void MapEngine::DestroyEdgeScripts() {
   for (CompiledScript*& script : edge_scripts_) Destroy(script);
 }
 
-// The default script of the kind, then the map's own text.
+// The default script of the kind, then the map's own text. A default
+// script that changes the map ends the step: the map it opened has run its
+// own scripts, and this map's text would run on that one.
 bool MapEngine::RunMapScripts(int which) {
+  const unsigned opened = map_opened_;
   if (!RunDefaultMapScript(which)) return false;
+  if (opened != map_opened_) return true;
   std::string error;
   if (!RunSource(map_->model().scripts[which], error))
+    return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
+  return true;
+}
+
+// The camera past an edge of its layer (W = tile width x layer width; a
+// camera at exactly W is inside) runs that edge's scripts, west or east
+// first, then north or south, in every frame it stays outside. Once a script
+// changes the map the check ends: the camera stands on the new map.
+bool MapEngine::CheckEdges() {
+  if (!map_->IsLayer(camera_.layer)) return true;
+  const Layer& layer = map_->layer(camera_.layer);
+  const int64_t w = int64_t(map_->tileset().tileWidth()) * layer.width();
+  const int64_t h = int64_t(map_->tileset().tileHeight()) * layer.height();
+  const unsigned opened = map_opened_;
+  const int across = camera_.x < 0 ? 3 : camera_.x > w ? 1 : -1;
+  if (across >= 0 && !RunEdgeScripts(across)) return false;
+  if (opened != map_opened_) return true;
+  const int down = camera_.y < 0 ? 0 : camera_.y > h ? 2 : -1;
+  return down < 0 || RunEdgeScripts(down);
+}
+
+// The default script for the edge, then the map's own, unless the default
+// one changed the map.
+bool MapEngine::RunEdgeScripts(int edge) {
+  const int which = SCRIPT_ON_LEAVE_MAP_NORTH + edge;
+  const unsigned opened = map_opened_;
+  if (!RunDefaultMapScript(which)) return false;
+  if (opened != map_opened_ || !edge_scripts_[edge]) return true;
+  std::string error;
+  if (!RunScript(edge_scripts_[edge], error))
     return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
   return true;
 }

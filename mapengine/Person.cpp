@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 #include "graphics/LoadedSpriteset.h"
 #include "mapengine/Numbers.h"
@@ -9,6 +10,15 @@
 namespace kestal {
 
 const Spriteset& Person::model() const { return spriteset_->spriteset(); }
+
+Rect Person::StandingNow() const {
+  constexpr int64_t lo = std::numeric_limits<int64_t>::min(),
+                    hi = std::numeric_limits<int64_t>::max();
+  const double ox = x_ - (double(base_.x1) + base_.x2) / 2;
+  const double oy = y_ - (double(base_.y1) + base_.y2) / 2;
+  return {SaturateTrunc(ox + base_.x1, lo, hi), SaturateTrunc(oy + base_.y1, lo, hi),
+          SaturateTrunc(ox + base_.x2, lo, hi), SaturateTrunc(oy + base_.y2, lo, hi)};
+}
 
 void Person::SetDirection(const std::string& name) {
   direction_ = name;

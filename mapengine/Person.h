@@ -6,8 +6,7 @@
 // never mistaken for another; scripts know them by name and list order.
 //
 // Position, layer and base are written only through Persons, which keeps the
-// structures that follow them (the name index, and the per-layer indexes of
-// the obstruction test) in step.
+// grid of the obstruction test in step with them.
 //
 // Animation, once per logical frame after the person's commands: a person
 // that moved (or was told to animate) counts its frame delay down and steps
@@ -22,14 +21,14 @@
 
 #include "graphics/Color.h"
 #include "mapengine/MapEngineTypes.h"
+#include "mapengine/PersonGrid.h"
+#include "mapengine/Trail.h"
 
 namespace kestal {
 
 class CompiledScript;
 class LoadedSpriteset;
 class Spriteset;
-
-using PersonId = uint64_t;  // 0 stands for no person
 
 struct PersonDataEntry {
   enum Kind { kString = 0, kDouble = 1, kInteger = 2, kBoolean = 3 };
@@ -41,6 +40,13 @@ struct PersonDataEntry {
 
 struct BaseRect {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// A player's movement keys (-1: none) and input sources, copied from the
+// player's configuration when the person is attached as that player.
+struct PlayerKeys {
+  int up = -1, down = -1, left = -1, right = -1;
+  bool keyboard = false, joystick = false;
 };
 
 class Person {
@@ -59,6 +65,9 @@ class Person {
   double y() const { return y_; }
   int layer() const { return layer_; }
   const BaseRect& base() const { return base_; }
+  // The base rectangle where the person stands, as other persons meet it:
+  // the base centred on the position, each side truncated toward zero.
+  const Rect& Standing() const { return standing_; }
   LoadedSpriteset* spriteset() const { return spriteset_; }
   const Spriteset& model() const;
 
@@ -92,9 +101,17 @@ class Person {
   double scale_x = 1, scale_y = 1;
   CompiledScript* scripts[kNumPersonScripts] = {};
   std::vector<PersonId> followers;  // the persons following this one, in list order
+  Trail trail;                      // where the leader stood, while following
+  bool ignore_person_obstructions = false;
+  bool ignore_tile_obstructions = false;
+  std::vector<std::string> ignore_list;  // persons that never obstruct this one
+  PlayerKeys keys;
   std::vector<PersonDataEntry> data;
   bool visible = true;
   bool being_destroyed = false;  // its OnDestroy is running
+  bool on_trigger = false;       // a player whose trigger ran, still standing on it
+  int last_trigger = -1;         // that trigger's index
+  int player = -1;               // player index while attached as a player
   double speed_x = 1, speed_y = 1;
   int frame = 0;
   int frame_delay_left = 0;
@@ -109,12 +126,16 @@ class Person {
   // that name and keep_direction is set, else the spriteset's first.
   void UseSpriteset(LoadedSpriteset* spriteset, bool keep_direction);
 
+  Rect StandingNow() const;  // kept in standing_ by Persons
+
   double x_ = 0, y_ = 0;
   int layer_ = 0;
   int direction_index_ = -1;
   bool direction_found_ = false;
+  Rect standing_;
   const PersonId id_;
   LoadedSpriteset* spriteset_ = nullptr;
+  PersonGrid::Place grid_place_;
   BaseRect base_;
   const std::string name_;
   const std::string description_;

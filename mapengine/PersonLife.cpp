@@ -62,6 +62,8 @@ void MapEngine::PlacePersonsAtStart() {
   persons_.ForEach([&](Person& person) {
     persons_.Place(person, model.start_x, model.start_y);
     persons_.SetLayer(person, model.start_layer);
+    person.on_trigger = false;  // its trigger was the old map's
+    person.last_trigger = -1;
     return true;
   });
 }
@@ -152,9 +154,13 @@ bool MapEngine::DestroyMapPersons() {
 
 void MapEngine::Unlink(Person& person) {
   if (camera_.person == person.id()) camera_.person = 0;
+  LeaveInput(person);
   const std::vector<PersonId> followers = person.followers;
   for (PersonId id : followers)
-    if (Person* follower = persons_.Find(id)) persons_.SetLeader(*follower, nullptr);
+    if (Person* follower = persons_.Find(id)) {
+      persons_.SetLeader(*follower, nullptr);
+      follower->trail.Clear();
+    }
   persons_.SetLeader(person, nullptr);
 }
 

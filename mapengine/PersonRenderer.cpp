@@ -59,6 +59,16 @@ void Blit(IMAGE image, const Person& p, int xs[4], int ys[4]) {
   Video().TransformBlitImage(image, xs, ys);
 }
 
+// The image an item shows on the pass, or null when it would change nothing.
+IMAGE PassImage(const Person& p, bool reflection) {
+  const int index = p.FrameImage();
+  IMAGE image = reflection ? p.spriteset()->flippedImage(index) : p.spriteset()->image(index);
+  if (!image || p.mask.alpha == 0 || !std::isfinite(p.angle)) return nullptr;
+  return image;
+}
+
+int64_t BaseCentre(int a, int b) { return (int64_t(a) + b) / 2; }
+
 }  // namespace
 
 void PersonRenderer::Collect(Persons& persons, int num_layers) {
@@ -78,26 +88,47 @@ void PersonRenderer::Collect(Persons& persons, int num_layers) {
               [](const Item& a, const Item& b) { return a.order < b.order; });
 }
 
-void PersonRenderer::Draw(int layer, bool reflection, const Camera& camera, const LayerView& view,
-                          int sw, int sh) const {
+// The shared part of both passes: each item of the layer that shows
+// something, with its drawing rectangle's corners at
+// half + (position - base centre - camera - offset) on each axis.
+template <class F>
+void PersonRenderer::Place(int layer, bool reflection, const Origin& o, F draw) const {
   if (layer < 0 || size_t(layer) >= layers_.size()) return;
-  const double hw = sw / 2, hh = sh / 2;
   for (const Item& item : layers_[size_t(layer)]) {
     const Person& p = *item.person;
-    const int index = p.FrameImage();
-    IMAGE image = reflection ? p.spriteset()->flippedImage(index) : p.spriteset()->image(index);
-    if (!image || p.mask.alpha == 0 || !std::isfinite(p.angle)) continue;
-    const BaseRect& b = p.base();
-    const int64_t bx = (int64_t(b.x1) + b.x2) / 2, by = (int64_t(b.y1) + b.y2) / 2;
+    IMAGE image = PassImage(p, reflection);
+    if (!image) continue;
+    const int64_t bx = BaseCentre(p.base().x1, p.base().x2), by = BaseCentre(p.base().y1, p.base().y2);
     int64_t x, y;
-    if (!ScreenCoordinate(hw + (p.x() - double(bx) - camera.x - double(view.offset_x)), x) ||
-        !ScreenCoordinate(hh + (p.y() - double(by) - camera.y - double(view.offset_y)), y))
+    if (!ScreenCoordinate(o.half_x + (p.x() - double(bx) - o.camera_x - o.offset_x), x) ||
+        !ScreenCoordinate(o.half_y + (p.y() - double(by) - o.camera_y - o.offset_y), y))
       continue;
     if (reflection) y += by;
     int xs[4], ys[4];
-    if (!Corners(p, x, y, xs, ys) || OffScreen(xs, ys, sw, sh)) continue;
-    Blit(image, p, xs, ys);
+    if (Corners(p, x, y, xs, ys)) draw(image, p, xs, ys);
   }
+}
+
+void PersonRenderer::Draw(int layer, bool reflection, const Camera& camera, const LayerView& view,
+                          int sw, int sh) const {
+  const Origin origin{double(sw / 2), double(sh / 2), double(camera.x), double(camera.y),
+                      double(view.offset_x), double(view.offset_y)};
+  Place(layer, reflection, origin, [&](IMAGE image, const Person& p, int xs[4], int ys[4]) {
+    if (!OffScreen(xs, ys, sw, sh)) Blit(image, p, xs, ys);
+  });
+}
+
+void PersonRenderer::DrawProjective(int layer, bool reflection, int tile_width,
+                                    int tile_height) const {
+  if (tile_width <= 0 || tile_height <= 0) return;
+  Place(layer, reflection, Origin{}, [&](IMAGE image, const Person&, int xs[4], int ys[4]) {
+    double tx[4], ty[4], tz[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+      tx[i] = double(xs[i]) / tile_width;
+      ty[i] = double(ys[i]) / tile_height;
+    }
+    Video().Transform3DBlitImage(image, tx, ty, tz);
+  });
 }
 
 }  // namespace kestal

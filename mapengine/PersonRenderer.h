@@ -12,6 +12,10 @@
 // corners. Persons that would change nothing (off the screen, a mask of alpha
 // 0, no image) and persons whose position or angle is not a usable number
 // are left out.
+//
+// In a projective render the same items are laid in the plane z = 0 of the
+// driver's 3D blit, in tile units: the drawing rectangle's corners at the
+// person's map position divided by the tile size, without a mask.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +35,19 @@ class PersonRenderer {
   void Collect(Persons& persons, int num_layers);
   void Draw(int layer, bool reflection, const Camera& camera, const LayerView& view,
             int screen_width, int screen_height) const;
+  void DrawProjective(int layer, bool reflection, int tile_width, int tile_height) const;
 
  private:
   struct Item {
     uint64_t order;  // sort key above, list position below
     const Person* person;
   };
+  struct Origin {
+    double half_x = 0, half_y = 0, camera_x = 0, camera_y = 0, offset_x = 0, offset_y = 0;
+  };
+  template <class F>
+  void Place(int layer, bool reflection, const Origin& origin, F draw) const;
+
   std::vector<std::vector<Item>> layers_;  // reused from render to render
 };
 

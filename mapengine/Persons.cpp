@@ -33,6 +33,7 @@ Person& Persons::Add(const std::string& name, const std::string& description, bo
   Named& named = by_name_[added.name()];
   named.persons.push_back(&added);
   named.front = named.persons[named.first];
+  Enter(added);
   return added;
 }
 
@@ -42,6 +43,7 @@ void Persons::Remove(PersonId id) {
   Person* person = found->second;
   by_id_.erase(found);
   Unname(person);
+  grid_.Leave({id, person}, person->grid_place_);
 
   engine_.DestroySpriteset(person->spriteset_);
   for (CompiledScript* script : person->scripts) engine_.DestroyScript(script);
@@ -101,13 +103,25 @@ std::vector<std::string> Persons::Names() const {
 void Persons::Place(Person& person, double x, double y) {
   person.x_ = x;
   person.y_ = y;
+  Enter(person);
 }
 
-void Persons::SetLayer(Person& person, int layer) { person.layer_ = layer; }
+void Persons::SetLayer(Person& person, int layer) {
+  person.layer_ = layer;
+  Enter(person);
+}
+
+void Persons::Move(Person& person, double x, double y, int layer) {
+  person.x_ = x;
+  person.y_ = y;
+  person.layer_ = layer;
+  Enter(person);
+}
 
 void Persons::SetSpriteset(Person& person, LoadedSpriteset* spriteset) {
   engine_.DestroySpriteset(person.spriteset_);
   person.UseSpriteset(spriteset, true);
+  Enter(person);
 }
 
 void Persons::SetLeader(Person& follower, Person* leader) {

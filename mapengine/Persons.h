@@ -4,6 +4,9 @@
 // so a person's place in the list never changes relative to the others, and
 // handles (given out in increasing order) compare like list positions.
 //
+// Every write of a position, layer or spriteset goes through here, so the
+// grid of standing rectangles that the obstruction test reads stays in step.
+//
 // Removal leaves a hole that is closed later, never while a walk over the list
 // is under way: a walk therefore goes on with the person that followed a
 // removed one, skips persons removed meanwhile and reaches persons appended
@@ -57,12 +60,19 @@ class Persons {
   // The writes that structures following positions must see.
   void Place(Person& person, double x, double y);
   void SetLayer(Person& person, int layer);
+  void Move(Person& person, double x, double y, int layer);  // both at once
   // Gives back the old spriteset's use and takes over one of the new one;
   // the direction stays when the new spriteset has it.
   void SetSpriteset(Person& person, LoadedSpriteset* spriteset);
   // Makes follower follow leader (null: follow nobody), keeping both sides of
   // the link in step.
   void SetLeader(Person& follower, Person* leader);
+
+  // The persons on layer whose standing rectangles may meet r, in list
+  // order (PersonGrid::Near).
+  void Near(int layer, const Rect& r, std::vector<PersonGrid::Entry>& out) const {
+    grid_.Near(layer, r, out);
+  }
 
  private:
   struct Walk {
@@ -72,6 +82,10 @@ class Persons {
   };
   void CloseHoles();
   void Unname(Person* person);  // out of the name index
+  void Enter(Person& person) {
+    person.standing_ = person.StandingNow();
+    grid_.Enter({person.id(), &person}, person.layer_, person.standing_, person.grid_place_);
+  }
 
   struct Slot {
     PersonId id;  // kept in a hole, so slots stay sorted by handle
@@ -93,6 +107,7 @@ class Persons {
     size_t first = 0;
   };
   std::unordered_map<std::string, Named> by_name_;
+  PersonGrid grid_;
 };
 
 template <class F>

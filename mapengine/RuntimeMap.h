@@ -52,6 +52,8 @@ class RuntimeMap {
   Tileset& tileset() { return map_.tileset; }
   const Tileset& tileset() const { return map_.tileset; }
   const LoadedTileset& images() const { return images_; }
+  // Tile tile's image with every alpha 0 (made when first asked for).
+  IMAGE TransparentImage(int tile) { return images_.Transparent(tile, map_.tileset.tile(tile).image); }
 
   int NumLayers() const { return map_.numLayers(); }
   bool IsLayer(int layer) const { return layer >= 0 && layer < NumLayers(); }

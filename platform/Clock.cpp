@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <errno.h>
 #include <time.h>
 
 namespace kestal {
@@ -10,14 +11,12 @@ uint64_t GetTickCountMs() {
   return uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u;
 }
 
+// The clock reads due_ms from the first nanosecond of that millisecond on,
+// so one sleep to that instant ends the wait: one wake-up per frame, where
+// polling the last milliseconds woke the thread dozens of times.
 void WaitUntilMs(uint64_t due_ms) {
-  for (;;) {
-    uint64_t now = GetTickCountMs();
-    if (now >= due_ms) return;
-    // The last two milliseconds are polled in 50 us naps: a pure spin there
-    // would cost over a tenth of a core at 60 frames a second.
-    timespec pause{0, due_ms - now > 2 ? long(due_ms - now - 2) * 1000000L : 50000L};
-    nanosleep(&pause, nullptr);
+  const timespec due{time_t(due_ms / 1000u), long(due_ms % 1000u) * 1000000L};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
   }
 }
 

@@ -50,6 +50,9 @@ void BuildTranslationTable(int table[256]) {
 void OpenJoysticks() {
   auto& joysticks = State().joysticks;
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
+  // Joysticks are polled: their events would only use up the four messages
+  // a pump handles, ahead of the keys.
+  SDL_JoystickEventState(SDL_IGNORE);
   int slots = SDL_NumJoysticks();
   for (int id = 0; id < slots && id < 2; ++id) {
     Joystick stick;

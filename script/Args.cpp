@@ -146,8 +146,9 @@ JSObject* ArgArray(JSContext* cx, JS::HandleValue v) {
 }
 
 RGBA ArgColor(JSContext* cx, JS::HandleValue v) {
-  const ColorRecord* record = CheckRecord<ColorRecord>(cx, v, "Invalid color object");
-  return record ? record->color : RGBA{0, 0, 0, 0};
+  RGBA color{0, 0, 0, 0};
+  if (!v.isObject() || !GetColor(&v.toObject(), color)) Report(cx, "Invalid color object");
+  return color;
 }
 
 IMAGE ArgImage(JSContext* cx, JS::HandleValue v) {
@@ -162,11 +163,12 @@ Image32* ArgSurface(JSContext* cx, JS::HandleValue v) {
 
 FontRecord* ArgFont(JSContext* cx, JS::HandleValue v) {
   ScriptRecord* record = RecordOf(cx, v);
-  if (!record) {
+  RGBA ignored;
+  if (!record && !(v.isObject() && GetColor(&v.toObject(), ignored))) {
     Report(cx, "Invalid font object");
     return nullptr;
   }
-  if (record->magic != FontRecord::kMagic) {
+  if (!record || record->magic != FontRecord::kMagic) {  // another class's object
     Report(cx, "Invalid font object magic");
     return nullptr;
   }
@@ -195,8 +197,7 @@ Call::Call(JSContext* context, unsigned argc, JS::Value* vp)
     : cx(context),
       args(JS::CallArgsFromVp(argc, vp)),
       host(ScriptHost::From(context)),
-      callee_(context, args.calleev().isObject() ? &args.callee() : nullptr),
-      was_in_script_(host.EnterNative()) {
+      callee_(context, args.calleev().isObject() ? &args.callee() : nullptr) {
   args.rval().setUndefined();  // a native that returns nothing gives undefined
 }
 
@@ -226,6 +227,14 @@ bool Call::AtLeast(unsigned n) {
 void Call::ReportArgument(unsigned i, const char* type) {
   const std::string value = ArgString(cx, args.get(i));
   Error(Format("%s - Argument %u, invalid %s...\n\"%s\"", Name().c_str(), i, type, value.c_str()));
+}
+
+JSObject* Call::Receiver(const JSClass& cls, const char* binding) {
+  prefix_ = binding;
+  JSObject* self = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+  if (self && JS::GetClass(self) == &cls) return self;
+  Error(Name() + " called on invalid object");
+  return nullptr;
 }
 
 template <class T, class F>

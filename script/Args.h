@@ -1,9 +1,8 @@
 // Writing a native: argument conversion, the checks and their messages.
 //
 // A native is a function `void ksName(Call& c)` wrapped by Native<ksName>,
-// which tells the host that a native runs (its interrupt timer naps longer),
-// turns a C++ exception into a script error, and returns success exactly
-// while the stop flag is clear. Inside, work in this order:
+// which turns a C++ exception into a script error and returns success
+// exactly while the stop flag is clear. Inside, work in this order:
 //   1. methods: the receiver  (c.Receiver<Record>(), "called on invalid object")
 //   2. the count              (c.AtLeast(n), "called with less than n parameters")
 //   3. screen drawing only:   if (c.SkipFrame()) return;
@@ -83,7 +82,6 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 class Call {
  public:
   Call(JSContext* cx, unsigned argc, JS::Value* vp);
-  ~Call() { host.LeaveNative(was_in_script_); }
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
 
@@ -105,6 +103,9 @@ class Call {
   // object". R is a ScriptRecord with kMagic and kBinding.
   template <class R>
   R* Receiver();
+  // The same for an object of a value class, with the binding prefix of its
+  // messages ("ksColor").
+  JSObject* Receiver(const JSClass& cls, const char* binding);
 
   // Conversions of argument i with the argument pattern on failure.
   int Int(unsigned i);
@@ -149,7 +150,6 @@ class Call {
 
   JS::RootedObject callee_;  // kept: the result slot holds the callee until set
   ScriptRecord* receiver_ = nullptr;  // told the collector its size again at the end
-  bool was_in_script_;
   const char* name_ = nullptr;    // explicit binding name
   const char* prefix_ = nullptr;  // a method's "ks<Class>"
   bool argument_failed_ = false;

@@ -1,4 +1,4 @@
-// The records behind the typed argument checks (ArgColor, ArgImage, ...).
+// The records behind the typed argument checks (ArgImage, ArgSurface, ...).
 // Their owners define the destructors that release the payloads, next to
 // the class's bindings.
 #pragma once
@@ -14,13 +14,6 @@ namespace kestal {
 
 class Image32;
 class KFONT;
-
-struct ColorRecord : ScriptRecord {
-  static constexpr uint32_t kMagic = 0x449B0BEB;
-  static constexpr const char* kBinding = "ksColor";
-  ColorRecord() : ScriptRecord(kMagic) {}
-  RGBA color{0, 0, 0, 0};
-};
 
 struct ColorMatrixRecord : ScriptRecord {
   static constexpr uint32_t kMagic = 0x18FFBB09;
@@ -38,7 +31,8 @@ struct ImageRecord : ScriptRecord {
   size_t HeldBytes() const override { return owns ? pixel_bytes : 0; }
   bool owns = true;
   IMAGE image = nullptr;
-  size_t pixel_bytes = 0;  // the driver image's
+  int width = 0, height = 0;  // the size the script sees
+  size_t pixel_bytes = 0;     // the driver image's
 };
 
 struct SurfaceRecord : ScriptRecord {
@@ -70,8 +64,11 @@ struct ByteArrayRecord : ScriptRecord {
 };
 
 // Colour objects: red, green, blue, alpha accessors (permanent, not
-// enumerable). Null when the object cannot be made.
+// enumerable). A colour is a value object holding its RGBA, with no record.
+// Null when the object cannot be made.
 JSObject* WrapColor(JSContext* cx, RGBA color);
+// True, with the colour in out, when object is a colour object.
+bool GetColor(JSObject* object, RGBA& out);
 JSObject* WrapColorMatrix(JSContext* cx, const int32_t values[12]);
 
 }  // namespace kestal

@@ -11,6 +11,13 @@
 // the finalizer. So dropped objects holding much are collected under memory
 // pressure, not only when the script heap itself fills.
 //
+// Own properties come late: the class's methods, accessors and the
+// properties made from the record (OwnProperties) are defined together, in
+// that order, the first time anything looks at the object's properties
+// (a get, set, define, delete, "in", a key listing, freezing). So a script
+// sees them as if they had been there from the start, while an object that
+// is only made and passed to natives (most colours) never pays for them.
+//
 //   struct SoundRecord : ScriptRecord {
 //     static constexpr uint32_t kMagic = 0x7A5E371A;
 //     static constexpr const char* kBinding = "ksSound";
@@ -20,12 +27,12 @@
 //   };
 //   const JSClass kSoundClass = RecordClass("sound");
 //   const NativeSpec kSoundMethods[] = {{"play", Native<ksSoundPlay>, 1}, ...};
+//   const OwnProperties kSoundProperties{kSoundMethods};
 //   JSObject* WrapSound(JSContext* cx, ...) {
 //     auto record = std::make_unique<SoundRecord>();
 //     ...
-//     return NewRecordObject(cx, kSoundClass, std::move(record), kSoundMethods);
+//     return NewRecordObject(cx, kSoundClass, std::move(record), &kSoundProperties);
 //   }
-// then define creation-time properties on the result (when not null).
 #pragma once
 
 #include <js/Class.h>
@@ -41,6 +48,17 @@
 
 namespace kestal {
 
+struct ScriptRecord;
+
+// The own properties of a class's objects.
+struct OwnProperties {
+  NativeTable methods;    // function properties, writable and configurable
+  NativeTable accessors;  // (getter, setter) pairs: entry 2k is property k's getter
+  unsigned accessor_attributes = 0;
+  // Properties made from the object's record, defined after the tables.
+  bool (*define)(JSContext* cx, JS::HandleObject object) = nullptr;
+};
+
 struct ScriptRecord {
   explicit ScriptRecord(uint32_t magic_number) : magic(magic_number) {}
   virtual ~ScriptRecord() = default;
@@ -54,16 +72,29 @@ struct ScriptRecord {
 void TellHeldMemory(JSObject* object, ScriptRecord* record);
 void ForgetHeldMemory(JSObject* object, ScriptRecord* record);
 
-// Finalizes on the main thread: records release driver images and files.
+// Reserved slots: the record (or a value object's value), then the class's
+// OwnProperties as a private pointer until they have been defined.
+constexpr uint32_t kStateSlot = 0, kOwnSlot = 1;
+
+// Both define the own properties when they are first looked at; the record
+// classes' also finalize on the main thread (records release driver images
+// and files).
 extern const JSClassOps kRecordClassOps;
+extern const JSClassOps kValueClassOps;
 
 constexpr JSClass RecordClass(const char* name) {
   return JSClass{name,
-                 JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+                 JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE,
                  &kRecordClassOps,
                  nullptr,
                  nullptr,
                  nullptr};
+}
+// Objects whose whole state is one value in the state slot (colours). With
+// no record and no finalizer the JavaScript engine makes them in its young
+// generation, where one dropped right after drawing costs next to nothing.
+constexpr JSClass ValueClass(const char* name) {
+  return JSClass{name, JSCLASS_HAS_RESERVED_SLOTS(2), &kValueClassOps, nullptr, nullptr, nullptr};
 }
 // Objects without a record ("object", "base").
 constexpr JSClass PlainClass(const char* name) {
@@ -83,16 +114,15 @@ R* GetRecord(JSObject* object) {
   return record && record->magic == R::kMagic ? static_cast<R*>(record) : nullptr;
 }
 
-// Creates an object of cls with the methods defined on the object itself and
-// the record attached. Null (and the record deleted) when anything fails.
+// Creates an object of cls with the record attached and own (a constant of
+// the class, or null for none) as its own properties to come. The function
+// objects of the tables are shared by every object of the host. Null (and
+// the record deleted) when the object cannot be made.
 JSObject* NewRecordObject(JSContext* cx, const JSClass& cls, std::unique_ptr<ScriptRecord> record,
-                          NativeTable methods = {});
-
-// Defines accessor properties from a table of (getter, setter) pairs: entry
-// 2k is property k's getter, entry 2k + 1 its setter, both named after it.
-// The function objects are shared by every object of the host, so this
-// allocates no functions per object.
-bool DefineAccessors(JSContext* cx, JS::HandleObject object, NativeTable pairs, unsigned attrs);
+                          const OwnProperties* own = nullptr);
+// The same for a value class: value goes into the state slot.
+JSObject* NewValueObject(JSContext* cx, const JSClass& cls, JS::Value value,
+                         const OwnProperties* own);
 
 // An object of a class without a record.
 JSObject* NewPlainObject(JSContext* cx, const JSClass& cls);

@@ -22,10 +22,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -50,10 +51,7 @@ const JSClass kGlobalClass = {
 constexpr uint32_t kAllocationThresholdMB = 1;
 constexpr uint64_t kMinimumHeapCeiling = uint64_t(1) << 30;
 constexpr size_t kNativeStackQuota = 1024 * 1024;
-constexpr auto kInterruptInterval = std::chrono::microseconds(200);
-constexpr auto kNativeInterval = std::chrono::milliseconds(2);
 constexpr int kCallbacksPerCollection = 1024;
-// 1025 callbacks of pure script at the script cadence.
 constexpr uint64_t kCollectionPeriodMs = 205;
 // The most a slice of a collection should take (the engine's slices may run
 // a little over); the window is pumped between slices.
@@ -101,9 +99,11 @@ bool EndsWithLineFeed(const std::string& text) { return !text.empty() && text.ba
 
 }  // namespace
 
-// Requests an interrupt every interval while the host lives.
+// Requests an interrupt whenever a collection is due, while the host lives.
 struct ScriptHost::Timer {
-  std::atomic<bool> running{true};
+  std::mutex mutex;
+  std::condition_variable wake;  // a collection, or the end
+  bool running = true;
   std::thread thread;
 };
 
@@ -174,26 +174,40 @@ ScriptHost::~ScriptHost() {
 }
 
 void ScriptHost::StartTimer() {
+  last_collection_ms_ = GetTickCountMs();  // nothing to collect before the game has run
   timer_ = std::make_unique<Timer>();
-  JSContext* cx = cx_;
-  Timer* timer = timer_.get();
-  std::atomic<bool>* in_script = &in_script_;
-  // While a native runs (FlipScreen waiting, GetKey) the callback would do
-  // nothing, so the timer naps longer.
-  timer_->thread = std::thread([cx, timer, in_script] {
-    while (timer->running.load(std::memory_order_relaxed)) {
-      std::this_thread::sleep_for(in_script->load(std::memory_order_relaxed) ? kInterruptInterval
-                                                                             : kNativeInterval);
-      JS_RequestInterruptCallback(cx);
-    }
-  });
+  timer_->thread = std::thread([this] { RunTimer(); });
 }
 
 void ScriptHost::StopTimer() {
   if (!timer_) return;
-  timer_->running = false;
+  {
+    std::lock_guard<std::mutex> lock(timer_->mutex);
+    timer_->running = false;
+  }
+  timer_->wake.notify_one();
   timer_->thread.join();
   timer_.reset();
+}
+
+// Sleeps until a collection is due and then asks for the callback. Asked
+// once, the engine calls back at its next script step; while a native keeps
+// it waiting the request is repeated each period, and a collection moves
+// the next one out.
+void ScriptHost::RunTimer() {
+  Timer& timer = *timer_;
+  std::unique_lock<std::mutex> lock(timer.mutex);
+  while (timer.running) {
+    const uint64_t last = last_collection_ms_, now = GetTickCountMs();
+    const auto collected = [&] { return !timer.running || last_collection_ms_ != last; };
+    if (now < last + kCollectionPeriodMs) {
+      timer.wake.wait_for(lock, std::chrono::milliseconds(last + kCollectionPeriodMs - now),
+                          collected);
+      continue;
+    }
+    JS_RequestInterruptCallback(cx_);
+    timer.wake.wait_for(lock, std::chrono::milliseconds(kCollectionPeriodMs), collected);
+  }
 }
 
 bool ScriptHost::OnInterrupt(JSContext* cx) {
@@ -214,9 +228,24 @@ void ScriptHost::BranchCallback() {
     JS::StartIncrementalGC(cx_, JS::GCOptions::Normal, JS::GCReason::API, budget);
   }
   PumpMessages();  // a close that came during the slice
-  if (JS::IsIncrementalGCInProgress(cx_)) return;
+  if (JS::IsIncrementalGCInProgress(cx_)) {
+    JS_RequestInterruptCallback(cx_);  // the next slice at the next script step
+    return;
+  }
   branch_count_ = 0;
-  last_collection_ms_ = GetTickCountMs();
+  NoteCollection();
+}
+
+void ScriptHost::NoteCollection() {
+  if (!timer_) {
+    last_collection_ms_ = GetTickCountMs();
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(timer_->mutex);
+    last_collection_ms_ = GetTickCountMs();
+  }
+  timer_->wake.notify_one();  // the next request is a period from now
 }
 
 void ScriptHost::CollectGarbage() {
@@ -246,7 +275,6 @@ bool ScriptHost::EvaluateNested(const std::string& text, const char* filename,
     ReportPendingException();
     return false;
   }
-  ScriptCode running(*this);
   if (JS::Evaluate(cx_, options, source, result)) return true;
   if (JS_IsExceptionPending(cx_)) ReportPendingException();
   return false;
@@ -382,7 +410,6 @@ bool CompiledScript::Execute(bool& should_exit) {
   host_.error_ = "Unspecified Error";  // a failure that reports nothing still has a text
   PumpMessages();
   JS::RootedValue result(cx);
-  ScriptHost::ScriptCode running(host_);
   bool ok = JS_ExecuteScript(cx, script_, &result);
   if (!ok && JS_IsExceptionPending(cx)) host_.ReportPendingException();
   should_exit = host_.stop_;

@@ -7,22 +7,22 @@
 // catch or finally block, so a script cannot swallow a native's error. While
 // the stop flag is set every native fails, so the script unwinds to the shell.
 //
-// A timer thread requests an interrupt every 200 microseconds while scripts
-// run, every 2 milliseconds while a native runs. The engine runs the callback
-// only inside script code, so script that a native runs (a loaded file, an
+// A timer thread sleeps until a collection is due, 205 ms after the last one
+// ended, and then requests an interrupt. The engine runs the callback only
+// inside script code, so script that a native runs (a loaded file, an
 // argument's toString, a getter) gets it too, and a native's own code never
-// does. Every 1025th callback, or the first one 205 ms after the last
-// collection ended (a loop that spends its time in natives sees few
-// callbacks), pumps the window and starts a collection of the whole heap.
-// A collection runs in slices of about 5 ms, one in each callback until it
-// ends, and the window is pumped after every slice: a collection of a large
+// does: the callback comes with the first script step after that moment,
+// however long the natives before it took. Every 1025th callback, or the
+// first one 205 ms after the last collection ended, pumps the window and
+// starts a collection of the whole heap. A collection runs in slices of
+// about 5 ms, each callback asking for the next one at the following script
+// step, and the window is pumped after every slice: a collection of a large
 // heap takes a while, but an endless loop still closes its window within
-// about a quarter second.
+// about a quarter second, while the timer wakes about five times a second.
 #pragma once
 
 #include <jsapi.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,32 +107,6 @@ class ScriptHost {
   // the location and the offending source line when the engine gives them.
   void ReportPendingException();
 
-  // Native entry and exit: the timer naps longer in between.
-  // EnterNative returns the state that LeaveNative restores.
-  bool EnterNative() {  // only the main thread writes, so no exchange is needed
-    const bool was_in_script = in_script_.load(std::memory_order_relaxed);
-    in_script_.store(false, std::memory_order_relaxed);
-    return was_in_script;
-  }
-  void LeaveNative(bool was_in_script) {
-    in_script_.store(was_in_script, std::memory_order_relaxed);
-  }
-
-  // Script code run from inside a native (a loaded file, a map engine hook)
-  // gets the script cadence of interrupts back.
-  class ScriptCode {
-   public:
-    explicit ScriptCode(ScriptHost& host)
-        : host_(host), was_in_script_(host.in_script_.load(std::memory_order_relaxed)) {
-      host_.in_script_.store(true, std::memory_order_relaxed);
-    }
-    ~ScriptCode() { host_.in_script_.store(was_in_script_, std::memory_order_relaxed); }
-
-   private:
-    ScriptHost& host_;
-    bool was_in_script_;
-  };
-
   // One shared function object and one pinned name per entry of a method
   // table, so wrapping an object defines properties without allocating
   // functions or looking names up. Null when they cannot be made.
@@ -153,6 +127,8 @@ class ScriptHost {
   static bool OnInterrupt(JSContext* cx);
   void StartTimer();
   void StopTimer();
+  void RunTimer();  // the timer thread
+  void NoteCollection();
 
   IEngine& engine_;
   JSContext* cx_ = nullptr;
@@ -160,9 +136,8 @@ class ScriptHost {
   std::unique_ptr<JSAutoRealm> realm_;
   std::string error_;
   bool stop_ = false;
-  std::atomic<bool> in_script_{true};  // not in a native; read by the timer thread too
   int branch_count_ = 0;
-  uint64_t last_collection_ms_ = 0;
+  uint64_t last_collection_ms_ = 0;  // written under the timer's mutex, read by its thread
   FramePacer pacer_{20};
 
   struct MethodCache;

@@ -1,15 +1,17 @@
-// Shows the back buffer in the engine's window: an SDL renderer with one
-// streaming texture (RGBA bytes in memory order), integer-scaled to the
-// window. Mouse events are reported in screen pixels through the renderer's
-// logical size.
+// Shows the back buffer in the engine's window, integer-scaled, through an
+// SDL renderer when the machine has a GPU (or linear filtering is asked
+// for), otherwise by drawing into the window surface, which costs far less
+// than any renderer without a GPU. Either way mouse events reach the engine
+// in screen pixels.
 #pragma once
 
+#include "drivers/standard32/RendererOutput.h"
 #include "drivers/standard32/Settings.h"
+#include "drivers/standard32/SurfaceOutput.h"
 #include "graphics/Color.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace kestal::standard32 {
 
@@ -19,14 +21,16 @@ class Presenter {
   void Close();
   void Present(const RGBA* pixels);
   bool ToggleFullScreen();
-  bool open() const { return renderer_ != nullptr; }
+  bool open() const { return renderer_.open() || surface_.open(); }
 
  private:
+  SDL_Renderer* ChooseRenderer(const Settings& settings);
+
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int width_ = 0, height_ = 0;
+  RendererOutput renderer_;
+  SurfaceOutput surface_;
   bool fullscreen_ = false;
+  bool no_gpu_ = false;  // found once, so a mode change does not look again
 };
 
 }  // namespace kestal::standard32

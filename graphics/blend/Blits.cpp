@@ -6,6 +6,8 @@
 // rightmost crossings (first found on ties) give the span and the source
 // coordinates at its ends, and the span is walked with integer interpolation
 // of those coordinates. A span whose clipped ends meet draws nothing.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -32,27 +34,41 @@ BlitArea Overlap(const PixelCanvas& c, const PixelSource& s, int x, int y) {
           std::min<int64_t>(int64_t(y) + s.height - 1, c.clip.bottom)};
 }
 
+// Whether a wide blit whose row kernel reads the destination should fetch
+// the next destination row ahead: the hardware prefetcher follows rows late
+// once the canvas outgrows the core's second-level cache; within it the
+// extra fetches only compete with the blit's own (bench/blend_ratios.py).
+bool FetchRowsAhead(const PixelCanvas& c, bool reads_destination) {
+  static const long cache = [] {
+    const long size = sysconf(_SC_LEVEL2_CACHE_SIZE);
+    return size > 0 ? size : 512L << 10;
+  }();
+  return reads_destination && int64_t(c.width) * c.height * int64_t(sizeof(RGBA)) > cache;
+}
+
 template <typename Row>
-void ForEachRow(PixelCanvas& c, const PixelSource& s, int x, int y, Row row) {
+void ForEachRow(PixelCanvas& c, const PixelSource& s, int x, int y, bool reads_destination,
+                Row row) {
   if (!s.pixels || s.width <= 0 || s.height <= 0) return;
   const BlitArea a = Overlap(c, s, x, y);
   if (a.empty()) return;
   const int n = int(a.dx1 - a.dx0 + 1);
   // Destination rows lie a stride apart, which hides them from the hardware
-  // prefetcher: a narrow blit (a tile) asks for the lines of all its first
-  // rows at once, so their misses overlap, then stays that far ahead.
+  // prefetcher. A narrow blit (a tile) asks for the lines of all its first
+  // rows at once, so their misses overlap, then stays that far ahead; a wide
+  // one fetches the next row when FetchRowsAhead says that pays.
   constexpr int64_t kAhead = 16;
   const int bytes = n * int(sizeof(RGBA));
+  const int64_t ahead = bytes <= 256 ? kAhead : FetchRowsAhead(c, reads_destination) ? 1 : 0;
   const auto prefetch = [&](int64_t dy) {
     const char* line = reinterpret_cast<const char*>(c.Row(int(dy)) + a.dx0);
     for (int b = 0; b < bytes; b += 64) __builtin_prefetch(line + b, 1);
   };
-  const int64_t ahead = bytes <= 256 ? kAhead : 1;
   for (int64_t dy = a.dy0 + 1; dy <= std::min(a.dy1, a.dy0 + ahead); ++dy) prefetch(dy);
   for (int64_t dy = a.dy0; dy <= a.dy1; ++dy) {
     const RGBA* src = s.pixels + (dy - y) * s.width + (a.dx0 - x);
     RGBA* dst = c.Row(int(dy)) + a.dx0;
-    if (dy + ahead <= a.dy1) prefetch(dy + ahead);
+    if (ahead && dy + ahead <= a.dy1) prefetch(dy + ahead);
     row(dst, src, n);
   }
 }
@@ -66,7 +82,7 @@ struct EdgeEnd {
 }  // namespace
 
 void Blit(PixelCanvas& c, const PixelSource& s, int x, int y, BlendMode mode) {
-  ForEachRow(c, s, x, y,
+  ForEachRow(c, s, x, y, mode == BlendMode::BLEND,
              [&](RGBA* d, const RGBA* src, int n) { BlitRowMode(d, src, n, mode); });
 }
 
@@ -74,7 +90,8 @@ void BlitMask(PixelCanvas& c, const PixelSource& s, int x, int y, RGBA mask, Ble
   if (IsOpaqueWhite(mask)) return Blit(c, s, x, y, mode);
   const RowKernels& k = Kernels();
   auto fn = mode == BlendMode::REPLACE ? k.replaceMask : k.blendMask;
-  ForEachRow(c, s, x, y, [&](RGBA* d, const RGBA* src, int n) { fn(d, src, n, mask); });
+  ForEachRow(c, s, x, y, mode == BlendMode::BLEND,
+             [&](RGBA* d, const RGBA* src, int n) { fn(d, src, n, mask); });
 }
 
 void TransformBlitMask(PixelCanvas& c, const PixelSource& s, const int x[4], const int y[4],

@@ -5,7 +5,8 @@
 //
 // Division by 255 is (x * 0x8081) >> 23, which equals x / 255 for every x in
 // 0..65535; every blend sum stays below 65536, so the vector forms do it on
-// 16-bit lanes as mulhi(x, 0x8081) >> 7.
+// 16-bit lanes as mulhi(x, 0x8081) >> 7, or as mulhi(x + 1, 257) (exact for
+// x up to 65534) where the 1 can join a constant that is added anyway.
 #pragma once
 
 #include <cstring>

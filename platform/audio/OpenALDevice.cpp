@@ -45,8 +45,11 @@ class OpenALOutput {
   }
 
   void Register(AlStream* stream) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    streams_.push_back(stream);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      streams_.push_back(stream);
+    }
+    wake_.notify_all();
   }
 
   // Waits for a refill pass in progress, so the thread never sees a stream
@@ -387,7 +390,11 @@ void OpenALOutput::RefillLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!quit_) {
     for (AlStream* stream : streams_) stream->Service();
-    wake_.wait_for(lock, kRefillPeriod);
+    // With no stream there is nothing to refill until one registers.
+    if (streams_.empty())
+      wake_.wait(lock);
+    else
+      wake_.wait_for(lock, kRefillPeriod);
   }
 }
 

@@ -70,6 +70,14 @@ const NativeSpec kAnimationMethods[5] = {
     {"drawZoomedFrame", Native<ksAnimationDrawZoomedFrame>, 3},
 };
 
+bool DefineAnimationSize(JSContext* cx, JS::HandleObject object) {
+  const AnimationRecord& a = *GetRecord<AnimationRecord>(object);
+  return JS_DefineProperty(cx, object, "width", a.width, kReadOnlyPermanent) &&
+         JS_DefineProperty(cx, object, "height", a.height, kReadOnlyPermanent);
+}
+
+const OwnProperties kAnimationProperties{kAnimationMethods, {}, 0, DefineAnimationSize};
+
 JSObject* WrapAnimation(JSContext* cx, std::unique_ptr<IAnimation> animation) {
   auto record = std::make_unique<AnimationRecord>();
   record->width = animation->GetWidth();
@@ -77,13 +85,7 @@ JSObject* WrapAnimation(JSContext* cx, std::unique_ptr<IAnimation> animation) {
   record->frame.assign(size_t(record->width) * size_t(record->height), kOpaqueBlack);
   animation->ReadNextFrameRGBA(record->frame.data());
   record->animation = std::move(animation);
-  const int w = record->width, h = record->height;
-  JS::RootedObject object(cx, NewRecordObject(cx, kAnimationClass, std::move(record),
-                                              kAnimationMethods));
-  if (!object || !JS_DefineProperty(cx, object, "width", w, kReadOnlyPermanent) ||
-      !JS_DefineProperty(cx, object, "height", h, kReadOnlyPermanent))
-    return nullptr;
-  return object;
+  return NewRecordObject(cx, kAnimationClass, std::move(record), &kAnimationProperties);
 }
 
 void ksLoadAnimation(Call& c) {

@@ -1,10 +1,13 @@
 // Colour and colour matrix objects and the colour functions.
 //
-// A colour object is a plain value: its record holds one RGBA, read and
-// written through the red, green, blue and alpha accessors (permanent, not
-// enumerable). Writing a channel keeps the low 8 bits of the integer, while
-// CreateColor clamps to 0..255.
+// A colour object is a plain value: a value object whose state is its RGBA
+// as one 32-bit integer, read and written through the red, green, blue and
+// alpha accessors (permanent, not enumerable). Writing a channel keeps the
+// low 8 bits of the integer, while CreateColor clamps to 0..255.
+#include <js/Object.h>
+
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "script/Args.h"
@@ -15,22 +18,37 @@
 namespace kestal {
 namespace {
 
-const JSClass kColorClass = RecordClass("color");
+const JSClass kColorClass = ValueClass("color");
+
+JS::Value ColorValue(RGBA color) {
+  int32_t bits;
+  std::memcpy(&bits, &color, sizeof bits);
+  return JS::Int32Value(bits);
+}
+
+RGBA ColorOf(JSObject* object) {
+  const int32_t bits = JS::GetReservedSlot(object, kStateSlot).toInt32();
+  RGBA color;
+  std::memcpy(&color, &bits, sizeof color);
+  return color;
+}
 const JSClass kColorMatrixClass = RecordClass("colormatrix");
 
 // Accessors for one channel of the receiver's colour.
 template <uint8_t RGBA::*Channel>
 void ksColorGet(Call& c) {
-  ColorRecord* record = c.Receiver<ColorRecord>();
-  if (record) c.ReturnInt(record->color.*Channel);
+  if (JSObject* self = c.Receiver(kColorClass, "ksColor")) c.ReturnInt(ColorOf(self).*Channel);
 }
 
 template <uint8_t RGBA::*Channel>
 void ksColorSet(Call& c) {
-  ColorRecord* record = c.Receiver<ColorRecord>();
-  if (!record) return;
+  JS::RootedObject self(c.cx, c.Receiver(kColorClass, "ksColor"));
+  if (!self) return;
   const int value = ArgInt(c.cx, c.Value(0));
-  if (c.ok()) record->color.*Channel = uint8_t(value & 0xFF);
+  if (!c.ok()) return;
+  RGBA color = ColorOf(self);
+  color.*Channel = uint8_t(value & 0xFF);
+  JS::SetReservedSlot(self, kStateSlot, ColorValue(color));
 }
 
 // Getter and setter of each channel.
@@ -40,6 +58,8 @@ const NativeSpec kColorAccessors[] = {
     {"blue", Native<ksColorGet<&RGBA::blue>>, 0},   {"blue", Native<ksColorSet<&RGBA::blue>>, 1},
     {"alpha", Native<ksColorGet<&RGBA::alpha>>, 0}, {"alpha", Native<ksColorSet<&RGBA::alpha>>, 1},
 };
+
+const OwnProperties kColorProperties{{}, kColorAccessors, JSPROP_PERMANENT};
 
 uint8_t Clamp255(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
@@ -101,11 +121,13 @@ const NativeSpec kColorFunctions[] = {
 }  // namespace
 
 JSObject* WrapColor(JSContext* cx, RGBA color) {
-  auto record = std::make_unique<ColorRecord>();
-  record->color = color;
-  JS::RootedObject object(cx, NewRecordObject(cx, kColorClass, std::move(record)));
-  if (!object || !DefineAccessors(cx, object, kColorAccessors, JSPROP_PERMANENT)) return nullptr;
-  return object;
+  return NewValueObject(cx, kColorClass, ColorValue(color), &kColorProperties);
+}
+
+bool GetColor(JSObject* object, RGBA& out) {
+  if (JS::GetClass(object) != &kColorClass) return false;
+  out = ColorOf(object);
+  return true;
 }
 
 JSObject* WrapColorMatrix(JSContext* cx, const int32_t values[12]) {

@@ -144,6 +144,7 @@ const NativeSpec kFileMethods[] = {
     {"getNumKeys", Native<ksFileGetNumKeys>, 0}, {"getKey", Native<ksFileGetKey>, 1},
     {"flush", Native<ksFileFlush>, 0},         {"close", Native<ksFileClose>, 0},
 };
+const OwnProperties kFileProperties{kFileMethods};
 
 // --- rawfile ---
 
@@ -217,6 +218,7 @@ const NativeSpec kRawFileMethods[] = {
     {"write", Native<ksRawFileWrite>, 1},
     {"close", Native<ksRawFileClose>, 0},
 };
+const OwnProperties kRawFileProperties{kRawFileMethods};
 
 // --- log ---
 
@@ -244,6 +246,7 @@ const NativeSpec kLogMethods[] = {
     {"beginBlock", Native<ksLogBeginBlock>, 1},
     {"endBlock", Native<ksLogEndBlock>, 0},
 };
+const OwnProperties kLogProperties{kLogMethods};
 
 // --- global functions ---
 
@@ -272,7 +275,7 @@ void ksOpenFile(Call& c) {
   ConfigFile* config = c.engine().OpenFile(name);
   if (!config) return c.Errorf("Could not open file '%s'", name.c_str());
   c.ReturnObject(NewRecordObject(
-      c.cx, kFileClass, std::make_unique<FileRecord>(c.engine(), config, name), kFileMethods));
+      c.cx, kFileClass, std::make_unique<FileRecord>(c.engine(), config, name), &kFileProperties));
 }
 
 void ksOpenRawFile(Call& c) {
@@ -285,7 +288,7 @@ void ksOpenRawFile(Call& c) {
   auto record = std::make_unique<RawFileRecord>();
   record->file = std::move(file);
   record->writeable = writeable;
-  c.ReturnObject(NewRecordObject(c.cx, kRawFileClass, std::move(record), kRawFileMethods));
+  c.ReturnObject(NewRecordObject(c.cx, kRawFileClass, std::move(record), &kRawFileProperties));
 }
 
 void ksOpenLog(Call& c) {
@@ -294,7 +297,7 @@ void ksOpenLog(Call& c) {
   LogFile* log = c.engine().OpenLog(name);
   if (!log) return c.Errorf("OpenLog() failed: Could not open file '%s'", name.c_str());
   c.ReturnObject(NewRecordObject(c.cx, kLogClass, std::make_unique<LogRecord>(c.engine(), log),
-                                 kLogMethods));
+                                 &kLogProperties));
 }
 
 void ksHashFromFile(Call& c) {

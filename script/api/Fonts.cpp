@@ -155,12 +155,13 @@ const NativeSpec kFontMethods[] = {
     {"getCharacterImage", Native<ksFontGetCharacterImage>, 1},
     {"setCharacterImage", Native<ksFontSetCharacterImage>, 2},
 };
+const OwnProperties kFontProperties{kFontMethods};
 
 JSObject* WrapFont(JSContext* cx, KFONT* font, bool owns) {
   auto record = std::make_unique<FontRecord>();
   record->font = font;
   record->owns = owns;
-  return NewRecordObject(cx, kFontClass, std::move(record), kFontMethods);
+  return NewRecordObject(cx, kFontClass, std::move(record), &kFontProperties);
 }
 
 // --- Global functions ---

@@ -24,11 +24,14 @@
   X(ByteArray)                  \
   X(Network)                    \
   X(MapEngine)                  \
+  X(MapInput)                   \
   X(MapLayers)                  \
+  X(Zones)                      \
   X(MapObjects)                 \
   X(Persons)                    \
   X(PersonLooks)                \
-  X(PersonBehaviour)
+  X(PersonBehaviour)            \
+  X(Projection)
 
 namespace kestal {
 #define KESTAL_DECLARE_GROUP(name) bool Register##name##Functions(JSContext* cx, JS::HandleObject global);

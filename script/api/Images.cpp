@@ -143,6 +143,14 @@ const NativeSpec kImageMethods[] = {
     {"triangle3DBlit", Native<ksImageTriangle3DBlit>, 15},
 };
 
+bool DefineImageSize(JSContext* cx, JS::HandleObject object) {
+  const ImageRecord& image = *GetRecord<ImageRecord>(object);
+  return JS_DefineProperty(cx, object, "width", image.width, kReadOnlyPermanent) &&
+         JS_DefineProperty(cx, object, "height", image.height, kReadOnlyPermanent);
+}
+
+const OwnProperties kImageProperties{kImageMethods, {}, 0, DefineImageSize};
+
 // Wraps an image the script will own; when that fails the image is freed
 // and the script gets null.
 void ReturnOwnedImage(Call& c, IMAGE image) {
@@ -212,17 +220,15 @@ JSObject* WrapImage(JSContext* cx, IMAGE image, bool owns) {
   auto record = std::make_unique<ImageRecord>();
   record->image = image;
   record->owns = false;  // until the object exists, the image stays the caller's
-  JS::RootedObject object(cx, NewRecordObject(cx, kImageClass, std::move(record), kImageMethods));
+  record->width = Video().GetImageWidth(image);
+  record->height = Video().GetImageHeight(image);
+  record->pixel_bytes =
+      size_t(std::max(record->width, 0)) * size_t(std::max(record->height, 0)) * sizeof(RGBA);
+  JSObject* object = NewRecordObject(cx, kImageClass, std::move(record), &kImageProperties);
   if (!object) return nullptr;
-  const int w = Video().GetImageWidth(image), h = Video().GetImageHeight(image);
-  if (!JS_DefineProperty(cx, object, "width", w, kReadOnlyPermanent) ||
-      !JS_DefineProperty(cx, object, "height", h, kReadOnlyPermanent)) {
-    GetRecord<ImageRecord>(object)->image = nullptr;
-    return nullptr;
-  }
+  // Owned from here: the collector is told of the pixels now.
   ImageRecord* held = GetRecord<ImageRecord>(object);
   held->owns = owns;
-  held->pixel_bytes = size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * sizeof(RGBA);
   TellHeldMemory(object, held);
   return object;
 }

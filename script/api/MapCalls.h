@@ -14,6 +14,9 @@
 // engine) a failure is not reported: the script ends as the request asked.
 #pragma once
 
+#include <string>
+#include <type_traits>
+
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
 #include "script/Args.h"
@@ -30,8 +33,33 @@ bool WithMap(Call& c, F operation) {
   return false;
 }
 
-// Natives of the common shapes, for the tables: F() and F(int) with an int
-// result, F(int), F(string) and F(int, int) with none.
+// Natives of the common shapes, for the tables: F() with no result (a void
+// F never fails), a flag that never fails, or a text; F() and F(int) with an
+// int result, F(int), F(string) and F(int, int) with none.
+template <auto Op>
+void ksMapDo(Call& c) {
+  WithMap(c, [](MapEngine& m) {
+    if constexpr (std::is_void_v<decltype((m.*Op)())>) {
+      (m.*Op)();
+      return true;
+    } else {
+      return (m.*Op)();
+    }
+  });
+}
+
+template <bool (MapEngine::*Is)() const>
+void ksMapIs(Call& c) {
+  MapEngine* map = c.engine().GetMapEngine();
+  c.ReturnBool(map && (map->*Is)());
+}
+
+template <bool (MapEngine::*Get)(std::string&)>
+void ksMapText(Call& c) {
+  std::string text;
+  if (WithMap(c, [&](MapEngine& m) { return (m.*Get)(text); })) c.ReturnString(text);
+}
+
 template <bool (MapEngine::*Get)(int&)>
 void ksMapInt(Call& c) {
   int value = 0;

@@ -20,33 +20,6 @@ void ksMapEngine(Call& c) {
   if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.Run(map, fps); });
 }
 
-void ksGetCurrentMap(Call& c) {
-  std::string name;
-  if (WithMap(c, [&](MapEngine& m) { return m.GetCurrentMap(name); })) c.ReturnString(name);
-}
-
-void ksExitMapEngine(Call& c) {
-  WithMap(c, [](MapEngine& m) { return m.ExitMapEngine(); });
-}
-
-void ksIsMapEngineRunning(Call& c) {
-  MapEngine* map = c.engine().GetMapEngine();
-  c.ReturnBool(map && map->IsRunning());
-}
-
-void ksUpdateMapEngine(Call& c) {
-  WithMap(c, [](MapEngine& m) { return m.UpdateMapEngine(); });
-}
-
-void ksRenderMap(Call& c) {
-  WithMap(c, [](MapEngine& m) { return m.RenderMap(); });
-}
-
-void ksGetMapEngineFrameRate(Call& c) {
-  int fps = 0;
-  if (WithMap(c, [&](MapEngine& m) { return m.GetMapEngineFrameRate(fps); })) c.ReturnInt(fps);
-}
-
 void ksSetDefaultMapScript(Call& c) {
   if (!c.AtLeast(2)) return;
   const int which = c.Int(0);
@@ -78,33 +51,16 @@ void ksConvert(Call& c) {
     c.ReturnInt(result);
 }
 
-void ksDetachCamera(Call& c) {
-  WithMap(c, [](MapEngine& m) {
-    m.DetachCamera();
-    return true;
-  });
-}
-
-void ksIsCameraAttached(Call& c) {
-  MapEngine* map = c.engine().GetMapEngine();
-  c.ReturnBool(map && map->IsCameraAttached());
-}
-
-void ksGetCameraPerson(Call& c) {
-  std::string name;
-  if (WithMap(c, [&](MapEngine& m) { return m.GetCameraPerson(name); })) c.ReturnString(name);
-}
-
 const NativeSpec kMapEngineFunctions[] = {
     {"MapEngine", Native<ksMapEngine>, 2},
     {"ChangeMap", Native<ksMapOfText<&MapEngine::ChangeMap>>, 1},
-    {"GetCurrentMap", Native<ksGetCurrentMap>, 0},
-    {"ExitMapEngine", Native<ksExitMapEngine>, 0},
-    {"IsMapEngineRunning", Native<ksIsMapEngineRunning>, 0},
-    {"UpdateMapEngine", Native<ksUpdateMapEngine>, 0},
-    {"RenderMap", Native<ksRenderMap>, 0},
+    {"GetCurrentMap", Native<ksMapText<&MapEngine::GetCurrentMap>>, 0},
+    {"ExitMapEngine", Native<ksMapDo<&MapEngine::ExitMapEngine>>, 0},
+    {"IsMapEngineRunning", Native<ksMapIs<&MapEngine::IsRunning>>, 0},
+    {"UpdateMapEngine", Native<ksMapDo<&MapEngine::UpdateMapEngine>>, 0},
+    {"RenderMap", Native<ksMapDo<&MapEngine::RenderMap>>, 0},
     {"SetMapEngineFrameRate", Native<ksMapOfInt<&MapEngine::SetMapEngineFrameRate>>, 1},
-    {"GetMapEngineFrameRate", Native<ksGetMapEngineFrameRate>, 0},
+    {"GetMapEngineFrameRate", Native<ksMapInt<&MapEngine::GetMapEngineFrameRate>>, 0},
     {"CallMapScript", Native<ksMapOfInt<&MapEngine::CallMapScript>>, 1},
     {"SetDefaultMapScript", Native<ksSetDefaultMapScript>, 2},
     {"CallDefaultMapScript", Native<ksMapOfInt<&MapEngine::CallDefaultMapScript>>, 1},
@@ -113,9 +69,9 @@ const NativeSpec kMapEngineFunctions[] = {
     {"SetUpdateScript", Native<ksMapOfText<&MapEngine::SetUpdateScript>>, 1},
     {"SetRenderScript", Native<ksMapOfText<&MapEngine::SetRenderScript>>, 1},
     {"AttachCamera", Native<ksMapOfText<&MapEngine::AttachCamera>>, 1},
-    {"DetachCamera", Native<ksDetachCamera>, 0},
-    {"IsCameraAttached", Native<ksIsCameraAttached>, 0},
-    {"GetCameraPerson", Native<ksGetCameraPerson>, 0},
+    {"DetachCamera", Native<ksMapDo<&MapEngine::DetachCamera>>, 0},
+    {"IsCameraAttached", Native<ksMapIs<&MapEngine::IsCameraAttached>>, 0},
+    {"GetCameraPerson", Native<ksMapText<&MapEngine::GetCameraPerson>>, 0},
     {"SetCameraX", Native<ksMapOfInt<&MapEngine::SetCameraX>>, 1},
     {"SetCameraY", Native<ksMapOfInt<&MapEngine::SetCameraY>>, 1},
     {"GetCameraX", Native<ksMapInt<&MapEngine::GetCameraX>>, 0},

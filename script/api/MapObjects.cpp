@@ -89,19 +89,21 @@ const NativeSpec kMapMethods[] = {
     {"save", Native<ksMapEngineSave>, 1},
     {"appendLayer", Native<ksMapEngineLayerAppend>, 3},
 };
+const OwnProperties kMapProperties{kMapMethods};
 
 const NativeSpec kTilesetMethods[] = {
     {"appendTiles", Native<ksTilesetAppendTiles>, 1},
     {"save", Native<ksTilesetSave>, 1},
 };
+const OwnProperties kTilesetProperties{kTilesetMethods};
 
 void ksGetMapEngine(Call& c) {
   if (!IsRunning(c)) return MethodFailed(c, "GetMapEngine() failed");
-  JS::RootedObject map(
-      c.cx, NewRecordObject(c.cx, kMapClass, std::make_unique<MapObjectRecord>(), kMapMethods));
+  JS::RootedObject map(c.cx, NewRecordObject(c.cx, kMapClass, std::make_unique<MapObjectRecord>(),
+                                              &kMapProperties));
   JS::RootedObject tileset(
       c.cx, NewRecordObject(c.cx, kTilesetClass, std::make_unique<TilesetObjectRecord>(),
-                            kTilesetMethods));
+                            &kTilesetProperties));
   if (!map || !tileset || !JS_DefineProperty(c.cx, map, "tileset", tileset, kReadOnlyPermanent))
     return c.Error("GetMapEngine() failed!!");
   c.ReturnObject(map);

@@ -86,11 +86,12 @@ const NativeSpec kSocketMethods[] = {
     {"write", Native<ksSocketWrite>, 1},
     {"close", Native<ksSocketClose>, 0},
 };
+const OwnProperties kSocketProperties{kSocketMethods};
 
 void ReturnSocket(Call& c, NetSocket* socket) {
   if (!socket) return c.ReturnNull();
   c.ReturnObject(NewRecordObject(c.cx, kSocketClass, std::make_unique<SocketRecord>(socket),
-                                 kSocketMethods));
+                                 &kSocketProperties));
 }
 
 void ksGetLocalName(Call& c) {

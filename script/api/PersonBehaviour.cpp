@@ -1,11 +1,85 @@
-// Person behaviour functions: the person scripts, the default person
-// scripts, the current person and the command queues. Each converts its arguments and calls the
-// MapEngine operation of the same name.
+// Person behaviour functions: obstruction settings and queries, following,
+// the person scripts, the default person scripts, the current person, the
+// command queues and the talk settings. Each converts its arguments and calls
+// the MapEngine operation of the same name.
+#include <js/Array.h>
+
+#include "script/ScriptClass.h"
 #include "script/api/Groups.h"
 #include "script/api/PersonCalls.h"
 
 namespace kestal {
 namespace {
+
+void ksGetPersonIgnoreList(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const std::string name = c.String(0);
+  std::vector<std::string> names;
+  if (c.ok() && WithMap(c, [&](MapEngine& m) { return m.GetPersonIgnoreList(name, names); }))
+    c.ReturnObject(NewStringArray(c.cx, names));
+}
+
+// Every element of the array as the string it converts to.
+void ksSetPersonIgnoreList(Call& c) {
+  if (!c.AtLeast(2)) return;
+  const std::string name = c.String(0);
+  JS::RootedObject array(c.cx, c.Array(1));
+  if (!c.ok()) return;
+  uint32_t length = 0;
+  if (!JS::GetArrayLength(c.cx, array, &length)) return;
+  std::vector<std::string> names;
+  JS::RootedValue element(c.cx);
+  for (uint32_t i = 0; i < length; ++i) {
+    if (!JS_GetElement(c.cx, array, i, &element)) return;
+    names.push_back(ArgString(c.cx, element));
+  }
+  WithMap(c, [&](MapEngine& m) { return m.SetPersonIgnoreList(name, std::move(names)); });
+}
+
+// F(name, x, y) with a result of type T, returned by give.
+template <class T, bool (MapEngine::*Get)(const std::string&, int, int, T&), class Give>
+void PersonAt(Call& c, Give give) {
+  if (!c.AtLeast(3)) return;
+  const std::string name = c.String(0);
+  const int x = c.Int(1), y = c.Int(2);
+  T value{};
+  if (c.ok() && WithMap(c, [&](MapEngine& m) { return (m.*Get)(name, x, y, value); })) give(value);
+}
+
+void ksGetObstructingTile(Call& c) {
+  PersonAt<int, &MapEngine::GetObstructingTile>(c, [&](int tile) { c.ReturnInt(tile); });
+}
+
+void ksGetObstructingPerson(Call& c) {
+  PersonAt<std::string, &MapEngine::GetObstructingPerson>(
+      c, [&](const std::string& name) { c.ReturnString(name); });
+}
+
+void ksIsPersonObstructed(Call& c) {
+  PersonAt<bool, &MapEngine::IsPersonObstructed>(
+      c, [&](bool obstructed) { c.ReturnBool(obstructed); });
+}
+
+void ksFollowPerson(Call& c) {
+  if (!c.AtLeast(3)) return;
+  const std::string follower = c.String(0), leader = c.String(1);
+  const int distance = c.Int(2);
+  if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.FollowPerson(follower, leader, distance); });
+}
+
+// The talk settings never fail.
+template <void (MapEngine::*Set)(int)>
+void ksSetTalk(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const int value = c.Int(0);
+  MapEngine* map = c.engine().GetMapEngine();
+  if (c.ok() && map) (map->*Set)(value);
+}
+
+template <int (MapEngine::*Get)() const>
+void ksGetTalk(Call& c) {
+  if (MapEngine* map = c.engine().GetMapEngine()) c.ReturnInt((map->*Get)());
+}
 
 void ksSetPersonScript(Call& c) {
   if (!c.AtLeast(3)) return;
@@ -29,11 +103,6 @@ void ksSetDefaultPersonScript(Call& c) {
   if (c.ok()) WithMap(c, [&](MapEngine& m) { return m.SetDefaultPersonScript(which, text); });
 }
 
-void ksGetCurrentPerson(Call& c) {
-  std::string name;
-  if (WithMap(c, [&](MapEngine& m) { return m.GetCurrentPerson(name); })) c.ReturnString(name);
-}
-
 void ksQueuePersonCommand(Call& c) {
   if (!c.AtLeast(3)) return;
   const std::string name = c.String(0);
@@ -51,14 +120,33 @@ void ksQueuePersonScript(Call& c) {
 }
 
 const NativeSpec kPersonBehaviourFunctions[] = {
+    {"IgnorePersonObstructions", Native<ksPersonSet<bool, &MapEngine::IgnorePersonObstructions>>,
+     2},
+    {"IsIgnoringPersonObstructions",
+     Native<ksPersonGet<bool, &MapEngine::IsIgnoringPersonObstructions>>, 1},
+    {"IgnoreTileObstructions", Native<ksPersonSet<bool, &MapEngine::IgnoreTileObstructions>>, 2},
+    {"IsIgnoringTileObstructions",
+     Native<ksPersonGet<bool, &MapEngine::IsIgnoringTileObstructions>>, 1},
+    {"GetPersonIgnoreList", Native<ksGetPersonIgnoreList>, 1},
+    {"SetPersonIgnoreList", Native<ksSetPersonIgnoreList>, 2},
+    {"GetObstructingTile", Native<ksGetObstructingTile>, 3},
+    {"GetObstructingPerson", Native<ksGetObstructingPerson>, 3},
+    {"IsPersonObstructed", Native<ksIsPersonObstructed>, 3},
+    {"FollowPerson", Native<ksFollowPerson>, 3},
     {"SetPersonScript", Native<ksSetPersonScript>, 3},
     {"CallPersonScript", Native<ksCallPersonScript>, 2},
     {"SetDefaultPersonScript", Native<ksSetDefaultPersonScript>, 2},
-    {"GetCurrentPerson", Native<ksGetCurrentPerson>, 0},
+    {"GetCurrentPerson", Native<ksMapText<&MapEngine::GetCurrentPerson>>, 0},
     {"QueuePersonCommand", Native<ksQueuePersonCommand>, 3},
     {"QueuePersonScript", Native<ksQueuePersonScript>, 3},
     {"ClearPersonCommands", Native<ksMapOfText<&MapEngine::ClearPersonCommands>>, 1},
     {"IsCommandQueueEmpty", Native<ksPersonGet<bool, &MapEngine::IsCommandQueueEmpty>>, 1},
+    {"SetTalkActivationKey", Native<ksSetTalk<&MapEngine::SetTalkActivationKey>>, 1},
+    {"GetTalkActivationKey", Native<ksGetTalk<&MapEngine::GetTalkActivationKey>>, 0},
+    {"SetTalkActivationButton", Native<ksSetTalk<&MapEngine::SetTalkActivationButton>>, 1},
+    {"GetTalkActivationButton", Native<ksGetTalk<&MapEngine::GetTalkActivationButton>>, 0},
+    {"SetTalkDistance", Native<ksSetTalk<&MapEngine::SetTalkDistance>>, 1},
+    {"GetTalkDistance", Native<ksGetTalk<&MapEngine::GetTalkDistance>>, 0},
 };
 
 }  // namespace

@@ -27,7 +27,7 @@ struct SoundRecord : ScriptRecord {
 };
 
 const JSClass kSoundClass = RecordClass("sound");
-extern const NativeSpec kSoundMethods[15];
+extern const OwnProperties kSoundProperties;
 
 JSObject* WrapSound(JSContext* cx, SoundStreamPtr sound, MidiStreamPtr midi,
                     size_t decoded_bytes) {
@@ -35,7 +35,7 @@ JSObject* WrapSound(JSContext* cx, SoundStreamPtr sound, MidiStreamPtr midi,
   record->sound = std::move(sound);
   record->midi = std::move(midi);
   record->decoded_bytes = decoded_bytes;
-  return NewRecordObject(cx, kSoundClass, std::move(record), kSoundMethods);
+  return NewRecordObject(cx, kSoundClass, std::move(record), &kSoundProperties);
 }
 
 void ksSoundPlay(Call& c) {
@@ -142,7 +142,7 @@ void ksSoundClone(Call& c) {
   if (s) c.ReturnObject(WrapSound(c.cx, s->sound, s->midi, s->decoded_bytes));
 }
 
-const NativeSpec kSoundMethods[15] = {
+const NativeSpec kSoundMethods[] = {
     {"play", Native<ksSoundPlay>, 1},
     {"pause", Native<ksSoundPause>, 0},
     {"stop", Native<ksSoundStop>, 0},
@@ -159,6 +159,7 @@ const NativeSpec kSoundMethods[15] = {
     {"getLength", Native<ksSoundGetLength>, 0},
     {"clone", Native<ksSoundClone>, 0},
 };
+const OwnProperties kSoundProperties{kSoundMethods};
 
 void ksLoadSound(Call& c) {
   if (!c.AtLeast(1)) return;

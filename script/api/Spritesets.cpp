@@ -47,7 +47,7 @@ const JSClass kSpritesetClass = RecordClass("spriteset");
 const JSClass kDirectionClass = PlainClass("direction");
 const JSClass kFrameClass = PlainClass("frame");
 const JSClass kBaseClass = PlainClass("base");
-extern const NativeSpec kSpritesetMethods[2];
+extern const OwnProperties kSpritesetProperties;
 
 constexpr unsigned kData = kEnumerableReadOnly;
 constexpr unsigned kWritable = JSPROP_ENUMERATE | JSPROP_PERMANENT;
@@ -275,10 +275,11 @@ void ksSpritesetClone(Call& c) {
   JS_MaybeGC(c.cx);
 }
 
-const NativeSpec kSpritesetMethods[2] = {
+const NativeSpec kSpritesetMethods[] = {
     {"save", Native<ksSpritesetSave>, 1},
     {"clone", Native<ksSpritesetClone>, 0},
 };
+const OwnProperties kSpritesetProperties{kSpritesetMethods};
 
 void ksLoadSpriteset(Call& c) {
   if (!c.AtLeast(1)) return;
@@ -321,7 +322,7 @@ JSObject* WrapSpriteset(JSContext* cx, IEngine& engine, LoadedSpriteset* sprites
   auto record = std::make_unique<SpritesetRecord>();
   record->engine = &engine;
   JS::RootedObject object(cx, NewRecordObject(cx, kSpritesetClass, std::move(record),
-                                              kSpritesetMethods));
+                                              &kSpritesetProperties));
   if (!object) {
     engine.DestroySpriteset(spriteset);
     return nullptr;

@@ -38,7 +38,7 @@ void ksSurfaceHeight(Call& c) {
   if (SurfaceRecord* r = c.Receiver<SurfaceRecord>()) c.ReturnInt(r->image->height());
 }
 
-const JSPropertySpec kSurfaceProperties[] = {
+const JSPropertySpec kSurfaceSize[] = {
     JS_PSG("width", Native<ksSurfaceWidth>, JSPROP_PERMANENT),
     JS_PSG("height", Native<ksSurfaceHeight>, JSPROP_PERMANENT),
     JS_PS_END,
@@ -371,6 +371,12 @@ const NativeSpec kSurfaceMethods[] = {
     {"save", Native<ksSurfaceSave>, 1},
 };
 
+bool DefineSurfaceSize(JSContext* cx, JS::HandleObject object) {
+  return JS_DefineProperties(cx, object, kSurfaceSize);
+}
+
+const OwnProperties kSurfaceProperties{kSurfaceMethods, {}, 0, DefineSurfaceSize};
+
 void ksCreateSurface(Call& c) {
   if (!c.AtLeast(3)) return;
   const int w = c.Int(0), h = c.Int(1);
@@ -421,10 +427,7 @@ const NativeSpec kSurfaceFunctions[] = {
 JSObject* WrapSurface(JSContext* cx, std::unique_ptr<Image32> image) {
   auto record = std::make_unique<SurfaceRecord>();
   record->image = image.release();
-  JS::RootedObject object(cx,
-                          NewRecordObject(cx, kSurfaceClass, std::move(record), kSurfaceMethods));
-  if (!object || !JS_DefineProperties(cx, object, kSurfaceProperties)) return nullptr;
-  return object;
+  return NewRecordObject(cx, kSurfaceClass, std::move(record), &kSurfaceProperties);
 }
 
 bool RegisterSurfacesFunctions(JSContext* cx, JS::HandleObject global) {

@@ -68,13 +68,14 @@ const NativeSpec kWindowStyleMethods[] = {
     {"clone", Native<ksWindowStyleClone>, 0},
     {"save", Native<ksWindowStyleSave>, 1},
 };
+const OwnProperties kWindowStyleProperties{kWindowStyleMethods};
 
 // A failed wrap deletes an owned style with the record.
 JSObject* WrapWindowStyle(JSContext* cx, WindowStyle* style, bool owns) {
   auto record = std::make_unique<WindowStyleRecord>();
   record->style = style;
   record->owns = owns;
-  return NewRecordObject(cx, kWindowStyleClass, std::move(record), kWindowStyleMethods);
+  return NewRecordObject(cx, kWindowStyleClass, std::move(record), &kWindowStyleProperties);
 }
 
 // --- Global functions ---

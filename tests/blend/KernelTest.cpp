@@ -196,6 +196,16 @@ TEST(DivisionBy255, MultiplyShiftIsExactOverSixteenBits) {
   }
 }
 
+// The form the AVX2 kernels use where a 1 can join a constant added anyway:
+// x / 255 == mulhi(x + 1, 257) for every x a blend sum can take.
+TEST(DivisionBy255, MultiplyOfOneMoreIsExactBelowTheTopValue) {
+  for (int x = 0; x < 65535; ++x) {
+    ASSERT_EQ(((x + 1) * 257) >> 16, x / 255) << x;
+    const __m128i q = _mm_mulhi_epu16(_mm_set1_epi16(short(x + 1)), _mm_set1_epi16(257));
+    ASSERT_EQ(_mm_extract_epi16(q, 3), x / 255) << x;
+  }
+}
+
 TEST(KernelDispatch, PicksTheBestLevelAndRefusesMissingOnes) {
   EXPECT_EQ(CurrentKernelLevel(), BestKernelLevel());
   EXPECT_TRUE(SetKernelLevel(KernelLevel::Scalar));

@@ -1,16 +1,11 @@
 // The built standard32.so, loaded with dlopen into an SDL window under the
 // offscreen video driver: every entry point, exact pixels read back with
-// DirectGrab, clipping, images, mode changes and presentation.
+// DirectGrab, clipping, images and mode changes. PresentTest.cpp covers what
+// the window shows.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,14 +15,6 @@
 
 namespace kestal {
 namespace {
-
-namespace fs = std::filesystem;
-
-const std::string kDriverPath = std::string(KESTAL_BASE_DIR) + "/system/video/standard32.so";
-
-SDL_Window* NewWindow() {
-  return SDL_CreateWindow("driver test", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
-}
 
 class DriverTest : public ::testing::Test {
  protected:
@@ -267,96 +254,6 @@ TEST_F(DriverTest, ImagesSurviveAModeChange) {
   EXPECT_FALSE(d().InitVideoDriver(window_, 0, 240));
   EXPECT_FALSE(d().InitVideoDriver(window_, -5, 240));
   EXPECT_FALSE(d().InitVideoDriver(nullptr, 320, 240));
-}
-
-TEST_F(DriverTest, PresentsScaledWithLogicalSizeAndTogglesFullScreen) {
-  SDL_Renderer* r = SDL_GetRenderer(window_);
-  ASSERT_NE(r, nullptr);
-  int lw = 0, lh = 0;
-  SDL_RenderGetLogicalSize(r, &lw, &lh);
-  EXPECT_EQ(lw, 320);
-  EXPECT_EQ(lh, 240);
-  d().DrawRectangle(0, 0, 1, 1, RGBA{200, 10, 20, 255});
-  d().FlipScreen();
-  d().FlipScreen();
-
-  const Uint32 before = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  EXPECT_TRUE(d().ToggleFullScreen());
-  EXPECT_TRUE(d().ToggleFullScreen());
-  EXPECT_EQ(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP, before);
-}
-
-// A copy of the driver next to its own standard32.ini reads it, whatever the
-// current directory is when the screen is set up.
-TEST(DriverSettings, ScaleComesFromTheIniBesideTheDriver) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-  const fs::path dir = fs::temp_directory_path() / ("kestal_driver_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  fs::copy_file(kDriverPath, dir / "standard32.so", fs::copy_options::overwrite_existing);
-  std::ofstream(dir / "standard32.ini") << "[Video]\nScale = 3\nFilter=bogus\nnonsense line\n";
-  const fs::path cwd = fs::current_path();
-  fs::current_path(dir);
-  {
-    Driver drv("./standard32.so");
-    ASSERT_NE(drv.lib, nullptr) << dlerror();
-    fs::current_path(cwd);
-    SDL_Window* w = NewWindow();
-    ASSERT_TRUE(drv.InitVideoDriver(w, 100, 50));
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(w, &ww, &wh);
-    EXPECT_EQ(ww, 300);
-    EXPECT_EQ(wh, 150);
-    drv.CloseVideoDriver();
-    std::ofstream(dir / "standard32.ini") << "Scale=0\n";  // out of range: the default
-    ASSERT_TRUE(drv.InitVideoDriver(w, 100, 50));
-    SDL_GetWindowSize(w, &ww, &wh);
-    EXPECT_EQ(ww, 200);
-    drv.CloseVideoDriver();
-    SDL_DestroyWindow(w);
-  }
-  fs::remove_all(dir);
-  SDL_Quit();
-}
-
-// SDL's dummy video driver too (in a child process, since SDL picks its
-// video driver once). Its software renderer leaves the presented frame in the
-// window surface, so the integer scaling can be checked there.
-TEST(DriverSettings, RunsUnderTheDummyVideoDriverAndPresentsScaled) {
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(2);
-    SDL_Window* w = NewWindow();
-    Driver drv(kDriverPath);
-    if (!w || !drv.lib || !drv.InitVideoDriver(w, 64, 32)) _exit(3);
-    drv.DrawRectangle(0, 0, 64, 32, RGBA{1, 2, 3, 255});
-    drv.DrawPoint(1, 0, RGBA{250, 128, 7, 255});
-    drv.FlipScreen();
-    RGBA out{};
-    drv.DirectGrab(63, 31, 1, 1, &out);
-    if (out != RGBA{1, 2, 3, 255}) _exit(4);
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(w, &ww, &wh);
-    const int scale = ww / 64;
-    if (scale < 1 || ww != 64 * scale || wh != 32 * scale) _exit(5);
-    SDL_Surface* shown = SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(w),
-                                                  SDL_PIXELFORMAT_ABGR8888, 0);
-    if (!shown) _exit(6);
-    auto at = [&](int x, int y) {
-      return static_cast<const RGBA*>(shown->pixels)[y * (shown->pitch / 4) + x];
-    };
-    const RGBA ink{250, 128, 7, 255}, back{1, 2, 3, 255};
-    for (int k = 0; k < scale; ++k)
-      if (at(scale + k, k) != ink || at(k, k) != back || at(2 * scale + k, k) != back) _exit(7);
-    drv.CloseVideoDriver();
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

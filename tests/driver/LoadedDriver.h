@@ -1,7 +1,9 @@
 // A video driver plug-in loaded with dlopen, with a pointer per entry point
-// of platform/DriverInterface.h (the 3D ones aside) and the names it lacks.
+// of platform/DriverInterface.h (the 3D ones aside) and the names it lacks;
+// the built standard32.so and a hidden window to give it.
 #pragma once
 
+#include <SDL.h>
 #include <dlfcn.h>
 
 #include <string>
@@ -32,6 +34,14 @@ struct Driver {
   ~Driver() {
     if (lib) dlclose(lib);
   }
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
 };
+
+inline const std::string kDriverPath = std::string(KESTAL_BASE_DIR) + "/system/video/standard32.so";
+
+inline SDL_Window* NewWindow() {
+  return SDL_CreateWindow("driver test", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
+}
 
 }  // namespace kestal

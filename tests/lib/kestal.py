@@ -13,6 +13,12 @@ ENGINE = os.path.join(BASE, "engine")
 TOOLS = os.environ.get("KESTAL_TOOLS", os.path.join(BUILD, "tools"))
 SOURCE = os.environ.get("KESTAL_SOURCE", os.path.join(os.path.dirname(__file__), "..", ".."))
 STUB_DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stub_driver.cc")
+# Every 3D call written to the file named by KESTAL_DRIVER_LOG: build_driver's
+# sources for it.
+RECORDING_DRIVER = (STUB_DRIVER,
+                    os.path.join(os.path.dirname(os.path.abspath(__file__)), "recording_driver.cc"))
+# standard32.so with SDL events at chosen flips (tests/lib/input_driver.cpp).
+INPUT_DRIVER = os.path.join(BUILD, "testdrivers", "input.so")
 
 
 def sanitized():
@@ -90,16 +96,24 @@ def run_tool(name, *args, cwd=None, timeout=60):
                           text=True, timeout=timeout)
 
 
-def build_driver(path, hidden=()):
-    """Compiles the video driver whose every entry point does nothing to `path`,
-    hiding the symbols in `hidden`."""
-    command = ["g++", "-std=c++17", "-shared", "-fPIC", "-I", SOURCE, STUB_DRIVER, "-o", path]
+def build_driver(path, hidden=(), sources=(STUB_DRIVER,)):
+    """Compiles a test video driver (by default the one whose every entry point
+    does nothing) to `path`, hiding the symbols in `hidden`."""
+    command = ["g++", "-std=c++17", "-shared", "-fPIC", "-I", SOURCE, *sources, "-o", path]
     if hidden:
         script = path + ".map"
         with open(script, "w") as f:
             f.write("{ global: *; local: %s };\n" % "".join(s + "; " for s in hidden))
         command.append("-Wl,--version-script=" + script)
     subprocess.run(command, check=True)
+
+
+def use_input_driver(base, ini=""):
+    """Makes input.so the video driver of the base directory `base`, with
+    further engine.ini text `ini`. Runs then take their events from
+    KESTAL_INPUT_EVENTS (lines, or ";" between them) or KESTAL_INPUT_FILE."""
+    shutil.copy2(INPUT_DRIVER, os.path.join(base, "system", "video", "input.so"))
+    write_tree(base, {"engine.ini": "[Video]\nDriver=input.so\n" + ini})
 
 
 def cpu_seconds(pid):

@@ -20,6 +20,32 @@ def run_under_xvfb():
                            os.path.abspath(sys.argv[0]), *sys.argv[1:]])
 
 
+class Xvfb:
+    """An Xvfb server of its own on a free display, for a screen depth other
+    than the one the tests run under; stopped at the end of the with block."""
+
+    def __init__(self, depth=24):
+        read, write = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                                      "1024x768x%d" % depth, "-nolisten", "tcp"],
+                                     pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            self.proc.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.proc.kill()
+        self.proc.wait()
+
+
 def engine_env(base, **extra):
     """Environment for a run on the base directory `base` whose window shows on
     this X display."""
@@ -57,6 +83,18 @@ def find_window(pid, title, timeout=30.0):
         previous = ids
         time.sleep(0.3)
     raise TimeoutError("no window for process %d" % pid)
+
+
+def window_pixels(window, display=None):
+    """What the X server shows in the window: (width, height, 8-bit RGBA rows),
+    read by ImageMagick."""
+    env = dict(os.environ, DISPLAY=display or os.environ["DISPLAY"])
+    size = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)], env=env,
+                          capture_output=True, text=True, check=True).stdout
+    geometry = dict(line.split("=", 1) for line in size.split())
+    raw = subprocess.run(["import", "-window", str(window), "-depth", "8", "rgba:-"], env=env,
+                         capture_output=True, check=True).stdout
+    return int(geometry["WIDTH"]), int(geometry["HEIGHT"]), raw
 
 
 def key(window, name):

@@ -28,7 +28,7 @@ IDLE = [
      "GetNumLayers()", "GetNumTiles()", "GetTileWidth()", "GetTileHeight()", "GetNumZones()",
      "GetTileName(0)", "GetTileImage(0)", "GetTileSurface(0)", "GetTileDelay(0)",
      "SetTileDelay(0, 1)", "GetZoneX(0)", "GetZoneY(0)", "GetZoneWidth(0)", "GetZoneHeight(0)",
-     "GetZoneLayer(0)", "SetZoneLayer(0, 0)",
+     "GetZoneLayer(0)", "SetZoneLayer(0, 0)", "ExecuteTrigger(0, 0, 0)",
      "SetTileImage(0, CreateSurface(16, 16, CreateColor(0, 0, 0)).createImage())",
      "SetTileSurface(0, CreateSurface(16, 16, CreateColor(0, 0, 0)))"]
 ] + [
@@ -40,13 +40,19 @@ IDLE = [
      "SetLayerMask(0, CreateColor(0, 0, 0))", "SetLayerRenderer(0, '')",
      "GetNumObstructionSegments(0)", "GetTile(0, 0, 0)", "SetTile(0, 0, 0, 0)",
      "ReplaceTilesOnLayer(0, 0, 1)", "MapToScreenX(0, 5)", "MapToScreenY(0, 5)",
-     "ScreenToMapX(0, 5)", "ScreenToMapY(0, 5)"]
+     "ScreenToMapX(0, 5)", "ScreenToMapY(0, 5)", "IsTriggerAt(0, 0, 0)", "AreZonesAt(0, 0, 0)",
+     "ExecuteZones(0, 0, 0)"]
 ]
 
 
 # (script in game(), text that must appear).
 CASES = [(call, name_of(call) + FAILED + name_of(call) + suffix) for call, suffix in IDLE] + [
     ("GetNextAnimatedTile(0)", "GetNextAnimatedTile() failed\nTile index does not exist"),
+    ("ExecuteZoneScript(0)",
+     "ExecuteZoneScript() failed\nExecuteZoneScript called while map engine isn't running."),
+    ("GetCurrentZone()", "GetCurrentZone() failed\nGetCurrentZone() called outside of a zone script"),
+    ("IsTriggerAt(0, 0)", "IsTriggerAt called with less than 3 parameters"),
+    ("ExecuteZoneScript()", "ExecuteZoneScript called with less than 1 parameters"),
     ("SetNextAnimatedTile(0, 0)", "SetNextAnimatedTile() failed\nTile index does not exist"),
     ("MapEngine('a.rmp', 0)", "MapEngine() failed\nfps must be greater than zero!"),
     ("MapEngine('missing.rmp', 60)", "MapEngine() failed\nCould not load map 'missing.rmp'"),
@@ -98,6 +104,16 @@ CASES = [(call, name_of(call) + FAILED + name_of(call) + suffix) for call, suffi
      "MapEngine() failed\nCould not execute update script\n"),
     ("SetUpdateScript('SetDelayScript(0, \"nope()\")'); MapEngine('a.rmp', 60)",
      "MapEngine() failed\nCould not execute delay script\n"),
+    # Triggers, zones and edges of the map itself.
+    ("MapEngine('trigger.rmp', 60)", "MapEngine() failed\nCould not compile trigger (2, 1)\n"),
+    ("MapEngine('zone.rmp', 60)", "MapEngine() failed\nCould not compile zone (3, 4) -> (50, 60)\n"),
+    ("SetUpdateScript('SetCameraX(161)'); MapEngine('scripted.rmp', 60)",
+     "MapEngine() failed\nCould not execute east script\n"),
+    ("SetDefaultMapScript(5, 'nope()'); SetUpdateScript('SetCameraX(-1)'); MapEngine('a.rmp', 60)",
+     "MapEngine() failed\nCould not execute default west map script\n"),
+    ("SetDefaultMapScript(4, 'CallDefaultMapScript(4)'); SetUpdateScript('SetCameraY(161)');"
+     " MapEngine('a.rmp', 60)",
+     "CallDefaultMapScript() failed\nDefault south map script already running!"),
 ]
 
 # Calls from the first frame's update script: (call, name, message).
@@ -146,9 +162,26 @@ INSIDE = [
     ("GetMapEngine().appendLayer(0, 5, 0)", "map_engine.appendLayer", ""),
     ("GetMapEngine().appendLayer(5, 5, 4)", "map_engine.appendLayer", ""),
     ("GetMapEngine().tileset.appendTiles(65532)", "tileset.appendTiles", ""),
+    ("IsTriggerAt(0, 0, 3)", "IsTriggerAt", "Invalid layer index: 3"),
+    ("AreZonesAt(0, 0, -1)", "AreZonesAt", "Invalid layer index: -1"),
+    ("ExecuteZones(0, 0, 3)", "ExecuteZones", "Invalid layer index: 3"),
+    ("ExecuteTrigger(0, 0, 0)", "ExecuteTrigger", "Invalid trigger index"),
+    ("ExecuteZones(32, 0, 0)", "ExecuteZones", "There are no zones at (32, 0) on layer 0"),
+    ("ExecuteZones(0, 0, 1)", "ExecuteZones", "There are no zones at (0, 0) on layer 1"),
+    ("ExecuteZoneScript(1)", "ExecuteZoneScript", "Invalid zone index: 1"),
+    ("ExecuteZoneScript(-1)", "ExecuteZoneScript", "Invalid zone index: -1"),
+    ("GetCurrentZone()", "GetCurrentZone", "GetCurrentZone() called outside of a zone script"),
+    # scripted.rmp: its trigger at (40, 40) asks for the current zone, its
+    # zone fails.
+    ("ExecuteTrigger(33, 33, 0)", "ExecuteTrigger",
+     "Could not execute trigger (2, 2)\nScript error in '(no filename)', line: 1\n\n"
+     "GetCurrentZone() failed\nGetCurrentZone() called outside of a zone script"),
+    ("ExecuteZoneScript(0)", "ExecuteZoneScript", "Could not execute zone (0, 0) -> (32, 32)\n"),
+    ("ExecuteZones(1, 1, 0)", "ExecuteZones", "Could not execute zone (0, 0) -> (32, 32)\n"),
 ]
-# CallMapScript(1) and (2) run the scripts of scripted.rmp.
-SCRIPTED = {"CallMapScript(1)", "CallMapScript(2)"}
+# These run the scripts of scripted.rmp.
+SCRIPTED = {"CallMapScript(1)", "CallMapScript(2)", "ExecuteTrigger(33, 33, 0)",
+            "ExecuteZoneScript(0)", "ExecuteZones(1, 1, 0)"}
 
 CASES += [("SetUpdateScript(%s); MapEngine('%s', 60);"
            % (js(call), "scripted.rmp" if call in SCRIPTED else "a.rmp"),
@@ -162,7 +195,12 @@ class Messages(unittest.TestCase):
             "maps/empty.rmp": maps.map_file([maps.Layer(2, 2)], tileset_file="none.rts"),
             "maps/entry.rmp": standard_map(scripts={0: "nope()"}),
             "maps/north.rmp": standard_map(scripts={2: "("}),
-            "maps/scripted.rmp": standard_map(scripts={1: "nope()", 2: "nope()"}),
+            "maps/scripted.rmp": standard_map(
+                scripts={1: "nope()", 2: "nope()", 3: "nope()"},
+                entities=[maps.trigger(40, 40, 0, "GetCurrentZone()")],
+                zones=[maps.zone(0, 0, 32, 32, 0, 1, "nope()")]),
+            "maps/trigger.rmp": standard_map(entities=[maps.trigger(40, 24, 0, "(")]),
+            "maps/zone.rmp": standard_map(zones=[maps.zone(3, 4, 50, 60, 0, 1, "(")]),
             "maps/music.rmp": standard_map(music="missing.ogg"),
             "maps/playlist.rmp": standard_map(music="list.m3u"),
         })

@@ -39,6 +39,19 @@ CASES = [
     ("a method on an object of another class",
      "function game() {\n  GetSystemFont().getHeight.call(GetSystemWindowStyle());\n}\n",
      HEADER % ("scripts/main.js", 2) + "ksFontGetHeight called on invalid object\n"),
+    ("a colour channel read on another object",
+     "function game() {\n  var c = CreateColor(1, 2, 3);\n"
+     "  Object.getOwnPropertyDescriptor(c, 'green').get.call({});\n}\n",
+     HEADER % ("scripts/main.js", 3) + "ksColorGreen called on invalid object\n"),
+    ("an image where a colour is wanted", "function game() { Point(1, 1, GrabImage(0, 0, 1, 1)); }\n",
+     HEADER % ("scripts/main.js", 1) + "Invalid color object\n" +
+     HEADER % ("scripts/main.js", 1) + 'Point - Argument 2, invalid Color...\n"[object Object]"\n'),
+    ("a colour where a font is wanted: an object of another class",
+     "function game() {\n  var s = CreateSurface(2, 2, CreateColor(0, 0, 0));\n"
+     "  s.drawText(CreateColor(1, 2, 3), 0, 0, 'a');\n}\n",
+     HEADER % ("scripts/main.js", 3) + "Invalid font object magic\n" +
+     HEADER % ("scripts/main.js", 3) +
+     'ksSurfaceDrawText - Argument 0, invalid Font...\n"[object Object]"\n'),
     ("a caught exception cannot swallow a native's error",
      "function game() {\n  try {\n    Line(0, 0, 10, 10);\n  } catch (e) {\n"
      "    Abort('caught');\n  } finally {\n    Abort('finally');\n  }\n}\n",

@@ -1,5 +1,6 @@
-"""The engine's window under a real X server: F12 screenshots, Alt+F4 and the
-window manager's close request. Runs itself under xvfb-run."""
+"""The engine's window under a real X server: what it shows, at 24 and 16 bits
+a pixel, F12 screenshots, Alt+F4 and the window manager's close request. Runs
+itself under xvfb-run."""
 import glob
 import os
 import subprocess
@@ -50,6 +51,44 @@ class Window(unittest.TestCase):
 
     def screenshots(self, tmp):
         return glob.glob(os.path.join(tmp, "screenshots", "screenshot *.png"))
+
+    def shown_wrongly(self, window, tolerance=12):
+        """Window pixels that do not show the screen pixel under them, each
+        screen pixel covering 2 x 2 window pixels."""
+        width, height, raw = x11.window_pixels(window)
+        self.assertEqual((width, height), (640, 480))
+        wrong = []
+        for y in range(height):
+            for x in range(width):
+                got = raw[(y * width + x) * 4:(y * width + x) * 4 + 3]
+                want = expected_pixel(x // 2, y // 2)[:3]
+                if any(abs(a - b) > tolerance for a, b in zip(got, want)):
+                    wrong.append((x, y, tuple(got)))
+        return wrong
+
+    def test_the_window_shows_each_screen_pixel_as_two_by_two(self):
+        with kestal.TempBase() as tmp:
+            proc, window = self.start(self.base(tmp))
+            time.sleep(0.5)
+            self.assertEqual(self.shown_wrongly(window)[:5], [])
+            x11.key(window, "alt+F4")
+            self.assertEqual(self.finish(proc), 0)
+
+    def test_a_sixteen_bit_display_shows_the_frame_too(self):
+        # SDL converts to the 5-6-5 window format, so channels lose their low
+        # bits, and ImageMagick reads a 5-bit channel back about a step high
+        # (black as 8, 0, 8).
+        with x11.Xvfb(depth=16) as server, kestal.TempBase() as tmp:
+            display = os.environ["DISPLAY"]
+            os.environ["DISPLAY"] = server.display
+            try:
+                proc, window = self.start(self.base(tmp))
+                time.sleep(0.5)
+                self.assertEqual(self.shown_wrongly(window, tolerance=12)[:5], [])
+                x11.key(window, "alt+F4")
+                self.assertEqual(self.finish(proc), 0)
+            finally:
+                os.environ["DISPLAY"] = display
 
     def test_f12_saves_one_screenshot_of_the_presented_frame(self):
         with kestal.TempBase() as tmp:

@@ -1,0 +1,59 @@
+// The 3D extension: the video driver's projective mode and 3D camera, and
+// the projective map render. Each function needs its driver entry point and
+// otherwise fails with "<Name>() requires different video driver."; the ones
+// with arguments convert them first, the others look at once.
+#include "mapengine/ProjectiveRenderer.h"
+#include "platform/VideoDriver.h"
+#include "script/api/Groups.h"
+#include "script/api/MapCalls.h"
+
+namespace kestal {
+namespace {
+
+bool NeedDriver(Call& c, bool present) {
+  if (!present) c.Error(c.Name() + "() requires different video driver.");
+  return present;
+}
+
+void ksSwitchProjectMode(Call& c) {
+  if (!c.AtLeast(1)) return;
+  const int mode = c.Int(0);
+  if (c.ok() && NeedDriver(c, Video().SwitchProjectiveMode)) Video().SwitchProjectiveMode(mode);
+}
+
+template <void (*const DriverTable::*Set)(double, double, double)>
+void ksSet3D(Call& c) {
+  if (!c.AtLeast(3)) return;
+  const double x = c.Double(0), y = c.Double(1), z = c.Double(2);
+  if (c.ok() && NeedDriver(c, Video().*Set)) (Video().*Set)(x, y, z);
+}
+
+template <double (*const DriverTable::*Get)()>
+void ksGet3D(Call& c) {
+  if (NeedDriver(c, Video().*Get)) c.ReturnDouble((Video().*Get)());
+}
+
+void ksPRenderMap(Call& c) {
+  if (NeedDriver(c, CanRenderProjective())) WithMap(c, [](MapEngine& m) { return m.PRenderMap(); });
+}
+
+const NativeSpec kProjectionFunctions[] = {
+    {"SwitchProjectMode", Native<ksSwitchProjectMode>, 1},
+    {"Set3DCameraPosition", Native<ksSet3D<&DriverTable::Set3DCameraPositionDr>>, 3},
+    {"Set3DCameraAngles", Native<ksSet3D<&DriverTable::Set3DCameraAnglesDr>>, 3},
+    {"Get3DCameraX", Native<ksGet3D<&DriverTable::Get3DCameraXDr>>, 0},
+    {"Get3DCameraY", Native<ksGet3D<&DriverTable::Get3DCameraYDr>>, 0},
+    {"Get3DCameraZ", Native<ksGet3D<&DriverTable::Get3DCameraZDr>>, 0},
+    {"Get3DCameraAngleX", Native<ksGet3D<&DriverTable::Get3DCameraAngleXDr>>, 0},
+    {"Get3DCameraAngleY", Native<ksGet3D<&DriverTable::Get3DCameraAngleYDr>>, 0},
+    {"Get3DCameraAngleZ", Native<ksGet3D<&DriverTable::Get3DCameraAngleZDr>>, 0},
+    {"PRenderMap", Native<ksPRenderMap>, 0},
+};
+
+}  // namespace
+
+bool RegisterProjectionFunctions(JSContext* cx, JS::HandleObject global) {
+  return DefineFunctions(cx, global, kProjectionFunctions);
+}
+
+}  // namespace kestal

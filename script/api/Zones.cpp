@@ -1,0 +1,40 @@
+// Trigger and zone functions of the open map. Each converts its arguments and
+// calls the MapEngine operation of the same name.
+#include "script/api/Groups.h"
+#include "script/api/MapCalls.h"
+
+namespace kestal {
+namespace {
+
+template <bool (MapEngine::*Test)(int, int, int, bool&)>
+void ksPointTest(Call& c) {
+  if (!c.AtLeast(3)) return;
+  const int x = c.Int(0), y = c.Int(1), layer = c.Int(2);
+  bool found = false;
+  if (c.ok() && WithMap(c, [&](MapEngine& m) { return (m.*Test)(x, y, layer, found); }))
+    c.ReturnBool(found);
+}
+
+template <bool (MapEngine::*Run)(int, int, int)>
+void ksPointRun(Call& c) {
+  if (!c.AtLeast(3)) return;
+  const int x = c.Int(0), y = c.Int(1), layer = c.Int(2);
+  if (c.ok()) WithMap(c, [&](MapEngine& m) { return (m.*Run)(x, y, layer); });
+}
+
+const NativeSpec kZoneFunctions[] = {
+    {"IsTriggerAt", Native<ksPointTest<&MapEngine::IsTriggerAt>>, 3},
+    {"ExecuteTrigger", Native<ksPointRun<&MapEngine::ExecuteTrigger>>, 3},
+    {"AreZonesAt", Native<ksPointTest<&MapEngine::AreZonesAt>>, 3},
+    {"ExecuteZones", Native<ksPointRun<&MapEngine::ExecuteZones>>, 3},
+    {"ExecuteZoneScript", Native<ksMapOfInt<&MapEngine::ExecuteZoneScript>>, 1},
+    {"GetCurrentZone", Native<ksMapInt<&MapEngine::GetCurrentZone>>, 0},
+};
+
+}  // namespace
+
+bool RegisterZonesFunctions(JSContext* cx, JS::HandleObject global) {
+  return DefineFunctions(cx, global, kZoneFunctions);
+}
+
+}  // namespace kestal
