@@ -2,6 +2,7 @@
 ctypes for the window manager's close request."""
 import ctypes
 import ctypes.util
+import glob
 import os
 import subprocess
 import sys
@@ -101,6 +102,19 @@ def key(window, name):
     """Presses and releases a key through XTEST with the window focused."""
     subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True)
     subprocess.run(["xdotool", "key", name], check=True)
+
+
+def screenshot_and_quit(test, proc, window, base):
+    """Presses F12, then Alt+F4; checks that the engine ended with exit code 0
+    and saved one screenshot below `base`, and returns its path."""
+    key(window, "F12")
+    time.sleep(0.5)
+    key(window, "alt+F4")
+    proc.communicate(timeout=10)
+    test.assertEqual(proc.returncode, 0)
+    shots = glob.glob(os.path.join(base, "screenshots", "screenshot *.png"))
+    test.assertEqual(len(shots), 1, shots)
+    return shots[0]
 
 
 def hold(window, name, seconds=0.1):
