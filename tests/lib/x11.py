@@ -13,11 +13,13 @@ import kestal
 
 def run_under_xvfb():
     """Starts this test program again under an Xvfb server of its own (once),
-    so that it never depends on the display it was started from."""
+    so that it never depends on the display it was started from. The server
+    must not reset when its last client leaves: an engine started during the
+    reset finds no display."""
     if os.environ.get("KESTAL_UNDER_XVFB"):
         return
     os.environ["KESTAL_UNDER_XVFB"] = "1"
-    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable,
+    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24 -noreset", sys.executable,
                            os.path.abspath(sys.argv[0]), *sys.argv[1:]])
 
 
@@ -28,7 +30,7 @@ class Xvfb:
     def __init__(self, depth=24):
         read, write = os.pipe()
         self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                      "1024x768x%d" % depth, "-nolisten", "tcp"],
+                                      "1024x768x%d" % depth, "-nolisten", "tcp", "-noreset"],
                                      pass_fds=(write,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         os.close(write)
