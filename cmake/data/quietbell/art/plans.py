@@ -98,7 +98,7 @@ def village():
     bed = Layer("bed", w, h, sheet.id("bed"))
     ground = Layer("ground", w, h, reflective=True)
     above = Layer("above", w, h)
-    clouds = Layer("clouds", w, h, parallax=(1.3, 1.3))
+    clouds = Layer("clouds", w, h, parallax=(1.3, 1.3), scroll=(0.25, 0.125))
     for x, y, ch in grid.cells():
         water, path = corner_mask(grid, x, y, "~"), corner_mask(grid, x, y, "=")
         assert not (water and path), ("path meets water", x, y)
@@ -241,7 +241,7 @@ def cave():
     w, h = grid.w, grid.h
     bed = Layer("bed", w, h, sheet.id("bed"))
     ground = Layer("ground", w, h, reflective=True)
-    mist = Layer("mist", w, h, parallax=(0.7, 0.7))
+    mist = Layer("mist", w, h, parallax=(0.7, 0.7), scroll=(-0.125, 0))
     for x, y, ch in grid.cells():
         if ch == "#":
             part = rock_part(grid, x, y, "#")
