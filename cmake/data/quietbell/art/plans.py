@@ -142,6 +142,10 @@ def village():
     built.trigger(6, 10, 'Travel("elder_house.rmp", 152, 200, "north");')
     built.trigger(14, 11, 'Examine("tower");')
     built.trigger(32, 10, 'Examine("bakery");')
+    built.trigger(17, 10, 'Examine("sign");')
+    built.trigger(23, 10, 'Examine("well");')
+    built.trigger(6, 14, 'Examine("garden");')
+    built.trigger(20, 19, 'Examine("bench");')
     built.trigger(19, 3, "EnterCave();")
     built.trigger(20, 3, "EnterCave();")
     built.zone(21, 17, 16, 10, 'Ambience("pond");', 48)
@@ -194,6 +198,7 @@ def house():
     built.person("maren", 12 * 16 + 8, 5 * 16 + 8, "maren.rss", on_talk='Talk("maren");',
                  on_generate_commands='Idle("maren");')
     built.trigger(9, 13, 'Travel("mossford.rmp", 104, 188, "south");')
+    built.trigger(15, 4, 'Examine("clock");')
     return built
 
 
@@ -272,6 +277,7 @@ def cave():
                  on_generate_commands='Hop("jackdaw");')
     built.person("clapper", 12 * 16 + 8, 5 * 16 + 8, "clapper.rss", on_talk='Talk("clapper");',
                  on_create='Appear("clapper");')
+    built.trigger(10, 12, 'Examine("pool");')
     built.trigger(13, 29, 'Travel("mossford.rmp", 320, 72, "south");')
     built.trigger(14, 29, 'Travel("mossford.rmp", 320, 72, "south");')
     built.zone(9, 7, 5, 4, 'Encounter("bats");', 400)
