@@ -69,7 +69,12 @@ function SettleControls() {
 // player talk to whoever stands in front in the next frames, so talking waits
 // until it is let go (ReleaseTalk, in the update script, gives it back).
 function HoldTalk() {
-  if (!IsMapEngineRunning() || !TalkKeyDown()) return;
+  if (IsMapEngineRunning() && TalkKeyDown()) StopTalk();
+}
+
+// Also when the map engine starts: it keeps the key states of its last run,
+// so a talk key held when that one ended would talk at once.
+function StopTalk() {
   Controls.talkHeld = true;
   Controls.talkUp = 0;
   SetTalkActivationKey(-1);

@@ -17,8 +17,7 @@ RequireScript("menus.js");
 
 function SetUpMapEngine() {
   CreateWren();
-  SetTalkActivationKey(KEY_SPACE);
-  SetTalkActivationButton(0);
+  StopTalk();  // until the talk key is seen up: Space, or joystick button 0
   SetTalkDistance(8);
   BindKey(KEY_ESCAPE, "Pause()", "");
   BindJoystickButton(0, 1, "Pause()", "");
