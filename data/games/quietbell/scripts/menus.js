@@ -8,7 +8,8 @@ function DrawTitle(lines) {
   var name = "The Quiet Bell";
   Title.font.drawText((GetScreenWidth() - Title.font.getStringWidth(name)) >> 1, 28, name);
   for (var i = 0; i < lines.length; i++)
-    DrawText((GetScreenWidth() - Ui.font.getStringWidth(lines[i])) >> 1, 58 + i * LINE, lines[i], Ui.gold);
+    DrawText((GetScreenWidth() - Ui.font.getStringWidth(lines[i])) >> 1, 58 + i * LINE, lines[i],
+             Ui.gold);
 }
 
 function TitleLines() {
@@ -23,7 +24,8 @@ function SlotItems(saving) {
   var items = [];
   for (var n = 1; n <= SLOTS; n++) {
     var summary = SlotSummary(n);
-    items.push({text: "Slot " + n + "   " + (summary || "empty"), enabled: saving || summary !== null});
+    items.push({text: "Slot " + n + "   " + (summary || "empty"),
+                enabled: saving || summary !== null});
   }
   return items;
 }

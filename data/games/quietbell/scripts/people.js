@@ -11,7 +11,6 @@ function Roll(n) {
   return Math.floor(Random.seed / 65536) % n;
 }
 
-var COMPASS = ["north", "northeast", "east", "southeast", "south", "southwest", "west", "northwest"];
 var FACE = {north: COMMAND_FACE_NORTH, east: COMMAND_FACE_EAST, south: COMMAND_FACE_SOUTH,
             west: COMMAND_FACE_WEST};
 var MOVE = {north: COMMAND_MOVE_NORTH, east: COMMAND_MOVE_EAST, south: COMMAND_MOVE_SOUTH,

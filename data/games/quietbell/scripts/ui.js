@@ -56,7 +56,8 @@ function DrawBox(speaker, lines, more) {
     y += LINE;
   }
   for (var i = 0; i < lines.length; i++) DrawText(BOX_X, y + i * LINE, lines[i]);
-  if (more) Ui.more.blit(BOX_X + BOX_WIDTH - Ui.more.width, BOX_Y + BOX_LINES * LINE - Ui.more.height);
+  if (more)
+    Ui.more.blit(BOX_X + BOX_WIDTH - Ui.more.width, BOX_Y + BOX_LINES * LINE - Ui.more.height);
 }
 
 function ShowBox(speaker, lines, more) {
@@ -95,7 +96,8 @@ function DrawMenu(items, at, x, y, width) {
   Ui.style.drawWindow(x, y, width, items.length * LINE);
   for (var i = 0; i < items.length; i++) {
     var ty = y + i * LINE;
-    DrawText(x + Ui.arrow.width + 6, ty, items[i].text, items[i].enabled === false ? Ui.grey : Ui.white);
+    var color = items[i].enabled === false ? Ui.grey : Ui.white;
+    DrawText(x + Ui.arrow.width + 6, ty, items[i].text, color);
     if (i == at) Ui.arrow.blit(x, ty + ((LINE - Ui.arrow.height) >> 1));
   }
 }

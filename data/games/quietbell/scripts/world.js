@@ -64,8 +64,9 @@ function DrawCaveLights() {
   for (var i = 0; i < Cave.lights.length; i++) {
     var lx = MapToScreenX(layer, Cave.lights[i][0]) - (Cave.glow.width >> 1);
     var ly = MapToScreenY(layer, Cave.lights[i][1]) - (Cave.glow.height >> 1);
-    if (lx > -Cave.glow.width && ly > -Cave.glow.height && lx < GetScreenWidth() && ly < GetScreenHeight())
-      Cave.glow.blit(lx, ly);
+    var seen = lx > -Cave.glow.width && ly > -Cave.glow.height && lx < GetScreenWidth() &&
+               ly < GetScreenHeight();
+    if (seen) Cave.glow.blit(lx, ly);
   }
 }
 
@@ -77,7 +78,8 @@ var SIGHTS = {
   sign: "\"Mossford. Bell tower, rebuilt in the year of the flood. Jackdaw Hollow: north. " +
         "Please do not feed the jackdaw.\"",
   well: "Wren drops a pebble into the well. A long while later: plop.",
-  garden: "Maren's herb garden: thyme, sage, and a row of tall blue bellflowers nodding in the wind.",
+  garden: "Maren's herb garden: thyme, sage, and a row of tall blue bellflowers nodding " +
+          "in the wind.",
   bench: "A bench by the pond. Someone has carved \"T + M\" into the seat, long ago.",
   clock: "The clock has stopped at a quarter past six, the hour the bell should have rung.",
   pool: "Wren leans over the still water. A girl with a lantern looks back at her, upside down."
@@ -121,5 +123,6 @@ function Encounter(what) {
   }
   SetPersonIgnoreList("wren", names);
   Sfx("bats");
-  SetDelayScript(30, 'Say("", "Bats! A cloud of them bursts out of the dark, right over Wren\'s head.")');
+  SetDelayScript(30, 'Say("", "Bats! A cloud of them bursts out of the dark, ' +
+                     'right over Wren\'s head.")');
 }
