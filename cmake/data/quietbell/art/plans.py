@@ -199,6 +199,8 @@ def house():
                  on_generate_commands='Idle("maren");')
     built.trigger(9, 13, 'Travel("mossford.rmp", 104, 188, "south");')
     built.trigger(15, 4, 'Examine("clock");')
+    built.trigger(7, 4, 'Examine("fire");')
+    built.trigger(13, 4, 'Examine("books");')
     return built
 
 
@@ -278,6 +280,7 @@ def cave():
     built.person("clapper", 12 * 16 + 8, 5 * 16 + 8, "clapper.rss", on_talk='Talk("clapper");',
                  on_create='Appear("clapper");')
     built.trigger(10, 12, 'Examine("pool");')
+    built.trigger(10, 4, 'Examine("nest");')
     built.trigger(13, 29, 'Travel("mossford.rmp", 320, 72, "south");')
     built.trigger(14, 29, 'Travel("mossford.rmp", 320, 72, "south");')
     built.zone(9, 7, 5, 4, 'Encounter("bats");', 400)

@@ -82,7 +82,10 @@ var SIGHTS = {
           "in the wind.",
   bench: "A bench by the pond. Someone has carved \"T + M\" into the seat, long ago.",
   clock: "The clock has stopped at a quarter past six, the hour the bell should have rung.",
-  pool: "Wren leans over the still water. A girl with a lantern looks back at her, upside down."
+  pool: "Wren leans over the still water. A girl with a lantern looks back at her, upside down.",
+  fire: "The fire crackles. Maren's kettle hangs over it, humming to itself.",
+  books: "Books on weather, fish and bells. One is called \"Ringing for Beginners\".",
+  nest: "The jackdaw's nest: twigs, wool, three buttons, a brass thimble and Ilse's silver spoon."
 };
 
 function Examine(what) {
