@@ -1,4 +1,5 @@
-# Each drivers/<name>/ becomes the plug-in system/video/<name>.so.
+# Each drivers/<name>/ becomes the plug-in system/video/<name>.so; a
+# drivers/<name>/driver.cmake adds what that driver alone needs.
 file(GLOB KESTAL_DRIVER_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/drivers/*)
 foreach(dir ${KESTAL_DRIVER_DIRS})
   if(IS_DIRECTORY ${dir})
@@ -12,6 +13,9 @@ foreach(dir ${KESTAL_DRIVER_DIRS})
       target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
       set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
         LIBRARY_OUTPUT_DIRECTORY ${KESTAL_BASE}/system/video)
+      if(EXISTS ${dir}/driver.cmake)
+        include(${dir}/driver.cmake)
+      endif()
     endif()
   endif()
 endforeach()

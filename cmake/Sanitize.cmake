@@ -4,6 +4,9 @@
 # Uninstrumented libraries (SpiderMonkey, SDL, Mesa) run as they are; the
 # presets set the sanitizer options for builds and tests, with
 # sanitize/lsan.supp and the keep_loaded preload (sanitize/keep_loaded.c).
+# Their tests also run with Mesa's shader cache off: its writer thread, still
+# busy when a program that compiled shaders exits, makes the leak checker's
+# thread tracer crash ("Tracer caught signal 11").
 option(KESTAL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(KESTAL_FUZZ "Build the libFuzzer targets (clang, implies KESTAL_SANITIZE)" OFF)
 if(KESTAL_FUZZ)

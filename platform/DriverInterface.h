@@ -15,6 +15,22 @@
 typedef struct KestalDriverImage* IMAGE;
 using kestal::RGBA;
 
+// A driver that needs more of the window than the platform makes (an OpenGL
+// window) exports these; the loader calls them in this order once the
+// library is loaded, and DetachWindow when it unloads it:
+// - RequestWindowFlags: the SDL window flags the driver needs; it may set
+//   the attributes SDL reads when it makes such a window (SDL_GL_SetAttribute).
+//   The platform gives the main window those flags, making it anew if it
+//   lacks one (platform/Window.h).
+// - AttachWindow: the main window, with those flags; the driver sets up what
+//   lasts as long as it is loaded (a GL context). False refuses the driver,
+//   the reason written to standard error.
+// - DetachWindow: undoes AttachWindow, after the last CloseVideoDriver.
+#define KESTAL_DRIVER_WINDOW(X)              \
+  X(unsigned, RequestWindowFlags, ())        \
+  X(bool, AttachWindow, (void* window))      \
+  X(void, DetachWindow, ())
+
 // Looked up only when called; a driver may lack them.
 #define KESTAL_DRIVER_OPTIONAL(X)                                   \
   X(bool, InitVideoDriver, (void* window, int width, int height))   \

@@ -36,11 +36,22 @@ bool ResolveAll() {
 #define KESTAL_RESOLVE_REQUIRED(ret, name, params) required &= Resolve(g_table.name, #name);
 #define KESTAL_RESOLVE_OTHER(ret, name, params) Resolve(g_table.name, #name);
   KESTAL_DRIVER_REQUIRED(KESTAL_RESOLVE_REQUIRED)
+  KESTAL_DRIVER_WINDOW(KESTAL_RESOLVE_OTHER)
   KESTAL_DRIVER_OPTIONAL(KESTAL_RESOLVE_OTHER)
   KESTAL_DRIVER_3D(KESTAL_RESOLVE_OTHER)
 #undef KESTAL_RESOLVE_REQUIRED
 #undef KESTAL_RESOLVE_OTHER
   return required;
+}
+
+// Gives a driver that asks for window flags the main window with them, then
+// lets it attach to the window it draws in.
+bool HandOverWindow() {
+  if (g_table.RequestWindowFlags) {
+    if (!RequireMainWindowFlags(g_table.RequestWindowFlags())) return false;
+    g_window = MainWindow();
+  }
+  return !g_table.AttachWindow || g_table.AttachWindow(g_window);
 }
 
 void Unload() {
@@ -80,12 +91,17 @@ bool LoadVideoDriver(void* window, const EngineConfig& config) {
     Unload();
     return false;
   }
+  if (!HandOverWindow()) {
+    Unload();
+    return false;
+  }
   return true;
 }
 
 void UnloadVideoDriver() {
   if (!g_library) return;
   CloseVideoDriver();
+  if (g_table.DetachWindow) g_table.DetachWindow();
   Unload();
   g_width = g_height = 0;
 }

@@ -13,6 +13,7 @@ struct EngineConfig;
 // One pointer per entry point; absent ones are null.
 struct DriverTable {
 #define KESTAL_DRIVER_POINTER(ret, name, params) ret(*name) params = nullptr;
+  KESTAL_DRIVER_WINDOW(KESTAL_DRIVER_POINTER)
   KESTAL_DRIVER_OPTIONAL(KESTAL_DRIVER_POINTER)
   KESTAL_DRIVER_REQUIRED(KESTAL_DRIVER_POINTER)
   KESTAL_DRIVER_3D(KESTAL_DRIVER_POINTER)
@@ -23,7 +24,8 @@ struct DriverTable {
 const DriverTable& Video();
 
 // Loads system/video/<name> relative to the current directory. A name ending
-// in ".dll" loads the file with the same base name and ".so".
+// in ".dll" loads the file with the same base name and ".so". A driver that
+// asks for window flags gets the main window with them in place of `window`.
 bool LoadVideoDriver(void* window, const EngineConfig& config);
 void UnloadVideoDriver();
 

@@ -203,6 +203,27 @@ void DestroyMainWindow() {
 
 SDL_Window* MainWindow() { return g_window; }
 
+bool RequireMainWindowFlags(uint32_t flags) {
+  if (!g_window) {
+    std::fprintf(stderr, "No window for the video driver\n");
+    return false;
+  }
+  const Uint32 now = SDL_GetWindowFlags(g_window);
+  if ((now & flags) == flags) return true;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(g_window, &x, &y);
+  SDL_GetWindowSize(g_window, &w, &h);
+  const Uint32 shown = now & SDL_WINDOW_SHOWN ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  SDL_Window* made = SDL_CreateWindow(SDL_GetWindowTitle(g_window), x, y, w, h, flags | shown);
+  if (!made) {
+    std::fprintf(stderr, "The window cannot be made for the video driver: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_DestroyWindow(g_window);
+  g_window = made;
+  return true;
+}
+
 void PumpMessages() {
   DrainSockets();  // queued socket writes go out whenever the window is served
   SDL_Event e;

@@ -1,6 +1,7 @@
 // The one main window, the message pump and the two ways to end the process.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct SDL_Window;
@@ -11,6 +12,13 @@ bool RegisterWindowClass();  // brings up the window system
 bool CreateMainWindow();     // titled "Kestal " KESTAL_VERSION
 void DestroyMainWindow();
 SDL_Window* MainWindow();  // null when there is none
+// Gives the main window the SDL window flags a video driver asks for
+// (SDL_WINDOW_OPENGL). SDL cannot add such a flag to a window, so a window
+// that lacks one is replaced by a new one with the same title, place, size
+// and visibility, before anything is drawn in it. False, with SDL's reason
+// on standard error, when there is no window or the new one cannot be made;
+// the old one then stays.
+bool RequireMainWindowFlags(uint32_t flags);
 
 // Handles at most four pending window events.
 void PumpMessages();

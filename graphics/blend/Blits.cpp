@@ -1,11 +1,6 @@
-// Plain, masked and transformed blits of a source onto the canvas.
-//
-// The transformed blit maps the source onto a quadrilateral: the corners
-// carry the source coordinates (0,0), (w-1,0), (w-1,h-1), (0,h-1); each row
-// between the highest and lowest corner meets the four edges, the leftmost and
-// rightmost crossings (first found on ties) give the span and the source
-// coordinates at its ends, and the span is walked with integer interpolation
-// of those coordinates. A span whose clipped ends meet draws nothing.
+// Plain, masked and transformed blits of a source onto the canvas. The rows
+// and source coordinates of a transformed blit are graphics/blend/
+// QuadWalk.h's.
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,12 +9,13 @@
 
 #include "graphics/blend/CanvasMath.h"
 #include "graphics/blend/PixelCanvas.h"
+#include "graphics/blend/QuadWalk.h"
 #include "graphics/blend/RowKernels.h"
 
 namespace kestal {
 namespace {
 
-using canvas::MulDiv;
+using canvas::EdgeEnd;
 using canvas::RatioStepper;
 
 // The part of a source placed at (x, y) that lies inside the clip.
@@ -75,10 +71,6 @@ void ForEachRow(PixelCanvas& c, const PixelSource& s, int x, int y, bool reads_d
 
 bool IsOpaqueWhite(RGBA m) { return m == kOpaqueWhite; }
 
-struct EdgeEnd {
-  int64_t x, y, u, v;
-};
-
 }  // namespace
 
 void Blit(PixelCanvas& c, const PixelSource& s, int x, int y, BlendMode mode) {
@@ -96,26 +88,8 @@ void BlitMask(PixelCanvas& c, const PixelSource& s, int x, int y, RGBA mask, Ble
 
 void TransformBlitMask(PixelCanvas& c, const PixelSource& s, const int x[4], const int y[4],
                        RGBA mask, BlendMode mode) {
-  if (!s.pixels || s.width <= 0 || s.height <= 0) return;
+  if (!s.pixels) return;
   const ClipRect& r = c.clip;
-  if (r.right < r.left || r.bottom < r.top) return;
-  const int64_t w1 = s.width - 1, h1 = s.height - 1;
-  const EdgeEnd corner[4] = {
-      {x[0], y[0], 0, 0}, {x[1], y[1], w1, 0}, {x[2], y[2], w1, h1}, {x[3], y[3], 0, h1}};
-  EdgeEnd top[4], bottom[4];
-  int64_t ymin = corner[0].y, ymax = corner[0].y;
-  for (int i = 0; i < 4; ++i) {
-    const EdgeEnd& a = corner[i];
-    const EdgeEnd& b = corner[(i + 1) % 4];
-    top[i] = a.y <= b.y ? a : b;
-    bottom[i] = a.y <= b.y ? b : a;
-    ymin = std::min(ymin, a.y);
-    ymax = std::max(ymax, a.y);
-  }
-  ymin = std::max<int64_t>(ymin, r.top);
-  ymax = std::min<int64_t>(ymax, r.bottom);
-  if (ymin > ymax) return;
-
   // Each span's source pixels are gathered into a row, then drawn by the row
   // kernels. With an opaque white mask the masked rule gives exactly the plain
   // rule's result (x * 255 / 255 == x), so the plain kernels serve.
@@ -130,42 +104,23 @@ void TransformBlitMask(PixelCanvas& c, const PixelSource& s, const int x[4], con
       k.blendMask(d, src, n, mask);
   };
   static thread_local std::vector<RGBA> gathered;
-  gathered.resize(std::max(gathered.size(), size_t(r.right - r.left + 1)));
+  if (r.right >= r.left) gathered.resize(std::max(gathered.size(), size_t(r.right - r.left + 1)));
 
-  for (int64_t row = ymin; row <= ymax; ++row) {
-    bool found = false;
-    EdgeEnd lo{}, hi{};
-    for (int i = 0; i < 4; ++i) {
-      const EdgeEnd& a = top[i];
-      const EdgeEnd& b = bottom[i];
-      if (row < a.y || row > b.y) continue;
-      EdgeEnd e = a;
-      if (b.y != a.y) {
-        const int64_t dy = b.y - a.y, t = row - a.y;
-        e.x = a.x + MulDiv(b.x - a.x, t, dy);
-        e.u = a.u + MulDiv(b.u - a.u, t, dy);
-        e.v = a.v + MulDiv(b.v - a.v, t, dy);
-      }
-      if (!found || e.x < lo.x) lo = e;
-      if (!found || e.x > hi.x) hi = e;
-      found = true;
-    }
-    if (!found) continue;
-    const int64_t from = canvas::Clamp64(lo.x, r.left, r.right);
-    const int64_t to = canvas::Clamp64(hi.x, r.left, r.right);
-    if (from >= to) continue;
-    const int64_t span = hi.x - lo.x;
-    RatioStepper u(hi.u - lo.u, span), v(hi.v - lo.v, span);
-    u.Seek(from - lo.x);
-    v.Seek(from - lo.x);
-    const int n = int(to - from + 1);
-    for (int i = 0; i < n; ++i) {
-      gathered[i] = s.pixels[(lo.v + v.value()) * s.width + lo.u + u.value()];
-      u.Next();
-      v.Next();
-    }
-    draw(c.Row(int(row)) + from, gathered.data(), n);
-  }
+  canvas::WalkQuad(
+      r, s.width, s.height, x, y,
+      [&](int64_t row, int64_t from, int64_t to, const EdgeEnd& lo, const EdgeEnd& hi) {
+        const int64_t span = hi.x - lo.x;
+        RatioStepper u(hi.u - lo.u, span), v(hi.v - lo.v, span);
+        u.Seek(from - lo.x);
+        v.Seek(from - lo.x);
+        const int n = int(to - from + 1);
+        for (int i = 0; i < n; ++i) {
+          gathered[i] = s.pixels[(lo.v + v.value()) * s.width + lo.u + u.value()];
+          u.Next();
+          v.Next();
+        }
+        draw(c.Row(int(row)) + from, gathered.data(), n);
+      });
 }
 
 }  // namespace kestal

@@ -2,7 +2,6 @@
 (F11 shows "FPS: <n>" at the top left) and the error screen (the message in a
 text box 16 pixels down), both in the game's system font and read back from
 F12 screenshots. Runs itself under xvfb-run."""
-import glob
 import os
 import sys
 import time
@@ -53,14 +52,7 @@ class ScreenText(unittest.TestCase):
             for key in keys:
                 x11.key(window, key)
                 time.sleep(1.5)
-            x11.key(window, "F12")
-            time.sleep(0.5)
-            x11.key(window, "alt+F4")
-            proc.communicate(timeout=10)
-            self.assertEqual(proc.returncode, 0)
-            shots = glob.glob(os.path.join(tmp, "screenshots", "screenshot *.png"))
-            self.assertEqual(len(shots), 1)
-            return png_pixels(shots[0])
+            return png_pixels(x11.screenshot_and_quit(self, proc, window, tmp))
 
     def test_f11_draws_the_rate_with_the_system_font(self):
         w, h, px = self.screenshot(["F11"])

@@ -2,6 +2,7 @@
 ctypes for the window manager's close request."""
 import ctypes
 import ctypes.util
+import glob
 import os
 import subprocess
 import sys
@@ -12,11 +13,13 @@ import kestal
 
 def run_under_xvfb():
     """Starts this test program again under an Xvfb server of its own (once),
-    so that it never depends on the display it was started from."""
+    so that it never depends on the display it was started from. The server
+    must not reset when its last client leaves: an engine started during the
+    reset finds no display."""
     if os.environ.get("KESTAL_UNDER_XVFB"):
         return
     os.environ["KESTAL_UNDER_XVFB"] = "1"
-    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable,
+    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24 -noreset", sys.executable,
                            os.path.abspath(sys.argv[0]), *sys.argv[1:]])
 
 
@@ -27,7 +30,7 @@ class Xvfb:
     def __init__(self, depth=24):
         read, write = os.pipe()
         self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                      "1024x768x%d" % depth, "-nolisten", "tcp"],
+                                      "1024x768x%d" % depth, "-nolisten", "tcp", "-noreset"],
                                      pass_fds=(write,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         os.close(write)
@@ -101,6 +104,19 @@ def key(window, name):
     """Presses and releases a key through XTEST with the window focused."""
     subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True)
     subprocess.run(["xdotool", "key", name], check=True)
+
+
+def screenshot_and_quit(test, proc, window, base):
+    """Presses F12, then Alt+F4; checks that the engine ended with exit code 0
+    and saved one screenshot below `base`, and returns its path."""
+    key(window, "F12")
+    time.sleep(0.5)
+    key(window, "alt+F4")
+    proc.communicate(timeout=10)
+    test.assertEqual(proc.returncode, 0)
+    shots = glob.glob(os.path.join(base, "screenshots", "screenshot *.png"))
+    test.assertEqual(len(shots), 1, shots)
+    return shots[0]
 
 
 def hold(window, name, seconds=0.1):

@@ -145,17 +145,19 @@ class Window(unittest.TestCase):
           f.close();
           Exit();
         }"""
-        with kestal.TempBase() as tmp:
-            proc, window = self.start(self.base(tmp, script))
-            subprocess.run(["xdotool", "mousemove", "--window", str(window), "100", "60",
-                            "sleep", "0.3", "mousedown", "1", "sleep", "0.3",
-                            "mousemove", "--window", str(window), "100", "700", "sleep", "0.3",
-                            "mouseup", "1"], check=True)
-            self.assertEqual(self.finish(proc), 0)
-            with open(os.path.join(tmp, "games", "draw", "other", "mouse.txt")) as f:
-                # The window shows each screen pixel as 2 x 2; a drag below the
-                # window stops at the last row.
-                self.assertEqual(f.read(), "50 30 50 239")
+        # Both drivers show each screen pixel as 2 x 2 window pixels.
+        for driver in ["standard32.so", "kestal_gl.so"]:
+            with kestal.TempBase() as tmp:
+                ini = "[Video]\nDriver=%s\n" % driver
+                proc, window = self.start(self.base(tmp, script, engine_ini=ini))
+                subprocess.run(["xdotool", "mousemove", "--window", str(window), "101", "61",
+                                "sleep", "0.3", "mousedown", "1", "sleep", "0.3",
+                                "mousemove", "--window", str(window), "100", "700", "sleep",
+                                "0.3", "mouseup", "1"], check=True)
+                self.assertEqual(self.finish(proc), 0)
+                with open(os.path.join(tmp, "games", "draw", "other", "mouse.txt")) as f:
+                    # A drag below the window stops at the last row.
+                    self.assertEqual(f.read(), "50 30 50 239", driver)
 
     def test_closing_the_window_ends_with_exit_code_zero(self):
         with kestal.TempBase() as tmp:

@@ -1,0 +1,62 @@
+// The screen: a frame buffer of the screen's size (RGBA colour and a depth
+// buffer) that everything is drawn into, its clip rectangle, reading it
+// back, and showing it in the engine's window integer-scaled as
+// kestal_gl.ini says (Scale, Fullscreen, Filter, VSync, the keys of
+// standard32.ini). Screen row y is the frame buffer's row y, so reads give
+// the engine's top-down rows as they are and only showing turns them over.
+// Mouse events reach the engine in screen pixels: an event watch maps them
+// from the window's.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "drivers/kestal_gl/Painter.h"
+#include "drivers/standard32/Settings.h"
+#include "graphics/blend/PixelCanvas.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace kestal::gl {
+
+// Where the screen shows in the window, in window pixels or drawable pixels.
+struct Placement {
+  int x = 0, y = 0, width = 1, height = 1;
+};
+
+class Screen {
+ public:
+  bool Open(SDL_Window* window, int width, int height, const standard32::Settings& settings);
+  void Close();
+  bool open() const { return fbo_ != 0; }
+  int width() const { return clip_.width; }
+  int height() const { return clip_.height; }
+
+  // The clip rectangle, kept by the software canvas's rules. 2D drawing is
+  // cut to it before it is queued; 3D drawing is cut by the scissor test.
+  void SetClip(int x, int y, int w, int h);
+  void GetClip(int* x, int* y, int* w, int* h) const { clip_.GetClip(x, y, w, h); }
+  const ClipRect& clip() const { return clip_.clip; }
+
+  // The w x h pixels at (x, y), rows from the top; pixels outside the
+  // screen are transparent black.
+  void Read(int x, int y, int w, int h, RGBA* out) const;
+  // The same into the texels of `image`, which are transparent black.
+  void CopyTo(const Texture& image, int x, int y) const;
+  // Shows the frame and clears the depth buffer for the next.
+  void Present();
+  bool ToggleFullScreen();
+
+ private:
+  void Place();
+  static int MapMouse(void* screen, SDL_Event* event);
+
+  SDL_Window* window_ = nullptr;
+  PixelCanvas clip_;  // no pixels: only the size and clip rectangle
+  standard32::Settings settings_;
+  GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+  Placement in_window_, in_drawable_;
+  bool fullscreen_ = false;
+};
+
+}  // namespace kestal::gl

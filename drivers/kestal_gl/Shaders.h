@@ -1,0 +1,39 @@
+// The driver's two shader programs.
+//
+// Flat draws every 2D operation as instanced rectangles of whole pixels
+// (layout in drivers/kestal_gl/Batch.h), in one program per kind of
+// instance; its fragment shader works out each pixel's colour in whole
+// numbers by the engine's rules, so coverage, gradients and texel choice
+// equal the software canvas's. (Software rasterisers run every branch of a
+// shader for every pixel, hence a program per kind rather than one.)
+//
+// Depth draws the 3D blits: clip-space vertices with texture positions in
+// image pixels and the image's place in its texture, sampled nearest with
+// wrap-around inside the image; fully transparent texels are discarded so
+// that they leave no depth behind.
+//
+// Both write through dual-source blending with the blend function
+// (ONE, ONE_MINUS_SRC1_COLOR): output 0 is the source term of the blend
+// rule, output 1 the weight that keeps each destination channel, so the one
+// blend state serves the primitive rule (RGB by alpha, alpha set to 255) and
+// the blit rules (all four channels by the source's weight) alike.
+#pragma once
+
+#include <epoxy/gl.h>
+
+namespace kestal::gl {
+
+// The kinds of 2D instance.
+enum Kind { kSolid = 0, kGradient = 1, kBlit = 2, kSpanBlit = 3, kKinds = 4 };
+
+struct Programs {
+  GLuint flat[kKinds] = {};
+  GLint flat_screen[kKinds] = {-1, -1, -1, -1};  // vec2: screen width and height
+  GLuint depth = 0;
+};
+
+// Compiles and links both; false with the compiler's log on standard error.
+bool BuildPrograms(Programs& programs);
+void DeletePrograms(Programs& programs);
+
+}  // namespace kestal::gl
