@@ -207,8 +207,7 @@ def back_to_the_tower(e):
 def save_and_quit(e):
     """Saves in slot 1 from the pause menu, quits to the title and leaves."""
     e.press("Escape")
-    e.hold("Down", 3)
-    e.wait(4)
+    e.press("Down", 9)
     e.press("Return")  # Save
     e.press("Return")  # slot 1
     e.press("Space")  # "Saved in slot 1."
@@ -222,16 +221,13 @@ def save_and_quit(e):
 def continue_from_slot_1(e):
     """Continue from the title, load slot 1 again from the pause menu, quit
     to the title and leave the game."""
-    e.hold("Down", 3)
-    e.wait(4)
+    e.press("Down", 9)
     e.press("Return")  # Continue
     e.press("Return")  # slot 1
     e.mark()
     e.press("Escape")
-    e.hold("Down", 3)
-    e.wait(4)
-    e.hold("Down", 3)
-    e.wait(4)
+    e.press("Down", 9)
+    e.press("Down", 9)
     e.press("Return")  # Load
     e.press("Return")  # slot 1
     e.mark()
