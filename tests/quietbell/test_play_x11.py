@@ -22,10 +22,13 @@ from test_playthrough import save_file, short  # noqa: E402
 x11.run_under_xvfb()
 
 # The watcher grabs every frame of the first pause menu, whose map stands
-# still, until a key is pressed there.
+# still, until a key is pressed there. That menu runs unpaced: a paced frame
+# that falls behind is drawn only in part (the map, not the menu) and not
+# shown, and a grab of it would not be what the screen showed.
 GRABBER = r"""
-var pause = Pause, frame = Frame, grabbing = false, pauses = 0;
+var pause = Pause, frame = Frame, pace = Pace, grabbing = false, pauses = 0;
 Pause = function() { grabbing = ++pauses == 1; pause(); };
+Pace = function() { if (grabbing) SetFrameRate(0); else pace(); };
 Frame = function() {
   if (grabbing) GrabSurface(0, 0, GetScreenWidth(), GetScreenHeight()).save("grab.png");
   frame();
