@@ -28,9 +28,16 @@ mkdir -p "$out/image"
 convert -size 5x3 gradient:red-blue -alpha set -channel A -evaluate set 50% +channel \
   "$out/image/base.png"
 for format in PNG8:a.png PNG32:b.png JPEG:c.jpg BMP3:d.bmp BMP:e.bmp TGA:f.tga PCX:g.pcx \
-    GIF:h.gif WEBP:i.webp TIFF:j.tif; do
-  convert "$out/image/base.png" "${format%%:*}:$out/image/${format#*:}"
+    GIF:h.gif WEBP:i.webp TIFF:j.tif BMP2:k.bmp PPM:l.ppm PGM:m.pgm PBM:n.pbm; do
+  convert "$out/image/base.png" -depth 8 "${format%%:*}:$out/image/${format#*:}"
 done
+convert "$out/image/base.png" -interlace GIF "$out/image/o.gif"
+convert "$out/image/base.png" -compress LZW -endian MSB "$out/image/p.tif"
+# QOI, which ImageMagick does not write: the 5x3 pixels as literal RGBA.
+python3 -c "import sys,struct
+px=b''.join(bytes([0xff,40*i%256,17*i%256,200,128]) for i in range(15))
+open(sys.argv[1],'wb').write(b'qoif'+struct.pack('>IIBB',5,3,4,0)+px+bytes(7)+b'\x01')" \
+  "$out/image/q.qoi"
 
 # Short tones from the encoders, and a tracker module.
 mkdir -p "$out/sound"

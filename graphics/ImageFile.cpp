@@ -1,11 +1,12 @@
-// Image files through SDL2_image, over the engine's own files.
+// Image files through SDL2_image, over the engine's own files, and GIF
+// through the engine's own reader (graphics/GifFile.h).
 //
 // The decoder reads through an SDL_RWops that forwards to an IFile, so images
 // load the same from disk and from packages. Formats with a signature are
-// detected from the data; the file name's extension is passed as a hint only
-// for the ones without a signature (TGA). Files are checked first for what
-// the decoders would mishandle (see Decodable). Every result is converted to RGBA
-// bytes in memory order, which is exactly the Image32 layout.
+// detected from the data; the file name's extension counts only for the one
+// without a signature (TGA). Files are checked first for what the decoders
+// would mishandle (see Decodable). Every result is converted to RGBA bytes in
+// memory order, which is exactly the Image32 layout.
 #include "graphics/ImageFile.h"
 
 #include <SDL.h>
@@ -18,7 +19,7 @@
 
 #include "files/DefaultFileSystem.h"
 #include "files/File.h"
-#include "graphics/GifFrame.h"
+#include "graphics/GifFile.h"
 #include "graphics/ImageHeader.h"
 #include "graphics/PngChunks.h"
 #include "platform/VideoDriver.h"
@@ -87,33 +88,63 @@ std::string Extension(const std::string& name) {
   return name.substr(dot + 1);
 }
 
-// A header that names more pixels than an Image32 may hold is refused before
-// the decoder sizes its buffers for it.
-bool AcceptableSize(IFile& file, const std::string& format) {
-  int64_t w, h;
-  if (format.empty() || !DeclaredImageSize(file, format, w, h)) return true;
-  return w > 0 && h > 0 && w <= Image32::kMaxPixels && h <= Image32::kMaxPixels &&
-         w * h <= Image32::kMaxPixels;
-}
+// The decoders in SDL2_image's own order of signature checks, so a file goes
+// to the decoder that library would choose for it; TGA, which has no
+// signature, only by its name. The pictures a game ships are PNG, JPEG, BMP,
+// GIF, TGA and PCX, maybe WebP and TIFF; those, QOI and PNM are read once
+// their size is known. The others are refused: icons and cursors (the size that counts is in the
+// entry the decoder picks), JPEG XL and AVIF (not in this build), and LBM,
+// SVG, XCF, XPM and XV thumbnails, whose decoders overrun, leak or crash on
+// malformed files or size their work from more than one header.
+struct Decoder {
+  const char* format;
+  int(SDLCALL* is)(SDL_RWops*);             // null: chosen by name only
+  SDL_Surface*(SDLCALL* load)(SDL_RWops*);  // SDL2_image's decoder
+  bool (*read)(IFile&, Image32&);           // or the engine's own reader
+};
+const Decoder kTga = {"tga", nullptr, IMG_LoadTGA_RW, nullptr};
+const Decoder kDecoders[] = {
+    {"avif", IMG_isAVIF, nullptr, nullptr}, {"cur", IMG_isCUR, nullptr, nullptr},
+    {"ico", IMG_isICO, nullptr, nullptr},   {"bmp", IMG_isBMP, IMG_LoadBMP_RW, nullptr},
+    {"gif", IMG_isGIF, nullptr, LoadGif},   {"jpg", IMG_isJPG, IMG_LoadJPG_RW, nullptr},
+    {"jxl", IMG_isJXL, nullptr, nullptr},   {"lbm", IMG_isLBM, nullptr, nullptr},
+    {"pcx", IMG_isPCX, IMG_LoadPCX_RW, nullptr}, {"png", IMG_isPNG, IMG_LoadPNG_RW, nullptr},
+    {"pnm", IMG_isPNM, IMG_LoadPNM_RW, nullptr}, {"svg", IMG_isSVG, nullptr, nullptr},
+    {"tif", IMG_isTIF, IMG_LoadTIF_RW, nullptr}, {"xcf", IMG_isXCF, nullptr, nullptr},
+    {"xpm", IMG_isXPM, nullptr, nullptr},   {"xv", IMG_isXV, nullptr, nullptr},
+    {"webp", IMG_isWEBP, IMG_LoadWEBP_RW, nullptr}, {"qoi", IMG_isQOI, IMG_LoadQOI_RW, nullptr},
+};
 
-// What the decoder would mishandle is refused before it runs: sizes beyond an
-// Image32, PNG chunks that run past the end, GIF data that leaves its table.
-bool Decodable(IFile& file, const std::string& extension) {
-  const std::string format = DecoderFormat(file, extension);
-  return AcceptableSize(file, format) && (format != "png" || PngChunksComplete(file)) &&
-         (format != "gif" || GifFirstFrameDecodes(file));
-}
-
-bool Decode(Image32& target, IFile& file, const std::string& type) {
-  if (!Decodable(file, type)) return false;
+// A .tga name sends every file to the TGA decoder; other files go by the
+// signature checks. Null when no decoder knows the file.
+const Decoder* FindDecoder(IFile& file, const std::string& extension) {
+  if (strcasecmp(extension.c_str(), "tga") == 0) return &kTga;
   SDL_RWops* rw = OpenAdapter(file);
-  if (!rw) return false;
-  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : type.c_str());
-  if (!decoded) return false;
+  if (!rw) return nullptr;
+  const Decoder* found = nullptr;
+  for (const Decoder& decoder : kDecoders) {
+    if (!decoder.is(rw)) continue;
+    found = &decoder;
+    break;
+  }
+  SDL_FreeRW(rw);
+  file.Seek(0);
+  return found;
+}
+
+// A file is decoded only once its header names a size an Image32 may hold,
+// and a PNG only when its chunks all lie inside the file.
+bool Decodable(IFile& file, const std::string& format) {
+  int64_t w, h;
+  return DeclaredImageSize(file, format, w, h) && w > 0 && h > 0 &&
+         w * h <= Image32::kMaxPixels && (format != "png" || PngChunksComplete(file));
+}
+
+// Copies a decoded surface, converted to RGBA, into target.
+bool TakeSurface(Image32& target, SDL_Surface* decoded) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);
   if (!rgba) return false;
-
   bool ok = false;
   const int w = rgba->w, h = rgba->h;
   const bool fits = target.pixels() && target.width() == w && target.height() == h;
@@ -127,33 +158,26 @@ bool Decode(Image32& target, IFile& file, const std::string& type) {
     ok = true;
   }
   SDL_FreeSurface(rgba);
-  if (!ok) target.reset(0, 0);
   return ok;
+}
+
+bool Decode(Image32& target, IFile& file, const std::string& extension) {
+  const Decoder* decoder = FindDecoder(file, extension);
+  if (!decoder) return false;
+  if (decoder->read) return decoder->read(file, target);
+  if (!decoder->load || !Decodable(file, decoder->format)) return false;
+  SDL_RWops* rw = OpenAdapter(file);
+  if (!rw) return false;
+  SDL_Surface* decoded = decoder->load(rw);
+  SDL_RWclose(rw);
+  return decoded && TakeSurface(target, decoded);
 }
 
 }  // namespace
 
-// A .tga name sends every file to the TGA decoder; other files go by the
-// decoder's own signature checks, which no format before these five in its
-// list can pass for the same bytes.
 std::string DecoderFormat(IFile& file, const std::string& extension) {
-  if (strcasecmp(extension.c_str(), "tga") == 0) return "tga";
-  SDL_RWops* rw = OpenAdapter(file);
-  if (!rw) return "";
-  const struct {
-    const char* format;
-    int(SDLCALL* is)(SDL_RWops*);
-  } kinds[] = {{"bmp", IMG_isBMP}, {"gif", IMG_isGIF}, {"jpg", IMG_isJPG}, {"pcx", IMG_isPCX},
-               {"png", IMG_isPNG}};
-  std::string format;
-  for (const auto& kind : kinds) {
-    if (!kind.is(rw)) continue;
-    format = kind.format;
-    break;
-  }
-  SDL_FreeRW(rw);
-  file.Seek(0);
-  return format;
+  const Decoder* decoder = FindDecoder(file, extension);
+  return decoder ? decoder->format : "";
 }
 
 bool LoadImageFile(Image32& target, const std::string& name, IFileSystem& fs) {

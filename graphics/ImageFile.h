@@ -1,7 +1,9 @@
 // Picture files and driver images.
 //
-// Loading detects the format from the data (whatever SDL2_image reads) and
-// converts it to RGBA; saving always writes PNG. Driver images are made from
+// Loading detects the format from the data and converts it to RGBA; GIF is
+// read by the engine itself, the other formats a game may ship by
+// SDL2_image, and the rest are refused (graphics/ImageFile.cpp has the
+// list). Saving always writes PNG. Driver images are made from
 // an Image32's pixels and read back into one.
 #pragma once
 
@@ -15,9 +17,10 @@ namespace kestal {
 class IFile;
 class IFileSystem;
 
-// The format the decoder will read a file as, given the extension of its
-// name, among those whose headers the engine reads ("png", "bmp", "gif",
-// "jpg", "pcx", "tga"); empty for the rest. The file is back at 0.
+// The format a file is read as, given the extension of its name ("png",
+// "jpg", "bmp", "gif", "tga", "pcx", "webp", "tif", "qoi", "pnm", or one of
+// the refused formats); empty when no decoder knows it. The file is back
+// at 0.
 std::string DecoderFormat(IFile& file, const std::string& extension);
 
 // Opens name through fs and decodes it into target. A file that cannot be

@@ -304,10 +304,8 @@ bool Call::Finish() {
 }
 
 bool DefineFunctions(JSContext* cx, JS::HandleObject object, NativeTable table) {
-  for (unsigned i = 0; i < table.size; ++i) {
-    const NativeSpec& spec = table.specs[i];
+  for (const NativeSpec& spec : table)
     if (!JS_DefineFunction(cx, object, spec.name, spec.native, spec.count, 0)) return false;
-  }
   return true;
 }
 

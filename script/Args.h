@@ -20,11 +20,13 @@
 //     if (!c.ok()) return;
 //     Video().DrawLine(x, y, color);
 //   }
-//   const NativeSpec kDrawingFunctions[] = {{"Line", Native<ksLine>, 5}, ...};
+//   const NativeSpec kDrawingFunctions[] = {
+//       {"Line", Native<ksLine>, 5, "x1, y1, x2, y2, color", "Draws a line ..."}, ...};
 //   bool RegisterDrawingFunctions(JSContext* cx, JS::HandleObject global) {
 //     return DefineFunctions(cx, global, kDrawingFunctions);
 //   }
-// and add X(Drawing) to script/api/Groups.h.
+// then kDrawingReference (script/api/Reference.h), and add X(Drawing) to
+// script/api/Groups.h.
 //
 // Object results (c.Object, c.Array, new objects) are raw pointers that the
 // garbage collector may move or free at the next allocation: keep them in a
@@ -170,20 +172,33 @@ bool Native(JSContext* cx, unsigned argc, JS::Value* vp) {
   return call.Finish();
 }
 
-// One entry of a function or method table.
+// One entry of a function or method table. The arguments and the summary are
+// the entry's line in the function reference (docs/functions.md), written for
+// game makers; optional arguments are in brackets. Games never read them.
 struct NativeSpec {
+  constexpr NativeSpec(const char* name, JSNative native, unsigned count, const char* arguments,
+                       const char* summary)
+      : name(name), native(native), count(count), arguments(arguments), summary(summary) {}
   const char* name;
   JSNative native;
   unsigned count;  // the declared argument count: the function's length
+  const char* arguments;
+  const char* summary;
 };
 
-struct NativeTable {
-  const NativeSpec* specs = nullptr;
+// A constant array seen as its first entry and its length.
+template <class T>
+struct ConstTable {
+  const T* items = nullptr;
   unsigned size = 0;
-  constexpr NativeTable() = default;
+  constexpr ConstTable() = default;
   template <size_t N>
-  constexpr NativeTable(const NativeSpec (&table)[N]) : specs(table), size(N) {}
+  constexpr ConstTable(const T (&table)[N]) : items(table), size(N) {}
+  const T* begin() const { return items; }
+  const T* end() const { return items + size; }
 };
+
+using NativeTable = ConstTable<NativeSpec>;
 
 // Defines every entry of the table as a function property of object.
 bool DefineFunctions(JSContext* cx, JS::HandleObject object, NativeTable table);

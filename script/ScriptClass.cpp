@@ -26,7 +26,7 @@ bool DefineTables(JSContext* cx, JS::HandleObject object, const OwnProperties& o
   ScriptHost& host = ScriptHost::From(cx);
   JS::RootedId name(cx);
   if (own.methods.size) {
-    const ScriptHost::SharedFunctions* shared = host.Functions(own.methods.specs, own.methods.size);
+    const ScriptHost::SharedFunctions* shared = host.Functions(own.methods.items, own.methods.size);
     if (!shared) return false;
     for (unsigned i = 0; i < own.methods.size; ++i) {
       name = shared->names[i];
@@ -36,7 +36,7 @@ bool DefineTables(JSContext* cx, JS::HandleObject object, const OwnProperties& o
   }
   if (own.accessors.size) {
     const ScriptHost::SharedFunctions* shared =
-        host.Functions(own.accessors.specs, own.accessors.size);
+        host.Functions(own.accessors.items, own.accessors.size);
     if (!shared) return false;
     for (unsigned i = 0; i + 1 < own.accessors.size; i += 2) {
       name = shared->names[i];

@@ -26,7 +26,8 @@
 //     std::shared_ptr<SoundStream> sound;
 //   };
 //   const JSClass kSoundClass = RecordClass("sound");
-//   const NativeSpec kSoundMethods[] = {{"play", Native<ksSoundPlay>, 1}, ...};
+//   const NativeSpec kSoundMethods[] = {
+//       {"play", Native<ksSoundPlay>, 1, "repeat", "Starts playing"}, ...};
 //   const OwnProperties kSoundProperties{kSoundMethods};
 //   JSObject* WrapSound(JSContext* cx, ...) {
 //     auto record = std::make_unique<SoundRecord>();

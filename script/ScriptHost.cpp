@@ -10,6 +10,7 @@
 #include "script/ScriptHost.h"
 
 #include <js/CompilationAndEvaluation.h>
+#include <js/GCAPI.h>
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
 #include <js/GlobalObject.h>
@@ -52,6 +53,9 @@ constexpr uint64_t kMinimumHeapCeiling = uint64_t(1) << 30;
 constexpr size_t kNativeStackQuota = 1024 * 1024;
 constexpr int kCallbacksPerCollection = 1024;
 constexpr uint64_t kCollectionPeriodMs = 205;
+// The most a slice of a collection should take (the engine's slices may run
+// a little over); the window is pumped between slices.
+constexpr int64_t kSliceBudgetMs = 5;
 
 // The JavaScript engine comes up with the first host and goes down at exit,
 // before the library's own static objects are destroyed.
@@ -117,6 +121,9 @@ ScriptHost::ScriptHost(IEngine& engine) : engine_(engine) {
   }
   JS_SetNativeStackQuota(cx, kNativeStackQuota);
   JS_SetGCParameter(cx, JSGC_ALLOCATION_THRESHOLD, kAllocationThresholdMB);
+  // Collections, the engine's own among them, run in short slices.
+  JS_SetGCParameter(cx, JSGC_INCREMENTAL_GC_ENABLED, 1);
+  JS_SetGCParameter(cx, JSGC_SLICE_TIME_BUDGET_MS, uint32_t(kSliceBudgetMs));
 
   JS::RealmOptions options;
   JSObject* global =
@@ -210,14 +217,23 @@ bool ScriptHost::OnInterrupt(JSContext* cx) {
 }
 
 void ScriptHost::BranchCallback() {
-  const bool period_over = GetTickCountMs() - last_collection_ms_ >= kCollectionPeriodMs;
-  if (branch_count_++ >= kCallbacksPerCollection || period_over) {
+  const js::SliceBudget budget{js::TimeBudget(kSliceBudgetMs)};
+  if (JS::IsIncrementalGCInProgress(cx_)) {
+    JS::IncrementalGCSlice(cx_, JS::GCReason::API, budget);
+  } else {
+    const bool period_over = GetTickCountMs() - last_collection_ms_ >= kCollectionPeriodMs;
+    if (branch_count_++ < kCallbacksPerCollection && !period_over) return;
     PumpMessages();
-    JS_GC(cx_);
-    PumpMessages();  // a close that came during a long collection
-    branch_count_ = 0;
-    NoteCollection();
+    JS::PrepareForFullGC(cx_);
+    JS::StartIncrementalGC(cx_, JS::GCOptions::Normal, JS::GCReason::API, budget);
   }
+  PumpMessages();  // a close that came during the slice
+  if (JS::IsIncrementalGCInProgress(cx_)) {
+    JS_RequestInterruptCallback(cx_);  // the next slice at the next script step
+    return;
+  }
+  branch_count_ = 0;
+  NoteCollection();
 }
 
 void ScriptHost::NoteCollection() {

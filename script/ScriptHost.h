@@ -7,16 +7,18 @@
 // catch or finally block, so a script cannot swallow a native's error. While
 // the stop flag is set every native fails, so the script unwinds to the shell.
 //
-// A timer thread sleeps until a collection is due, 205 ms after the last one,
-// and then requests an interrupt. The engine runs the callback only inside
-// script code, so script that a native runs (a loaded file, an argument's
-// toString, a getter) gets it too, and a native's own code never does: the
-// callback comes with the first script step after that moment, however long
-// the natives before it took. Every 1025th callback, or the first one 205 ms
-// after the last collection, pumps the window, collects garbage and pumps
-// again (a collection of a large heap takes a while), so an endless loop
-// still closes its window within about a quarter second plus the length of
-// one collection, while the timer wakes about five times a second.
+// A timer thread sleeps until a collection is due, 205 ms after the last one
+// ended, and then requests an interrupt. The engine runs the callback only
+// inside script code, so script that a native runs (a loaded file, an
+// argument's toString, a getter) gets it too, and a native's own code never
+// does: the callback comes with the first script step after that moment,
+// however long the natives before it took. Every 1025th callback, or the
+// first one 205 ms after the last collection ended, pumps the window and
+// starts a collection of the whole heap. A collection runs in slices of
+// about 5 ms, each callback asking for the next one at the following script
+// step, and the window is pumped after every slice: a collection of a large
+// heap takes a while, but an endless loop still closes its window within
+// about a quarter second, while the timer wakes about five times a second.
 #pragma once
 
 #include <jsapi.h>
@@ -114,9 +116,9 @@ class ScriptHost {
   };
   const SharedFunctions* Functions(const NativeSpec* table, unsigned size);
 
-  // One periodic callback (the timer's interrupt): every 1025th, or the
-  // first 205 ms after the last collection, pumps the window around a full
-  // collection.
+  // One periodic callback (the timer's interrupt): a slice of the collection
+  // under way, or on every 1025th callback, or the first 205 ms after the
+  // last collection ended, the start of one; the window is pumped after each.
   void BranchCallback();
   int BranchCount() const { return branch_count_; }  // callbacks since the last collection
 

@@ -1,9 +1,9 @@
 # The demo game "The Quiet Bell" (games/quietbell). Its game.kgm, scripts and
 # playlist are plain files in data/games/quietbell/; everything else is made
 # here from cmake/data/quietbell/: pictures drawn by Python (tile sheets with
-# their Tiled tilesets, sprite sheets, title, window pieces), the Tiled maps
-# converted by map_from_tmx, music written by Python and sound effects made
-# with sox.
+# their Tiled tilesets, sprite sheets, title, window pieces), the tilesets
+# converted by tileset_from_sheet, the Tiled maps by map_from_tmx, music
+# written by Python and sound effects made with sox.
 set(QB_SOURCE ${CMAKE_SOURCE_DIR}/cmake/data/quietbell)
 set(QB_STAGE ${CMAKE_BINARY_DIR}/quietbell)
 set(QB_GAME ${KESTAL_BASE}/games/quietbell)
@@ -13,7 +13,6 @@ file(GLOB QB_ART_CODE CONFIGURE_DEPENDS ${QB_SOURCE}/art/*.py)
 file(GLOB QB_MUSIC_CODE CONFIGURE_DEPENDS ${QB_SOURCE}/music/*.py)
 
 set(QB_SHEETS outdoor indoor cave)
-set(QB_MAPS mossford elder_house hollow)
 set(QB_PERSONS wren maren ilse tobin pip)
 set(QB_WINDOW_PIECES upper_left top upper_right right lower_right bottom lower_left left
   background)
@@ -44,13 +43,26 @@ foreach(image title lantern_light glow)
   list(APPEND QB_OUTPUTS ${QB_GAME}/images/${image}.png)
 endforeach()
 
-# Maps: each Tiled map is converted beside its tilesets, the tiles embedded
-foreach(map ${QB_MAPS})
+# Tilesets: each Tiled tileset (.tsx: the sheet, tile names, collision and
+# animations) becomes a tileset file. Maps: each Tiled map is converted beside
+# its Tiled tileset, embedding the converted one
+foreach(sheet ${QB_SHEETS})
+  add_custom_command(OUTPUT ${QB_STAGE}/${sheet}.rts
+    COMMAND tileset_from_sheet ${QB_STAGE}/${sheet}.tsx ${QB_STAGE}/${sheet}.rts
+    DEPENDS tileset_from_sheet ${QB_PICTURES}
+    COMMENT "Converting the tileset ${sheet}")
+endforeach()
+set(QB_MAP_SHEETS mossford:outdoor elder_house:indoor hollow:cave)
+foreach(pair ${QB_MAP_SHEETS})
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 map)
+  list(GET pair 1 sheet)
   add_custom_command(OUTPUT ${QB_GAME}/maps/${map}.rmp
     COMMAND ${CMAKE_COMMAND} -E copy ${QB_SOURCE}/maps/${map}.tmx ${QB_STAGE}/${map}.tmx
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QB_GAME}/maps
-    COMMAND map_from_tmx ${QB_STAGE}/${map}.tmx ${QB_GAME}/maps/${map}.rmp
-    DEPENDS map_from_tmx ${QB_SOURCE}/maps/${map}.tmx ${QB_PICTURES}
+    COMMAND map_from_tmx -tiles ${QB_STAGE}/${sheet}.rts ${QB_STAGE}/${map}.tmx
+      ${QB_GAME}/maps/${map}.rmp
+    DEPENDS map_from_tmx ${QB_SOURCE}/maps/${map}.tmx ${QB_STAGE}/${sheet}.rts
     COMMENT "Converting the map ${map}")
   list(APPEND QB_OUTPUTS ${QB_GAME}/maps/${map}.rmp)
 endforeach()

@@ -8,15 +8,10 @@
 
 KESTAL_FUZZ_QUIET
 
-// Inputs are the pictures whose size the engine reads before decoding (PNG,
-// BMP, PCX, TGA, JPEG), up to 2^22 pixels: the engine accepts 2^28, whose
-// decoding takes gigabytes beyond the fuzzer's memory limit (the header check
-// is tested on its own), and the other formats' decoders size their buffers
-// from headers the engine does not read (a few bytes of XCF ask for 4 GB),
-// and some lose small blocks on malformed files (SVG, XCF). GIF is left out
-// too: SDL2_image's GIF reader still corrupts its heap on some malformed
-// frames that pass the engine's checks (graphics/GifFrame.h has the ones
-// found and refused).
+// Inputs are the pictures the engine decodes (PNG, JPEG, BMP, GIF, TGA, PCX,
+// WebP, TIFF, QOI and PNM; it refuses the rest before any decoder runs) up
+// to 2^22 pixels: the engine accepts 2^28, whose decoding takes gigabytes
+// beyond the fuzzer's memory limit (the header check is tested on its own).
 constexpr int64_t kMostFuzzedPixels = int64_t(1) << 22;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -27,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int64_t w, h;
     const std::unique_ptr<IFile> file = fs.Open(name, kFileRead);
     const std::string format = DecoderFormat(*file, name + 9);
-    if (format.empty() || format == "gif" || !DeclaredImageSize(*file, format, w, h) ||
+    if (format.empty() || !DeclaredImageSize(*file, format, w, h) ||
         w > kMostFuzzedPixels || h > kMostFuzzedPixels || w * h > kMostFuzzedPixels)
       continue;
     Image32 image(2, 2);

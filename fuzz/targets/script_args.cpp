@@ -88,20 +88,20 @@ void ProbeMany(Call& c) {
 }
 
 const NativeSpec kProbes[] = {
-    {"ProbeInt", Native<ProbeInt>, 1},
-    {"ProbeString", Native<ProbeString>, 1},
-    {"ProbeBool", Native<ProbeBool>, 1},
-    {"ProbeDouble", Native<ProbeDouble>, 1},
-    {"ProbeObject", Native<ProbeObject>, 1},
-    {"ProbeArray", Native<ProbeArray>, 1},
-    {"ProbeColor", Native<ProbeColor>, 1},
-    {"ProbeImage", Native<ProbeImage>, 1},
-    {"ProbeSurface", Native<ProbeSurface>, 1},
-    {"ProbeFont", Native<ProbeFont>, 1},
-    {"ProbeColorMatrix", Native<ProbeColorMatrix>, 1},
-    {"ProbeByteArray", Native<ProbeByteArray>, 1},
-    {"ProbePath", Native<ProbePath>, 1},
-    {"ProbeMany", Native<ProbeMany>, 4},
+    {"ProbeInt", Native<ProbeInt>, 1, "value", "Converts its argument"},
+    {"ProbeString", Native<ProbeString>, 1, "value", "Converts its argument"},
+    {"ProbeBool", Native<ProbeBool>, 1, "value", "Converts its argument"},
+    {"ProbeDouble", Native<ProbeDouble>, 1, "value", "Converts its argument"},
+    {"ProbeObject", Native<ProbeObject>, 1, "value", "Converts its argument"},
+    {"ProbeArray", Native<ProbeArray>, 1, "value", "Converts its argument"},
+    {"ProbeColor", Native<ProbeColor>, 1, "value", "Converts its argument"},
+    {"ProbeImage", Native<ProbeImage>, 1, "value", "Converts its argument"},
+    {"ProbeSurface", Native<ProbeSurface>, 1, "value", "Converts its argument"},
+    {"ProbeFont", Native<ProbeFont>, 1, "value", "Converts its argument"},
+    {"ProbeColorMatrix", Native<ProbeColorMatrix>, 1, "value", "Converts its argument"},
+    {"ProbeByteArray", Native<ProbeByteArray>, 1, "value", "Converts its argument"},
+    {"ProbePath", Native<ProbePath>, 1, "value", "Converts its argument"},
+    {"ProbeMany", Native<ProbeMany>, 4, "a, b, c, d", "Converts four arguments"},
 };
 
 const std::set<std::string> kKeptEngineFunctions = {

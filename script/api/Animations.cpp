@@ -10,7 +10,7 @@
 #include "platform/VideoDriver.h"
 #include "script/Args.h"
 #include "script/ScriptClass.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 
 namespace kestal {
 namespace {
@@ -63,11 +63,13 @@ void ksAnimationDrawZoomedFrame(Call& c) {
 }
 
 const NativeSpec kAnimationMethods[5] = {
-    {"getNumFrames", Native<ksAnimationGetNumFrames>, 0},
-    {"getDelay", Native<ksAnimationGetDelay>, 0},
-    {"readNextFrame", Native<ksAnimationReadNextFrame>, 0},
-    {"drawFrame", Native<ksAnimationDrawFrame>, 2},
-    {"drawZoomedFrame", Native<ksAnimationDrawZoomedFrame>, 3},
+    {"getNumFrames", Native<ksAnimationGetNumFrames>, 0, "", "Returns the number of frames"},
+    {"getDelay", Native<ksAnimationGetDelay>, 0, "",
+     "Returns the time per frame as the file gives it"},
+    {"readNextFrame", Native<ksAnimationReadNextFrame>, 0, "", "Decodes the next frame"},
+    {"drawFrame", Native<ksAnimationDrawFrame>, 2, "x, y", "Draws the current frame at (x, y)"},
+    {"drawZoomedFrame", Native<ksAnimationDrawZoomedFrame>, 3, "x, y, factor",
+     "Draws the current frame at (x, y) scaled by factor"},
 };
 
 bool DefineAnimationSize(JSContext* cx, JS::HandleObject object) {
@@ -99,7 +101,8 @@ void ksLoadAnimation(Call& c) {
 }
 
 const NativeSpec kAnimationFunctions[] = {
-    {"LoadAnimation", Native<ksLoadAnimation>, 1},
+    {"LoadAnimation", Native<ksLoadAnimation>, 1, "filename",
+     "Opens a FLIC (.fli, .flc, .flic) or MNG animation from animations/, its first frame decoded"},
 };
 
 }  // namespace
@@ -107,5 +110,19 @@ const NativeSpec kAnimationFunctions[] = {
 bool RegisterAnimationsFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kAnimationFunctions);
 }
+
+const ClassReference kAnimationsClasses[] = {
+    {&kAnimationClass,
+     "An animation holding its current frame; width and height give its size",
+     {kAnimationMethods},
+     {}},
+};
+
+const GroupReference kAnimationsReference = {
+    "Animations",
+    "FLIC and MNG animations played frame by frame",
+    kAnimationFunctions,
+    kAnimationsClasses,
+};
 
 }  // namespace kestal

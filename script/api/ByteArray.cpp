@@ -19,7 +19,7 @@
 #include "script/Args.h"
 #include "script/Records.h"
 #include "script/ScriptClass.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 
 namespace kestal {
 namespace {
@@ -57,8 +57,15 @@ bool OutOfBounds(JSContext* cx, int64_t index) {
   return false;
 }
 
-void ksByteArrayConcat(Call& c);
-void ksByteArraySlice(Call& c);
+// concat and slice, defined below.
+extern const NativeSpec kByteArrayMethods[2];
+
+// The method of that name, or null.
+const NativeSpec* MethodNamed(JSString* name) {
+  for (const NativeSpec& spec : kByteArrayMethods)
+    if (JS_LinearStringEqualsAscii(JS_ASSERT_STRING_IS_LINEAR(name), spec.name)) return &spec;
+  return nullptr;
+}
 
 class ByteArrayHandler : public js::ForwardingProxyHandler {
  public:
@@ -73,21 +80,11 @@ class ByteArrayHandler : public js::ForwardingProxyHandler {
       vp.setInt32(record->bytes[size_t(index)]);
       return true;
     }
-    if (id.isString()) {
-      JSString* name = id.toString();
-      JSNative method = nullptr;
-      const char* method_name = nullptr;
-      if (JS_LinearStringEqualsLiteral(JS_ASSERT_STRING_IS_LINEAR(name), "concat")) {
-        method = Native<ksByteArrayConcat>, method_name = "concat";
-      } else if (JS_LinearStringEqualsLiteral(JS_ASSERT_STRING_IS_LINEAR(name), "slice")) {
-        method = Native<ksByteArraySlice>, method_name = "slice";
-      }
-      if (method) {
-        JSFunction* function = JS_NewFunction(cx, method, 1, 0, method_name);
-        if (!function) return false;
-        vp.setObject(*JS_GetFunctionObject(function));
-        return true;
-      }
+    if (const NativeSpec* method = id.isString() ? MethodNamed(id.toString()) : nullptr) {
+      JSFunction* function = JS_NewFunction(cx, method->native, method->count, 0, method->name);
+      if (!function) return false;
+      vp.setObject(*JS_GetFunctionObject(function));
+      return true;
     }
     return js::ForwardingProxyHandler::get(cx, proxy, receiver, id, vp);
   }
@@ -172,6 +169,14 @@ void ksByteArraySlice(Call& c) {
   ReturnBytes(c, std::move(part));
 }
 
+const NativeSpec kByteArrayMethods[2] = {
+    {"concat", Native<ksByteArrayConcat>, 1, "other",
+     "Returns a new array of these bytes followed by the other array's"},
+    {"slice", Native<ksByteArraySlice>, 1, "start[, end]",
+     "Returns a new array of the bytes from start up to, not including, end (the length when left "
+     "out; -1 is length - 1)"},
+};
+
 void ksCreateByteArray(Call& c) {
   if (!c.AtLeast(1)) return;
   int length = c.Int(0);
@@ -209,10 +214,14 @@ void ksHashByteArray(Call& c) {
 }
 
 const NativeSpec kByteArrayFunctions[] = {
-    {"CreateByteArray", Native<ksCreateByteArray>, 1},
-    {"CreateByteArrayFromString", Native<ksCreateByteArrayFromString>, 1},
-    {"CreateStringFromByteArray", Native<ksCreateStringFromByteArray>, 1},
-    {"HashByteArray", Native<ksHashByteArray>, 1},
+    {"CreateByteArray", Native<ksCreateByteArray>, 1, "length",
+     "Returns a byte array of length zero bytes"},
+    {"CreateByteArrayFromString", Native<ksCreateByteArrayFromString>, 1, "text",
+     "Returns a byte array of the text's 8-bit characters, up to a zero character"},
+    {"CreateStringFromByteArray", Native<ksCreateStringFromByteArray>, 1, "data",
+     "Returns a string of one character per byte"},
+    {"HashByteArray", Native<ksHashByteArray>, 1, "data",
+     "Returns the MD5 digest of the bytes as 32 hexadecimal digits"},
 };
 
 }  // namespace
@@ -240,5 +249,19 @@ JSObject* CreateByteArrayObject(JSContext* cx, std::vector<uint8_t> bytes) {
 bool RegisterByteArrayFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kByteArrayFunctions);
 }
+
+const ClassReference kByteArrayClasses[] = {
+    {&kByteArrayClass,
+     "Bytes indexed from 0 to length - 1, each 0 to 255",
+     {kByteArrayMethods},
+     {}},
+};
+
+const GroupReference kByteArrayReference = {
+    "Byte arrays",
+    "Bytes for raw files and sockets, with MD5 digests",
+    kByteArrayFunctions,
+    kByteArrayClasses,
+};
 
 }  // namespace kestal

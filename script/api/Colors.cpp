@@ -13,7 +13,7 @@
 #include "script/Args.h"
 #include "script/Records.h"
 #include "script/ScriptClass.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 
 namespace kestal {
 namespace {
@@ -53,10 +53,15 @@ void ksColorSet(Call& c) {
 
 // Getter and setter of each channel.
 const NativeSpec kColorAccessors[] = {
-    {"red", Native<ksColorGet<&RGBA::red>>, 0},     {"red", Native<ksColorSet<&RGBA::red>>, 1},
-    {"green", Native<ksColorGet<&RGBA::green>>, 0}, {"green", Native<ksColorSet<&RGBA::green>>, 1},
-    {"blue", Native<ksColorGet<&RGBA::blue>>, 0},   {"blue", Native<ksColorSet<&RGBA::blue>>, 1},
-    {"alpha", Native<ksColorGet<&RGBA::alpha>>, 0}, {"alpha", Native<ksColorSet<&RGBA::alpha>>, 1},
+    {"red", Native<ksColorGet<&RGBA::red>>, 0, "", "The red channel, 0 to 255"},
+    {"red", Native<ksColorSet<&RGBA::red>>, 1, "value", "Stores the value's low 8 bits"},
+    {"green", Native<ksColorGet<&RGBA::green>>, 0, "", "The green channel, 0 to 255"},
+    {"green", Native<ksColorSet<&RGBA::green>>, 1, "value", "Stores the value's low 8 bits"},
+    {"blue", Native<ksColorGet<&RGBA::blue>>, 0, "", "The blue channel, 0 to 255"},
+    {"blue", Native<ksColorSet<&RGBA::blue>>, 1, "value", "Stores the value's low 8 bits"},
+    {"alpha", Native<ksColorGet<&RGBA::alpha>>, 0, "",
+     "The alpha channel, 0 (invisible) to 255 (opaque)"},
+    {"alpha", Native<ksColorSet<&RGBA::alpha>>, 1, "value", "Stores the value's low 8 bits"},
 };
 
 const OwnProperties kColorProperties{{}, kColorAccessors, JSPROP_PERMANENT};
@@ -112,10 +117,16 @@ void ksCreateColorMatrix(Call& c) {
 }
 
 const NativeSpec kColorFunctions[] = {
-    {"CreateColor", Native<ksCreateColor>, 4},
-    {"BlendColors", Native<ksBlendColors>, 2},
-    {"BlendColorsWeighted", Native<ksBlendColorsWeighted>, 4},
-    {"CreateColorMatrix", Native<ksCreateColorMatrix>, 12},
+    {"CreateColor", Native<ksCreateColor>, 4, "red, green, blue[, alpha]",
+     "Returns a colour; each channel is clamped to 0 to 255, alpha is 255 (opaque) when left out"},
+    {"BlendColors", Native<ksBlendColors>, 2, "color1, color2",
+     "Returns the colour halfway between the two"},
+    {"BlendColorsWeighted", Native<ksBlendColorsWeighted>, 4, "color1, color2, weight1, weight2",
+     "Returns the mix of the two colours in proportion to their weights"},
+    {"CreateColorMatrix", Native<ksCreateColorMatrix>, 12,
+     "rn, rr, rg, rb, gn, gr, gg, gb, bn, br, bg, bb",
+     "Returns a colour matrix for applyColorFX: per channel an offset and factors of red, green "
+     "and blue, 255 standing for 1"},
 };
 
 }  // namespace
@@ -139,5 +150,20 @@ JSObject* WrapColorMatrix(JSContext* cx, const int32_t values[12]) {
 bool RegisterColorsFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kColorFunctions);
 }
+
+const ClassReference kColorsClasses[] = {
+    {&kColorClass,
+     "A colour: red, green, blue and alpha from 0 to 255, alpha 255 being opaque",
+     {},
+     {kColorAccessors}},
+    {&kColorMatrixClass, "Twelve integers for a surface's applyColorFX; it has no methods", {}, {}},
+};
+
+const GroupReference kColorsReference = {
+    "Colours",
+    "Colours are objects that functions copy when called",
+    kColorFunctions,
+    kColorsClasses,
+};
 
 }  // namespace kestal

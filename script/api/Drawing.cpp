@@ -3,7 +3,7 @@
 // they return at once, before converting their arguments.
 #include "platform/VideoDriver.h"
 #include "script/Args.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 
 namespace kestal {
 namespace {
@@ -65,13 +65,19 @@ void ksGradientRectangle(Call& c) {
 }
 
 const NativeSpec kDrawingFunctions[] = {
-    {"Point", Native<ksPoint>, 3},
-    {"Line", Native<ksLine>, 5},
-    {"GradientLine", Native<ksGradientLine>, 6},
-    {"Triangle", Native<ksTriangle>, 7},
-    {"GradientTriangle", Native<ksGradientTriangle>, 9},
-    {"Rectangle", Native<ksRectangle>, 5},
-    {"GradientRectangle", Native<ksGradientRectangle>, 8},
+    {"Point", Native<ksPoint>, 3, "x, y, color", "Draws one pixel"},
+    {"Line", Native<ksLine>, 5, "x1, y1, x2, y2, color", "Draws a line from (x1, y1) to (x2, y2)"},
+    {"GradientLine", Native<ksGradientLine>, 6, "x1, y1, x2, y2, color1, color2",
+     "Draws a line shading from color1 at (x1, y1) to color2 at (x2, y2)"},
+    {"Triangle", Native<ksTriangle>, 7, "x1, y1, x2, y2, x3, y3, color", "Fills a triangle"},
+    {"GradientTriangle", Native<ksGradientTriangle>, 9,
+     "x1, y1, x2, y2, x3, y3, color1, color2, color3",
+     "Fills a triangle shaded between the colours of its corners"},
+    {"Rectangle", Native<ksRectangle>, 5, "x, y, width, height, color", "Fills a rectangle"},
+    {"GradientRectangle", Native<ksGradientRectangle>, 8,
+     "x, y, width, height, color1, color2, color3, color4",
+     "Fills a rectangle shaded between the colours of its upper left, upper right, lower right and "
+     "lower left corners"},
 };
 
 }  // namespace
@@ -79,5 +85,13 @@ const NativeSpec kDrawingFunctions[] = {
 bool RegisterDrawingFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kDrawingFunctions);
 }
+
+const GroupReference kDrawingReference = {
+    "Drawing on the screen",
+    "Primitives draw into the frame being built, blended by the colour's alpha and clipped to the "
+    "clipping rectangle; FlipScreen shows the frame",
+    kDrawingFunctions,
+    {},
+};
 
 }  // namespace kestal

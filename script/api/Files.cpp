@@ -19,7 +19,7 @@
 #include "script/Records.h"
 #include "script/ScriptClass.h"
 #include "script/api/ByteArray.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 
 namespace kestal {
 namespace {
@@ -140,9 +140,16 @@ void ksFileClose(Call& c) {
 }
 
 const NativeSpec kFileMethods[] = {
-    {"write", Native<ksFileWrite>, 2},         {"read", Native<ksFileRead>, 2},
-    {"getNumKeys", Native<ksFileGetNumKeys>, 0}, {"getKey", Native<ksFileGetKey>, 1},
-    {"flush", Native<ksFileFlush>, 0},         {"close", Native<ksFileClose>, 0},
+    {"write", Native<ksFileWrite>, 2, "key, value",
+     "Stores the value (integer, boolean, number or text) under the key"},
+    {"read", Native<ksFileRead>, 2, "key, default",
+     "Returns the key's value as the default's type; an absent key is stored with the default"},
+    {"getNumKeys", Native<ksFileGetNumKeys>, 0, "", "Returns the number of keys"},
+    {"getKey", Native<ksFileGetKey>, 1, "index",
+     "Returns the name of the key at index (\"\" past the last)"},
+    {"flush", Native<ksFileFlush>, 0, "", "Writes the file now, keeping it open"},
+    {"close", Native<ksFileClose>, 0, "",
+     "Lets go of the file; the last object open on it writes it"},
 };
 const OwnProperties kFileProperties{kFileMethods};
 
@@ -211,12 +218,13 @@ void ksRawFileClose(Call& c) {
 }
 
 const NativeSpec kRawFileMethods[] = {
-    {"setPosition", Native<ksRawFileSetPosition>, 1},
-    {"getPosition", Native<ksRawFileGetPosition>, 0},
-    {"getSize", Native<ksRawFileGetSize>, 0},
-    {"read", Native<ksRawFileRead>, 1},
-    {"write", Native<ksRawFileWrite>, 1},
-    {"close", Native<ksRawFileClose>, 0},
+    {"setPosition", Native<ksRawFileSetPosition>, 1, "position", "Moves to the byte position"},
+    {"getPosition", Native<ksRawFileGetPosition>, 0, "", "Returns the byte position"},
+    {"getSize", Native<ksRawFileGetSize>, 0, "", "Returns the file's size in bytes"},
+    {"read", Native<ksRawFileRead>, 1, "count", "Reads up to count bytes into a new byte array"},
+    {"write", Native<ksRawFileWrite>, 1, "data",
+     "Writes the bytes of a byte array at the position"},
+    {"close", Native<ksRawFileClose>, 0, "", "Closes the file"},
 };
 const OwnProperties kRawFileProperties{kRawFileMethods};
 
@@ -242,9 +250,10 @@ void ksLogEndBlock(Call& c) {
 }
 
 const NativeSpec kLogMethods[] = {
-    {"write", Native<ksLogWrite>, 2},
-    {"beginBlock", Native<ksLogBeginBlock>, 1},
-    {"endBlock", Native<ksLogEndBlock>, 0},
+    {"write", Native<ksLogWrite>, 2, "text", "Writes a line to the log"},
+    {"beginBlock", Native<ksLogBeginBlock>, 1, "name",
+     "Opens a named block; lines written until endBlock are indented"},
+    {"endBlock", Native<ksLogEndBlock>, 0, "", "Closes the innermost block"},
 };
 const OwnProperties kLogProperties{kLogMethods};
 
@@ -309,11 +318,17 @@ void ksHashFromFile(Call& c) {
 }
 
 const NativeSpec kFileFunctions[] = {
-    {"GetFileList", Native<ksGetFileList>, 1},
-    {"OpenFile", Native<ksOpenFile>, 1},
-    {"OpenRawFile", Native<ksOpenRawFile>, 2},
-    {"OpenLog", Native<ksOpenLog>, 1},
-    {"HashFromFile", Native<ksHashFromFile>, 1},
+    {"GetFileList", Native<ksGetFileList>, 1, "[directory]",
+     "Returns the names of the files in a directory of the game (\"save\" when left out)"},
+    {"OpenFile", Native<ksOpenFile>, 1, "filename",
+     "Opens the save file save/filename (empty when new) as keys and values"},
+    {"OpenRawFile", Native<ksOpenRawFile>, 2, "filename[, writeable]",
+     "Opens other/filename to read bytes, or to write when writeable is true (created or "
+     "emptied)"},
+    {"OpenLog", Native<ksOpenLog>, 1, "filename",
+     "Opens the log logs/filename, adding to its end"},
+    {"HashFromFile", Native<ksHashFromFile>, 1, "filename",
+     "Returns the MD5 digest of other/filename as 32 hexadecimal digits"},
 };
 
 }  // namespace
@@ -321,5 +336,22 @@ const NativeSpec kFileFunctions[] = {
 bool RegisterFilesFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kFileFunctions);
 }
+
+const ClassReference kFilesClasses[] = {
+    {&kFileClass,
+     "A save file in save/, shared by every object open on the same name",
+     {kFileMethods},
+     {}},
+    {&kRawFileClass, "A file of bytes in other/", {kRawFileMethods}, {}},
+    {&kLogClass, "A log file in logs/", {kLogMethods}, {}},
+};
+
+const GroupReference kFilesReference = {
+    "Files",
+    "Save files of keys and values, files of bytes, file lists and logs, all in the game's "
+    "directory",
+    kFileFunctions,
+    kFilesClasses,
+};
 
 }  // namespace kestal

@@ -9,7 +9,7 @@
 #include "script/Args.h"
 #include "script/Records.h"
 #include "script/ScriptClass.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 #include "script/api/Images.h"
 
 namespace kestal {
@@ -141,19 +141,28 @@ void ksFontSetCharacterImage(Call& c) {
 }
 
 const NativeSpec kFontMethods[] = {
-    {"setColorMask", Native<ksFontSetColorMask>, 1},
-    {"getColorMask", Native<ksFontGetColorMask>, 0},
-    {"drawCharacter", Native<ksFontDrawCharacter>, 3},
-    {"drawText", Native<ksFontDrawText>, 3},
-    {"drawZoomedText", Native<ksFontDrawZoomedText>, 4},
-    {"drawTextBox", Native<ksFontDrawTextBox>, 6},
-    {"getHeight", Native<ksFontGetHeight>, 0},
-    {"getStringWidth", Native<ksFontGetStringWidth>, 1},
-    {"getStringHeight", Native<ksFontGetStringHeight>, 2},
-    {"clone", Native<ksFontClone>, 0},
-    {"save", Native<ksFontSave>, 0},
-    {"getCharacterImage", Native<ksFontGetCharacterImage>, 1},
-    {"setCharacterImage", Native<ksFontSetCharacterImage>, 2},
+    {"setColorMask", Native<ksFontSetColorMask>, 1, "color",
+     "Sets the colour the font's text is tinted with"},
+    {"getColorMask", Native<ksFontGetColorMask>, 0, "", "Returns the tint colour"},
+    {"drawCharacter", Native<ksFontDrawCharacter>, 3, "x, y, code",
+     "Draws the character of the code at (x, y)"},
+    {"drawText", Native<ksFontDrawText>, 3, "x, y, text", "Draws the text on one line at (x, y)"},
+    {"drawZoomedText", Native<ksFontDrawZoomedText>, 4, "x, y, scale, text",
+     "Draws the text scaled by scale"},
+    {"drawTextBox", Native<ksFontDrawTextBox>, 6, "x, y, width, height, offset, text",
+     "Draws the text word-wrapped inside the box, starting offset pixels down"},
+    {"getHeight", Native<ksFontGetHeight>, 0, "", "Returns the height of a line of text in pixels"},
+    {"getStringWidth", Native<ksFontGetStringWidth>, 1, "text",
+     "Returns the width of the text in pixels"},
+    {"getStringHeight", Native<ksFontGetStringHeight>, 2, "text, width",
+     "Returns the height drawTextBox needs for the text in a box of that width"},
+    {"clone", Native<ksFontClone>, 0, "", "Returns an independent copy of the font"},
+    {"save", Native<ksFontSave>, 0, "filename",
+     "Writes the font to fonts/; returns whether it was written"},
+    {"getCharacterImage", Native<ksFontGetCharacterImage>, 1, "code",
+     "Returns a new image of the character of the code"},
+    {"setCharacterImage", Native<ksFontSetCharacterImage>, 2, "code, image",
+     "Replaces the character of the code with the image's pixels"},
 };
 const OwnProperties kFontProperties{kFontMethods};
 
@@ -179,8 +188,8 @@ void ksLoadFont(Call& c) {
 }
 
 const NativeSpec kFontFunctions[] = {
-    {"GetSystemFont", Native<ksGetSystemFont>, 0},
-    {"LoadFont", Native<ksLoadFont>, 1},
+    {"GetSystemFont", Native<ksGetSystemFont>, 0, "", "Returns the engine's system font"},
+    {"LoadFont", Native<ksLoadFont>, 1, "filename", "Loads a font (.rfn) from fonts/"},
 };
 
 }  // namespace
@@ -188,5 +197,19 @@ const NativeSpec kFontFunctions[] = {
 bool RegisterFontsFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kFontFunctions);
 }
+
+const ClassReference kFontsClasses[] = {
+    {&kFontClass,
+     "A font, with a colour mask that tints its text (opaque white at first)",
+     {kFontMethods},
+     {}},
+};
+
+const GroupReference kFontsReference = {
+    "Fonts",
+    "Fonts draw and measure text; font_converter makes them from TrueType",
+    kFontFunctions,
+    kFontsClasses,
+};
 
 }  // namespace kestal

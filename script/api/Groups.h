@@ -1,8 +1,9 @@
 // The function groups of the script API, one X(Name) per file in script/api/
 // that defines global functions. Each expands to the group's register
 // function `bool Register<Name>Functions(JSContext*, JS::HandleObject global)`,
-// defined at the end of that file. The host calls them in this order, then
-// defines the constants. To add a group, add its line here.
+// defined at the end of that file, and to its function reference entry
+// k<Name>Reference (script/api/Reference.h). The host calls them in this
+// order, then defines the constants. To add a group, add its line here.
 #pragma once
 
 #include <jsapi.h>

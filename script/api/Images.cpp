@@ -11,7 +11,7 @@
 #include "script/Args.h"
 #include "script/Records.h"
 #include "script/ScriptClass.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 #include "script/api/Images.h"
 
 namespace kestal {
@@ -129,18 +129,36 @@ void ksImageTriangle3DBlit(Call& c) {
 }
 
 const NativeSpec kImageMethods[] = {
-    {"blit", Native<ksImageBlit>, 2},
-    {"blitMask", Native<ksImageBlitMask>, 3},
-    {"rotateBlit", Native<ksImageCornerBlit<false, RotationCorners>>, 3},
-    {"rotateBlitMask", Native<ksImageCornerBlit<true, RotationCorners>>, 4},
-    {"zoomBlit", Native<ksImageCornerBlit<false, ZoomCorners>>, 3},
-    {"zoomBlitMask", Native<ksImageCornerBlit<true, ZoomCorners>>, 4},
-    {"transformBlit", Native<ksImageTransformBlitAny<false>>, 8},
-    {"transformBlitMask", Native<ksImageTransformBlitAny<true>>, 9},
-    {"createSurface", Native<ksImageCreateSurface>, 0},
-    {"clone", Native<ksImageClone>, 0},
-    {"transform3DBlit", Native<ksImageTransform3DBlit>, 11},
-    {"triangle3DBlit", Native<ksImageTriangle3DBlit>, 15},
+    {"blit", Native<ksImageBlit>, 2, "x, y",
+     "Draws the image with its upper left corner at (x, y)"},
+    {"blitMask", Native<ksImageBlitMask>, 3, "x, y, mask",
+     "Draws the image at (x, y) tinted by the mask colour"},
+    {"rotateBlit", Native<ksImageCornerBlit<false, RotationCorners>>, 3, "x, y, angle",
+     "Draws the image at (x, y) turned clockwise by angle radians about its centre"},
+    {"rotateBlitMask", Native<ksImageCornerBlit<true, RotationCorners>>, 4, "x, y, angle, mask",
+     "Draws the image turned as rotateBlit does, tinted by the mask colour"},
+    {"zoomBlit", Native<ksImageCornerBlit<false, ZoomCorners>>, 3, "x, y, factor",
+     "Draws the image at (x, y) scaled by factor"},
+    {"zoomBlitMask", Native<ksImageCornerBlit<true, ZoomCorners>>, 4, "x, y, factor, mask",
+     "Draws the image scaled as zoomBlit does, tinted by the mask colour"},
+    {"transformBlit", Native<ksImageTransformBlitAny<false>>, 8, "x1, y1, x2, y2, x3, y3, x4, y4",
+     "Draws the image stretched onto four corners: upper left, upper right, lower right, lower "
+     "left"},
+    {"transformBlitMask", Native<ksImageTransformBlitAny<true>>, 9,
+     "x1, y1, x2, y2, x3, y3, x4, y4, mask",
+     "Draws the image stretched as transformBlit does, tinted by the mask colour"},
+    {"createSurface", Native<ksImageCreateSurface>, 0, "",
+     "Returns a new surface holding a copy of the image's pixels"},
+    {"clone", Native<ksImageClone>, 0, "",
+     "Returns null: images cannot be copied (copy a surface instead)"},
+    {"transform3DBlit", Native<ksImageTransform3DBlit>, 11,
+     "x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4",
+     "Draws the image onto four corners in 3D (upper left, upper right, lower right, lower left); "
+     "needs a 3D video driver"},
+    {"triangle3DBlit", Native<ksImageTriangle3DBlit>, 15,
+     "u1, v1, x1, y1, z1, u2, v2, x2, y2, z2, u3, v3, x3, y3, z3",
+     "Draws a triangle of the image in 3D: per corner a position (u, v) in the image and a point "
+     "(x, y, z); needs a 3D video driver"},
 };
 
 bool DefineImageSize(JSContext* cx, JS::HandleObject object) {
@@ -200,11 +218,16 @@ void ksGetSystemArrowAny(Call& c) {
 }
 
 const NativeSpec kImageFunctions[] = {
-    {"LoadImage", Native<ksLoadImage>, 1},
-    {"GrabImage", Native<ksGrabImage>, 4},
-    {"GetSystemArrow", Native<ksGetSystemArrowAny<&IEngine::GetSystemArrow>>, 0},
-    {"GetSystemUpArrow", Native<ksGetSystemArrowAny<&IEngine::GetSystemUpArrow>>, 0},
-    {"GetSystemDownArrow", Native<ksGetSystemArrowAny<&IEngine::GetSystemDownArrow>>, 0},
+    {"LoadImage", Native<ksLoadImage>, 1, "filename",
+     "Loads a picture (PNG, JPEG, BMP, TGA, PCX, GIF, ...) from images/ as an image"},
+    {"GrabImage", Native<ksGrabImage>, 4, "x, y, width, height",
+     "Returns a new image of a rectangle of the screen as drawn so far"},
+    {"GetSystemArrow", Native<ksGetSystemArrowAny<&IEngine::GetSystemArrow>>, 0, "",
+     "Returns the engine's arrow pointer image"},
+    {"GetSystemUpArrow", Native<ksGetSystemArrowAny<&IEngine::GetSystemUpArrow>>, 0, "",
+     "Returns the engine's up arrow image"},
+    {"GetSystemDownArrow", Native<ksGetSystemArrowAny<&IEngine::GetSystemDownArrow>>, 0, "",
+     "Returns the engine's down arrow image"},
 };
 
 }  // namespace
@@ -236,5 +259,19 @@ JSObject* WrapImage(JSContext* cx, IMAGE image, bool owns) {
 bool RegisterImagesFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kImageFunctions);
 }
+
+const ClassReference kImagesClasses[] = {
+    {&kImageClass,
+     "A picture held by the video driver; width and height give its size",
+     {kImageMethods},
+     {}},
+};
+
+const GroupReference kImagesReference = {
+    "Images",
+    "Pictures the video driver holds, fast to draw on the screen but not to be drawn on",
+    kImageFunctions,
+    kImagesClasses,
+};
 
 }  // namespace kestal

@@ -3,6 +3,7 @@
 
 #include "platform/Window.h"
 #include "script/Args.h"
+#include "script/api/Reference.h"
 
 namespace kestal {
 namespace {
@@ -94,20 +95,34 @@ void ksIsJoystickButtonPressed(Call& c) {
 }
 
 const NativeSpec kInputFunctions[] = {
-    {"AreKeysLeft", Native<ksAreKeysLeft>, 0},
-    {"GetKey", Native<ksGetKey>, 0},
-    {"IsKeyPressed", Native<ksIsKeyPressed>, 1},
-    {"IsAnyKeyPressed", Native<ksIsAnyKeyPressed>, 0},
-    {"GetKeyString", Native<ksGetKeyString>, 2},
-    {"SetMousePosition", Native<ksSetMousePosition>, 2},
-    {"GetMouseX", Native<ksGetMouseX>, 0},
-    {"GetMouseY", Native<ksGetMouseY>, 0},
-    {"IsMouseButtonPressed", Native<ksIsMouseButtonPressed>, 1},
-    {"GetNumJoysticks", Native<ksGetNumJoysticks>, 0},
-    {"GetJoystickX", Native<ksGetJoystickX>, 1},
-    {"GetJoystickY", Native<ksGetJoystickY>, 1},
-    {"GetNumJoystickButtons", Native<ksGetNumJoystickButtons>, 1},
-    {"IsJoystickButtonPressed", Native<ksIsJoystickButtonPressed>, 2},
+    {"AreKeysLeft", Native<ksAreKeysLeft>, 0, "",
+     "Returns whether a key press is waiting in the key queue"},
+    {"GetKey", Native<ksGetKey>, 0, "",
+     "Waits for a key press, takes it from the key queue and returns its key code"},
+    {"IsKeyPressed", Native<ksIsKeyPressed>, 1, "key", "Returns whether the key is held down now"},
+    {"IsAnyKeyPressed", Native<ksIsAnyKeyPressed>, 0, "",
+     "Returns whether any key is held down now"},
+    {"GetKeyString", Native<ksGetKeyString>, 2, "key, shift",
+     "Returns the character the key types, shifted when shift is true; \"\" for keys that type "
+     "none"},
+    {"SetMousePosition", Native<ksSetMousePosition>, 2, "x, y",
+     "Moves the mouse pointer to (x, y)"},
+    {"GetMouseX", Native<ksGetMouseX>, 0, "",
+     "Returns the mouse pointer's x position in screen pixels"},
+    {"GetMouseY", Native<ksGetMouseY>, 0, "",
+     "Returns the mouse pointer's y position in screen pixels"},
+    {"IsMouseButtonPressed", Native<ksIsMouseButtonPressed>, 1, "button",
+     "Returns 1 while the mouse button (MOUSE_LEFT, MOUSE_MIDDLE, MOUSE_RIGHT) is held, else 0"},
+    {"GetNumJoysticks", Native<ksGetNumJoysticks>, 0, "",
+     "Returns the number of joysticks found at start-up"},
+    {"GetJoystickX", Native<ksGetJoystickX>, 1, "joystick",
+     "Returns the joystick's x axis, from -1 (left) to 1 (right)"},
+    {"GetJoystickY", Native<ksGetJoystickY>, 1, "joystick",
+     "Returns the joystick's y axis, from -1 (up) to 1 (down)"},
+    {"GetNumJoystickButtons", Native<ksGetNumJoystickButtons>, 1, "joystick",
+     "Returns the number of buttons of the joystick"},
+    {"IsJoystickButtonPressed", Native<ksIsJoystickButtonPressed>, 2, "joystick, button",
+     "Returns whether the joystick's button is held down"},
 };
 
 }  // namespace
@@ -115,5 +130,12 @@ const NativeSpec kInputFunctions[] = {
 bool RegisterInputFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kInputFunctions);
 }
+
+const GroupReference kInputReference = {
+    "Input",
+    "The keyboard, the mouse and joysticks; keys are the KEY_ constants",
+    kInputFunctions,
+    {},
+};
 
 }  // namespace kestal

@@ -1,7 +1,7 @@
 // Map engine input functions: key and joystick button bindings and the
 // persons attached as players. Each converts its arguments and calls the
 // MapEngine operation of the same name.
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 #include "script/api/MapCalls.h"
 
 namespace kestal {
@@ -30,16 +30,26 @@ void ksAttachPlayerInput(Call& c) {
 }
 
 const NativeSpec kMapInputFunctions[] = {
-    {"BindKey", Native<ksBindKey>, 3},
-    {"UnbindKey", Native<ksMapOfInt<&MapEngine::UnbindKey>>, 1},
-    {"BindJoystickButton", Native<ksBindJoystickButton>, 4},
-    {"UnbindJoystickButton", Native<ksMapSetInt<&MapEngine::UnbindJoystickButton>>, 2},
-    {"AttachInput", Native<ksMapOfText<&MapEngine::AttachInput>>, 1},
-    {"DetachInput", Native<ksMapDo<&MapEngine::DetachInput>>, 0},
-    {"IsInputAttached", Native<ksMapIs<&MapEngine::IsInputAttached>>, 0},
-    {"GetInputPerson", Native<ksMapText<&MapEngine::GetInputPerson>>, 0},
-    {"AttachPlayerInput", Native<ksAttachPlayerInput>, 2},
-    {"DetachPlayerInput", Native<ksMapOfText<&MapEngine::DetachPlayerInput>>, 1},
+    {"BindKey", Native<ksBindKey>, 3, "key, down_script, up_script",
+     "Runs down_script when the key is pressed and up_script when it is let go, in the map engine"},
+    {"UnbindKey", Native<ksMapOfInt<&MapEngine::UnbindKey>>, 1, "key", "Removes the key's scripts"},
+    {"BindJoystickButton", Native<ksBindJoystickButton>, 4,
+     "joystick, button, down_script, up_script",
+     "Runs the scripts when the joystick's button is pressed and let go, in the map engine"},
+    {"UnbindJoystickButton", Native<ksMapSetInt<&MapEngine::UnbindJoystickButton>>, 2,
+     "joystick, button", "Removes the button's scripts"},
+    {"AttachInput", Native<ksMapOfText<&MapEngine::AttachInput>>, 1, "person",
+     "Makes the person player 0: walked by the arrow keys and joystick 0, talking by the talk key"},
+    {"DetachInput", Native<ksMapDo<&MapEngine::DetachInput>>, 0, "",
+     "Frees player 0's person from the input"},
+    {"IsInputAttached", Native<ksMapIs<&MapEngine::IsInputAttached>>, 0, "",
+     "Returns whether player 0 has a person"},
+    {"GetInputPerson", Native<ksMapText<&MapEngine::GetInputPerson>>, 0, "",
+     "Returns the name of player 0's person"},
+    {"AttachPlayerInput", Native<ksAttachPlayerInput>, 2, "person, player",
+     "Makes the person player 0 to 3, walked by that player's keys from engine.ini and joystick"},
+    {"DetachPlayerInput", Native<ksMapOfText<&MapEngine::DetachPlayerInput>>, 1, "person",
+     "Frees the person from player input"},
 };
 
 }  // namespace
@@ -47,5 +57,12 @@ const NativeSpec kMapInputFunctions[] = {
 bool RegisterMapInputFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kMapInputFunctions);
 }
+
+const GroupReference kMapInputReference = {
+    "Map engine input",
+    "Key and button scripts and the players' persons, while the map engine runs",
+    kMapInputFunctions,
+    {},
+};
 
 }  // namespace kestal

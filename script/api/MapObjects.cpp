@@ -8,7 +8,7 @@
 
 #include "files/Directory.h"
 #include "script/ScriptClass.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 #include "script/api/MapCalls.h"
 
 namespace kestal {
@@ -86,14 +86,18 @@ void ksTilesetSave(Call& c) {
 }
 
 const NativeSpec kMapMethods[] = {
-    {"save", Native<ksMapEngineSave>, 1},
-    {"appendLayer", Native<ksMapEngineLayerAppend>, 3},
+    {"save", Native<ksMapEngineSave>, 0, "filename",
+     "Writes the open map, as changed, to maps/; returns whether it was written"},
+    {"appendLayer", Native<ksMapEngineLayerAppend>, 1, "width, height, tile",
+     "Adds a layer of width by height tiles, every cell holding tile"},
 };
 const OwnProperties kMapProperties{kMapMethods};
 
 const NativeSpec kTilesetMethods[] = {
-    {"appendTiles", Native<ksTilesetAppendTiles>, 1},
-    {"save", Native<ksTilesetSave>, 1},
+    {"appendTiles", Native<ksTilesetAppendTiles>, 1, "count",
+     "Adds count blank tiles to the running map's tileset"},
+    {"save", Native<ksTilesetSave>, 1, "filename",
+     "Writes the running map's tileset (.rts) to maps/"},
 };
 const OwnProperties kTilesetProperties{kTilesetMethods};
 
@@ -110,7 +114,8 @@ void ksGetMapEngine(Call& c) {
 }
 
 const NativeSpec kMapObjectFunctions[] = {
-    {"GetMapEngine", Native<ksGetMapEngine>, 0},
+    {"GetMapEngine", Native<ksGetMapEngine>, 0, "",
+     "Returns an object standing for the running map engine's map"},
 };
 
 }  // namespace
@@ -118,5 +123,20 @@ const NativeSpec kMapObjectFunctions[] = {
 bool RegisterMapObjectsFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kMapObjectFunctions);
 }
+
+const ClassReference kMapObjectsClasses[] = {
+    {&kMapClass,
+     "The running map engine's map; its tileset property is the tileset object",
+     {kMapMethods},
+     {}},
+    {&kTilesetClass, "The running map engine's tileset", {kTilesetMethods}, {}},
+};
+
+const GroupReference kMapObjectsReference = {
+    "The map object",
+    "Changes to the open map kept by saving it",
+    kMapObjectFunctions,
+    kMapObjectsClasses,
+};
 
 }  // namespace kestal

@@ -9,7 +9,7 @@
 #include "script/Records.h"
 #include "script/ScriptClass.h"
 #include "script/api/ByteArray.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 
 namespace kestal {
 namespace {
@@ -80,11 +80,14 @@ void ksSocketClose(Call& c) {
 }
 
 const NativeSpec kSocketMethods[] = {
-    {"isConnected", Native<ksSocketIsConnected>, 0},
-    {"getPendingReadSize", Native<ksSocketGetPendingReadSize>, 0},
-    {"read", Native<ksSocketRead>, 1},
-    {"write", Native<ksSocketWrite>, 1},
-    {"close", Native<ksSocketClose>, 0},
+    {"isConnected", Native<ksSocketIsConnected>, 0, "",
+     "Returns whether the connection is made (a listening socket takes one waiting connection)"},
+    {"getPendingReadSize", Native<ksSocketGetPendingReadSize>, 0, "",
+     "Returns how many bytes can be read now"},
+    {"read", Native<ksSocketRead>, 1, "count",
+     "Returns up to count received bytes as a byte array, without waiting; null on failure"},
+    {"write", Native<ksSocketWrite>, 1, "data", "Sends the bytes of a byte array"},
+    {"close", Native<ksSocketClose>, 0, "", "Closes the connection"},
 };
 const OwnProperties kSocketProperties{kSocketMethods};
 
@@ -120,10 +123,13 @@ void ksListenOnPort(Call& c) {
 }
 
 const NativeSpec kNetworkFunctions[] = {
-    {"GetLocalName", Native<ksGetLocalName>, 0},
-    {"GetLocalAddress", Native<ksGetLocalAddress>, 0},
-    {"OpenAddress", Native<ksOpenAddress>, 2},
-    {"ListenOnPort", Native<ksListenOnPort>, 1},
+    {"GetLocalName", Native<ksGetLocalName>, 0, "", "Returns this computer's host name"},
+    {"GetLocalAddress", Native<ksGetLocalAddress>, 0, "",
+     "Returns this computer's network address as text"},
+    {"OpenAddress", Native<ksOpenAddress>, 2, "address, port",
+     "Starts a TCP connection to the address and port; returns a socket, or null"},
+    {"ListenOnPort", Native<ksListenOnPort>, 1, "port",
+     "Returns a socket waiting for one TCP connection on the port, or null"},
 };
 
 }  // namespace
@@ -131,5 +137,16 @@ const NativeSpec kNetworkFunctions[] = {
 bool RegisterNetworkFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kNetworkFunctions);
 }
+
+const ClassReference kNetworkClasses[] = {
+    {&kSocketClass, "A TCP connection", {kSocketMethods}, {}},
+};
+
+const GroupReference kNetworkReference = {
+    "Network",
+    "TCP connections that never wait; poll isConnected and getPendingReadSize",
+    kNetworkFunctions,
+    kNetworkClasses,
+};
 
 }  // namespace kestal

@@ -5,7 +5,7 @@
 #include <js/Array.h>
 
 #include "script/ScriptClass.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 #include "script/api/PersonCalls.h"
 
 namespace kestal {
@@ -120,33 +120,57 @@ void ksQueuePersonScript(Call& c) {
 }
 
 const NativeSpec kPersonBehaviourFunctions[] = {
-    {"IgnorePersonObstructions", Native<ksPersonSet<bool, &MapEngine::IgnorePersonObstructions>>,
-     2},
+    {"IgnorePersonObstructions", Native<ksPersonSet<bool, &MapEngine::IgnorePersonObstructions>>, 2,
+     "name, ignore", "Lets the person walk through other persons, or not"},
     {"IsIgnoringPersonObstructions",
-     Native<ksPersonGet<bool, &MapEngine::IsIgnoringPersonObstructions>>, 1},
-    {"IgnoreTileObstructions", Native<ksPersonSet<bool, &MapEngine::IgnoreTileObstructions>>, 2},
+     Native<ksPersonGet<bool, &MapEngine::IsIgnoringPersonObstructions>>, 1, "name",
+     "Returns whether the person walks through other persons"},
+    {"IgnoreTileObstructions", Native<ksPersonSet<bool, &MapEngine::IgnoreTileObstructions>>, 2,
+     "name, ignore", "Lets the person walk through obstructing tiles and lines, or not"},
     {"IsIgnoringTileObstructions",
-     Native<ksPersonGet<bool, &MapEngine::IsIgnoringTileObstructions>>, 1},
-    {"GetPersonIgnoreList", Native<ksGetPersonIgnoreList>, 1},
-    {"SetPersonIgnoreList", Native<ksSetPersonIgnoreList>, 2},
-    {"GetObstructingTile", Native<ksGetObstructingTile>, 3},
-    {"GetObstructingPerson", Native<ksGetObstructingPerson>, 3},
-    {"IsPersonObstructed", Native<ksIsPersonObstructed>, 3},
-    {"FollowPerson", Native<ksFollowPerson>, 3},
-    {"SetPersonScript", Native<ksSetPersonScript>, 3},
-    {"CallPersonScript", Native<ksCallPersonScript>, 2},
-    {"SetDefaultPersonScript", Native<ksSetDefaultPersonScript>, 2},
-    {"GetCurrentPerson", Native<ksMapText<&MapEngine::GetCurrentPerson>>, 0},
-    {"QueuePersonCommand", Native<ksQueuePersonCommand>, 3},
-    {"QueuePersonScript", Native<ksQueuePersonScript>, 3},
-    {"ClearPersonCommands", Native<ksMapOfText<&MapEngine::ClearPersonCommands>>, 1},
-    {"IsCommandQueueEmpty", Native<ksPersonGet<bool, &MapEngine::IsCommandQueueEmpty>>, 1},
-    {"SetTalkActivationKey", Native<ksSetTalk<&MapEngine::SetTalkActivationKey>>, 1},
-    {"GetTalkActivationKey", Native<ksGetTalk<&MapEngine::GetTalkActivationKey>>, 0},
-    {"SetTalkActivationButton", Native<ksSetTalk<&MapEngine::SetTalkActivationButton>>, 1},
-    {"GetTalkActivationButton", Native<ksGetTalk<&MapEngine::GetTalkActivationButton>>, 0},
-    {"SetTalkDistance", Native<ksSetTalk<&MapEngine::SetTalkDistance>>, 1},
-    {"GetTalkDistance", Native<ksGetTalk<&MapEngine::GetTalkDistance>>, 0},
+     Native<ksPersonGet<bool, &MapEngine::IsIgnoringTileObstructions>>, 1, "name",
+     "Returns whether the person walks through obstructing tiles"},
+    {"GetPersonIgnoreList", Native<ksGetPersonIgnoreList>, 1, "name",
+     "Returns the names of the persons this one walks through"},
+    {"SetPersonIgnoreList", Native<ksSetPersonIgnoreList>, 2, "name, names",
+     "Sets the names of the persons this one walks through"},
+    {"GetObstructingTile", Native<ksGetObstructingTile>, 3, "name, x, y",
+     "Returns the tile that would block the person at (x, y), or -1"},
+    {"GetObstructingPerson", Native<ksGetObstructingPerson>, 3, "name, x, y",
+     "Returns the name of the person that would block the person at (x, y), or \"\""},
+    {"IsPersonObstructed", Native<ksIsPersonObstructed>, 3, "name, x, y",
+     "Returns whether the person would be blocked at (x, y)"},
+    {"FollowPerson", Native<ksFollowPerson>, 3, "name, leader, distance",
+     "Makes the person walk distance steps behind the leader; leader \"\" stops it"},
+    {"SetPersonScript", Native<ksSetPersonScript>, 3, "name, type, script",
+     "Sets the person's script of the type (SCRIPT_ON_CREATE ...)"},
+    {"CallPersonScript", Native<ksCallPersonScript>, 2, "name, type",
+     "Runs the person's script of the type"},
+    {"SetDefaultPersonScript", Native<ksSetDefaultPersonScript>, 2, "type, script",
+     "Sets the script of the type that runs for every person"},
+    {"GetCurrentPerson", Native<ksMapText<&MapEngine::GetCurrentPerson>>, 0, "",
+     "Returns the name of the person whose script is running"},
+    {"QueuePersonCommand", Native<ksQueuePersonCommand>, 3, "name, command, immediate",
+     "Adds a command (COMMAND_MOVE_EAST ...) to the person's queue; immediate ones do not end its "
+     "turn"},
+    {"QueuePersonScript", Native<ksQueuePersonScript>, 3, "name, script, immediate",
+     "Adds a script to run to the person's command queue"},
+    {"ClearPersonCommands", Native<ksMapOfText<&MapEngine::ClearPersonCommands>>, 1, "name",
+     "Empties the person's command queue"},
+    {"IsCommandQueueEmpty", Native<ksPersonGet<bool, &MapEngine::IsCommandQueueEmpty>>, 1, "name",
+     "Returns whether the person's command queue is empty"},
+    {"SetTalkActivationKey", Native<ksSetTalk<&MapEngine::SetTalkActivationKey>>, 1, "key",
+     "Sets the key that talks to the person in front of player 0 (KEY_SPACE at the start)"},
+    {"GetTalkActivationKey", Native<ksGetTalk<&MapEngine::GetTalkActivationKey>>, 0, "",
+     "Returns the talk key"},
+    {"SetTalkActivationButton", Native<ksSetTalk<&MapEngine::SetTalkActivationButton>>, 1, "button",
+     "Sets joystick 0's talk button (2 at the start)"},
+    {"GetTalkActivationButton", Native<ksGetTalk<&MapEngine::GetTalkActivationButton>>, 0, "",
+     "Returns the talk button"},
+    {"SetTalkDistance", Native<ksSetTalk<&MapEngine::SetTalkDistance>>, 1, "pixels",
+     "Sets how far in front of player 0 a person can be talked to (8 at the start)"},
+    {"GetTalkDistance", Native<ksGetTalk<&MapEngine::GetTalkDistance>>, 0, "",
+     "Returns the talk distance in pixels"},
 };
 
 }  // namespace
@@ -154,5 +178,12 @@ const NativeSpec kPersonBehaviourFunctions[] = {
 bool RegisterPersonBehaviourFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kPersonBehaviourFunctions);
 }
+
+const GroupReference kPersonBehaviourReference = {
+    "Persons' behaviour",
+    "Obstruction, following, person scripts, command queues and talking",
+    kPersonBehaviourFunctions,
+    {},
+};
 
 }  // namespace kestal

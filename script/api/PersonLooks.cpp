@@ -10,7 +10,7 @@
 #include "formats/Spriteset.h"
 #include "script/Records.h"
 #include "script/ScriptClass.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 #include "script/api/PersonCalls.h"
 #include "script/api/Spritesets.h"
 
@@ -197,17 +197,28 @@ void ksSetPersonValue(Call& c) {
 }
 
 const NativeSpec kPersonLooksFunctions[] = {
-    {"GetPersonSpriteset", Native<ksGetPersonSpriteset>, 1},
-    {"SetPersonSpriteset", Native<ksSetPersonSpriteset>, 2},
-    {"GetPersonBase", Native<ksGetPersonBase>, 1},
-    {"GetPersonAngle", Native<ksGetPersonAngle>, 1},
-    {"SetPersonAngle", Native<ksSetPersonAngle>, 2},
-    {"SetPersonMask", Native<ksPersonSet<RGBA, &MapEngine::SetPersonMask>>, 2},
-    {"GetPersonMask", Native<ksGetPersonMask>, 1},
-    {"GetPersonData", Native<ksGetPersonData>, 1},
-    {"SetPersonData", Native<ksSetPersonData>, 2},
-    {"GetPersonValue", Native<ksGetPersonValue>, 2},
-    {"SetPersonValue", Native<ksSetPersonValue>, 3},
+    {"GetPersonSpriteset", Native<ksGetPersonSpriteset>, 1, "name",
+     "Returns a spriteset object made from the person's spriteset"},
+    {"SetPersonSpriteset", Native<ksSetPersonSpriteset>, 2, "name, spriteset",
+     "Gives the person the spriteset"},
+    {"GetPersonBase", Native<ksGetPersonBase>, 1, "name",
+     "Returns the person's base rectangle (x1, y1, x2, y2), which obstruction tests"},
+    {"GetPersonAngle", Native<ksGetPersonAngle>, 1, "name",
+     "Returns the person's drawing rotation in radians"},
+    {"SetPersonAngle", Native<ksSetPersonAngle>, 2, "name, angle",
+     "Draws the person rotated by angle radians"},
+    {"SetPersonMask", Native<ksPersonSet<RGBA, &MapEngine::SetPersonMask>>, 2, "name, color",
+     "Tints the person with the colour"},
+    {"GetPersonMask", Native<ksGetPersonMask>, 1, "name", "Returns the person's tint colour"},
+    {"GetPersonData", Native<ksGetPersonData>, 1, "name",
+     "Returns the person's data as an object, with num_frames, num_directions, width, height, "
+     "leader and destroy_with_map"},
+    {"SetPersonData", Native<ksSetPersonData>, 2, "name, data",
+     "Replaces the person's data with the object's properties"},
+    {"GetPersonValue", Native<ksGetPersonValue>, 2, "name, key",
+     "Returns one value of the person's data (\"\" when absent)"},
+    {"SetPersonValue", Native<ksSetPersonValue>, 3, "name, key, value",
+     "Sets one value of the person's data"},
 };
 
 }  // namespace
@@ -215,5 +226,12 @@ const NativeSpec kPersonLooksFunctions[] = {
 bool RegisterPersonLooksFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kPersonLooksFunctions);
 }
+
+const GroupReference kPersonLooksReference = {
+    "Persons' looks and data",
+    "Spritesets, rotation, tint and free data of persons",
+    kPersonLooksFunctions,
+    {},
+};
 
 }  // namespace kestal

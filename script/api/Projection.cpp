@@ -4,7 +4,7 @@
 // with arguments convert them first, the others look at once.
 #include "mapengine/ProjectiveRenderer.h"
 #include "platform/VideoDriver.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 #include "script/api/MapCalls.h"
 
 namespace kestal {
@@ -38,16 +38,26 @@ void ksPRenderMap(Call& c) {
 }
 
 const NativeSpec kProjectionFunctions[] = {
-    {"SwitchProjectMode", Native<ksSwitchProjectMode>, 1},
-    {"Set3DCameraPosition", Native<ksSet3D<&DriverTable::Set3DCameraPositionDr>>, 3},
-    {"Set3DCameraAngles", Native<ksSet3D<&DriverTable::Set3DCameraAnglesDr>>, 3},
-    {"Get3DCameraX", Native<ksGet3D<&DriverTable::Get3DCameraXDr>>, 0},
-    {"Get3DCameraY", Native<ksGet3D<&DriverTable::Get3DCameraYDr>>, 0},
-    {"Get3DCameraZ", Native<ksGet3D<&DriverTable::Get3DCameraZDr>>, 0},
-    {"Get3DCameraAngleX", Native<ksGet3D<&DriverTable::Get3DCameraAngleXDr>>, 0},
-    {"Get3DCameraAngleY", Native<ksGet3D<&DriverTable::Get3DCameraAngleYDr>>, 0},
-    {"Get3DCameraAngleZ", Native<ksGet3D<&DriverTable::Get3DCameraAngleZDr>>, 0},
-    {"PRenderMap", Native<ksPRenderMap>, 0},
+    {"SwitchProjectMode", Native<ksSwitchProjectMode>, 1, "mode",
+     "Switches the video driver's 3D depth test on (1) or off (0); needs a 3D video driver"},
+    {"Set3DCameraPosition", Native<ksSet3D<&DriverTable::Set3DCameraPositionDr>>, 3, "x, y, z",
+     "Places the 3D camera at (x, y, z); needs a 3D video driver"},
+    {"Set3DCameraAngles", Native<ksSet3D<&DriverTable::Set3DCameraAnglesDr>>, 3, "x, y, z",
+     "Sets the 3D camera's angles about x, y and z; needs a 3D video driver"},
+    {"Get3DCameraX", Native<ksGet3D<&DriverTable::Get3DCameraXDr>>, 0, "",
+     "Returns the 3D camera's x; needs a 3D video driver"},
+    {"Get3DCameraY", Native<ksGet3D<&DriverTable::Get3DCameraYDr>>, 0, "",
+     "Returns the 3D camera's y; needs a 3D video driver"},
+    {"Get3DCameraZ", Native<ksGet3D<&DriverTable::Get3DCameraZDr>>, 0, "",
+     "Returns the 3D camera's z; needs a 3D video driver"},
+    {"Get3DCameraAngleX", Native<ksGet3D<&DriverTable::Get3DCameraAngleXDr>>, 0, "",
+     "Returns the 3D camera's angle about x; needs a 3D video driver"},
+    {"Get3DCameraAngleY", Native<ksGet3D<&DriverTable::Get3DCameraAngleYDr>>, 0, "",
+     "Returns the 3D camera's angle about y; needs a 3D video driver"},
+    {"Get3DCameraAngleZ", Native<ksGet3D<&DriverTable::Get3DCameraAngleZDr>>, 0, "",
+     "Returns the 3D camera's angle about z; needs a 3D video driver"},
+    {"PRenderMap", Native<ksPRenderMap>, 0, "",
+     "Draws the open map with its tiles in 3D around the 3D camera; needs a 3D video driver"},
 };
 
 }  // namespace
@@ -55,5 +65,13 @@ const NativeSpec kProjectionFunctions[] = {
 bool RegisterProjectionFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kProjectionFunctions);
 }
+
+const GroupReference kProjectionReference = {
+    "The 3D extension",
+    "Entry points of a 3D video driver; kestal_gl.so has them, with positions in the game's units "
+    "and angles in degrees (README), and other drivers report that a different one is needed",
+    kProjectionFunctions,
+    {},
+};
 
 }  // namespace kestal

@@ -9,7 +9,7 @@
 #include "files/Directory.h"
 #include "script/Args.h"
 #include "script/ScriptHost.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 
 namespace kestal {
 namespace {
@@ -58,10 +58,14 @@ void ksEvaluateSystemScript(Call& c) {
 void ksRequireSystemScript(Call& c) { LoadScript(c, "RequireSystemScript", Kind::kSystem, true); }
 
 const NativeSpec kScriptLoadingFunctions[] = {
-    {"EvaluateScript", Native<ksEvaluateScript>, 1},
-    {"EvaluateSystemScript", Native<ksEvaluateSystemScript>, 1},
-    {"RequireScript", Native<ksRequireScript>, 1},
-    {"RequireSystemScript", Native<ksRequireSystemScript>, 1},
+    {"EvaluateScript", Native<ksEvaluateScript>, 1, "filename",
+     "Runs scripts/filename in the global scope, at every call; returns its last value"},
+    {"EvaluateSystemScript", Native<ksEvaluateSystemScript>, 1, "filename",
+     "Runs a script of the engine's system/scripts/, at every call"},
+    {"RequireScript", Native<ksRequireScript>, 1, "filename",
+     "Runs scripts/filename unless it has already run in this game"},
+    {"RequireSystemScript", Native<ksRequireSystemScript>, 1, "filename",
+     "Runs a script of system/scripts/ unless it has already run in this game"},
 };
 
 }  // namespace
@@ -69,5 +73,12 @@ const NativeSpec kScriptLoadingFunctions[] = {
 bool RegisterScriptLoadingFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kScriptLoadingFunctions);
 }
+
+const GroupReference kScriptLoadingReference = {
+    "Loading scripts",
+    "Further script files run in the same global scope as the main script",
+    kScriptLoadingFunctions,
+    {},
+};
 
 }  // namespace kestal

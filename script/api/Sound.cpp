@@ -11,7 +11,7 @@
 #include "platform/audio/Audio.h"
 #include "script/Args.h"
 #include "script/ScriptClass.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 
 namespace kestal {
 namespace {
@@ -143,21 +143,28 @@ void ksSoundClone(Call& c) {
 }
 
 const NativeSpec kSoundMethods[] = {
-    {"play", Native<ksSoundPlay>, 1},
-    {"pause", Native<ksSoundPause>, 0},
-    {"stop", Native<ksSoundStop>, 0},
-    {"setVolume", Native<ksSoundSetVolume>, 1},
-    {"getVolume", Native<ksSoundGetVolume>, 0},
-    {"setPan", Native<ksSoundSetPan>, 1},
-    {"getPan", Native<ksSoundGetPan>, 0},
-    {"setPitch", Native<ksSoundSetPitch>, 1},
-    {"getPitch", Native<ksSoundGetPitch>, 0},
-    {"isPlaying", Native<ksSoundIsPlaying>, 0},
-    {"isSeekable", Native<ksSoundIsSeekable>, 0},
-    {"getPosition", Native<ksSoundGetPosition>, 0},
-    {"setPosition", Native<ksSoundSetPosition>, 1},
-    {"getLength", Native<ksSoundGetLength>, 0},
-    {"clone", Native<ksSoundClone>, 0},
+    {"play", Native<ksSoundPlay>, 1, "repeat", "Starts playing; with repeat true it loops"},
+    {"pause", Native<ksSoundPause>, 0, "", "Stops playing, keeping the position"},
+    {"stop", Native<ksSoundStop>, 0, "", "Stops playing and goes back to the start"},
+    {"setVolume", Native<ksSoundSetVolume>, 1, "volume",
+     "Sets the volume, 0 to 255 (no effect on MIDI)"},
+    {"getVolume", Native<ksSoundGetVolume>, 0, "", "Returns the volume, 0 to 255"},
+    {"setPan", Native<ksSoundSetPan>, 1, "pan",
+     "Sets the balance, -255 (left) to 255 (right) (no effect on MIDI)"},
+    {"getPan", Native<ksSoundGetPan>, 0, "", "Returns the balance, -255 to 255"},
+    {"setPitch", Native<ksSoundSetPitch>, 1, "pitch",
+     "Sets the pitch shift, 1 being normal (no effect on MIDI)"},
+    {"getPitch", Native<ksSoundGetPitch>, 0, "", "Returns the pitch shift"},
+    {"isPlaying", Native<ksSoundIsPlaying>, 0, "", "Returns whether it is playing"},
+    {"isSeekable", Native<ksSoundIsSeekable>, 0, "", "Returns whether setPosition can move in it"},
+    {"getPosition", Native<ksSoundGetPosition>, 0, "",
+     "Returns the playing position: sample frames, or milliseconds for MIDI"},
+    {"setPosition", Native<ksSoundSetPosition>, 1, "position",
+     "Moves to the position, in the units of getPosition"},
+    {"getLength", Native<ksSoundGetLength>, 0, "",
+     "Returns the length, in the units of getPosition"},
+    {"clone", Native<ksSoundClone>, 0, "",
+     "Returns a second object on the same sound: playing or stopping either affects both"},
 };
 const OwnProperties kSoundProperties{kSoundMethods};
 
@@ -177,7 +184,9 @@ void ksLoadSound(Call& c) {
 }
 
 const NativeSpec kSoundFunctions[] = {
-    {"LoadSound", Native<ksLoadSound>, 2},
+    {"LoadSound", Native<ksLoadSound>, 2, "filename[, streaming]",
+     "Opens a sound or music file from sounds/ (MIDI by .mid, .midi or .rmi); streaming (default "
+     "true) reads it while playing"},
 };
 
 }  // namespace
@@ -185,5 +194,16 @@ const NativeSpec kSoundFunctions[] = {
 bool RegisterSoundFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kSoundFunctions);
 }
+
+const ClassReference kSoundClasses[] = {
+    {&kSoundClass, "A sound, module or song ready to play", {kSoundMethods}, {}},
+};
+
+const GroupReference kSoundReference = {
+    "Sound and music",
+    "Sampled sounds (WAV, Ogg Vorbis, FLAC, MP3 ...), tracker modules and MIDI songs",
+    kSoundFunctions,
+    kSoundClasses,
+};
 
 }  // namespace kestal

@@ -19,7 +19,7 @@
 #include "script/Args.h"
 #include "script/Records.h"
 #include "script/ScriptClass.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 #include "script/api/Images.h"
 
 namespace kestal {
@@ -276,8 +276,11 @@ void ksSpritesetClone(Call& c) {
 }
 
 const NativeSpec kSpritesetMethods[] = {
-    {"save", Native<ksSpritesetSave>, 1},
-    {"clone", Native<ksSpritesetClone>, 0},
+    {"save", Native<ksSpritesetSave>, 1, "filename",
+     "Writes the spriteset, as its objects now stand, to spritesets/; returns whether it was "
+     "written"},
+    {"clone", Native<ksSpritesetClone>, 0, "",
+     "Returns a new spriteset made from the objects as they now stand"},
 };
 const OwnProperties kSpritesetProperties{kSpritesetMethods};
 
@@ -312,8 +315,12 @@ void ksCreateSpriteset(Call& c) {
 }
 
 const NativeSpec kSpritesetFunctions[] = {
-    {"LoadSpriteset", Native<ksLoadSpriteset>, 1},
-    {"CreateSpriteset", Native<ksCreateSpriteset>, 5},
+    {"LoadSpriteset", Native<ksLoadSpriteset>, 1, "filename",
+     "Loads a spriteset (.rss) from spritesets/"},
+    {"CreateSpriteset", Native<ksCreateSpriteset>, 5,
+     "frame_width, frame_height, images, directions, frames",
+     "Returns a new spriteset of black images, each direction with that many frames showing image "
+     "0"},
 };
 
 }  // namespace
@@ -427,5 +434,20 @@ bool SpritesetFromObject(Call& c, JS::HandleValue value, Spriteset& out) {
 bool RegisterSpritesetsFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kSpritesetFunctions);
 }
+
+const ClassReference kSpritesetsClasses[] = {
+    {&kSpritesetClass,
+     "A spriteset as objects to read and change: images (image objects), directions (each with a "
+     "name and frames of index and delay), base (x1, y1, x2, y2) and filename",
+     {kSpritesetMethods},
+     {}},
+};
+
+const GroupReference kSpritesetsReference = {
+    "Spritesets",
+    "The pictures of persons: frame images, directions of frames and a base rectangle",
+    kSpritesetFunctions,
+    kSpritesetsClasses,
+};
 
 }  // namespace kestal

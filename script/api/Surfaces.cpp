@@ -1,5 +1,6 @@
 // Surface objects: software images owned by the script, drawn on with the
-// surface's blend mode, copied, recoloured, resized and saved.
+// surface's blend mode, copied, resized and saved; the recolouring methods
+// are in SurfaceColors.cpp.
 //
 // width and height are getters that read the image, so they always show the
 // current size after resize, rescale and rotate while staying read-only and
@@ -16,8 +17,9 @@
 #include "script/Args.h"
 #include "script/Records.h"
 #include "script/ScriptClass.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 #include "script/api/Images.h"
+#include "script/api/SurfaceMethods.h"
 
 namespace kestal {
 
@@ -25,6 +27,11 @@ SurfaceRecord::~SurfaceRecord() { delete image; }
 
 size_t SurfaceRecord::HeldBytes() const {
   return image ? size_t(image->width()) * size_t(image->height()) * sizeof(RGBA) : 0;
+}
+
+Image32* SurfaceSelf(Call& c, unsigned count) {
+  SurfaceRecord* r = c.Receiver<SurfaceRecord>();
+  return r && c.AtLeast(count) ? r->image : nullptr;
 }
 
 namespace {
@@ -44,18 +51,6 @@ const JSPropertySpec kSurfaceSize[] = {
     JS_PS_END,
 };
 
-// The receiver's image after the receiver and count checks, or null.
-Image32* Self(Call& c, unsigned count) {
-  SurfaceRecord* r = c.Receiver<SurfaceRecord>();
-  return r && c.AtLeast(count) ? r->image : nullptr;
-}
-
-ColorMatrix ToMatrix(const ColorMatrixRecord* record) {
-  ColorMatrix m;
-  for (int i = 0; i < ColorMatrix::kCount; i++) m.k[i] = record->values[i];
-  return m;
-}
-
 void ReturnSurface(Call& c, std::unique_ptr<Image32> image, const char* failure) {
   JSObject* object = WrapSurface(c.cx, std::move(image));
   if (!object && failure) return c.Error(failure);
@@ -63,14 +58,14 @@ void ReturnSurface(Call& c, std::unique_ptr<Image32> image, const char* failure)
 }
 
 void ksSurfaceBlit(Call& c) {
-  Image32* s = Self(c, 2);
+  Image32* s = SurfaceSelf(c, 2);
   if (!s || c.SkipFrame()) return;
   const int x = c.Int(0), y = c.Int(1);
   if (c.ok() && s->pixels()) Video().DirectBlit(x, y, s->width(), s->height(), s->pixels());
 }
 
 void ksSurfaceBlitSurface(Call& c) {
-  Image32* s = Self(c, 3);
+  Image32* s = SurfaceSelf(c, 3);
   if (!s) return;
   Image32* source = c.Surface(0);
   const int x = c.Int(1), y = c.Int(2);
@@ -84,7 +79,7 @@ void ksSurfaceBlitSurface(Call& c) {
 }
 
 void ksSurfaceCreateImage(Call& c) {
-  Image32* s = Self(c, 0);
+  Image32* s = SurfaceSelf(c, 0);
   if (!s) return;
   IMAGE image = CreateDriverImage(*s);
   if (!image) return c.Error("Fatal Error: CreateImage() failed");
@@ -94,7 +89,7 @@ void ksSurfaceCreateImage(Call& c) {
 }
 
 void ksSurfaceSetBlendMode(Call& c) {
-  Image32* s = Self(c, 1);
+  Image32* s = SurfaceSelf(c, 1);
   if (!s) return;
   const int mode = c.Int(0);
   if (c.ok()) s->setBlendMode(mode == 0 ? BlendMode::REPLACE : BlendMode::BLEND);
@@ -105,7 +100,7 @@ bool Inside(const Image32& s, int x, int y) {
 }
 
 void ksSurfaceGetPixel(Call& c) {
-  Image32* s = Self(c, 2);
+  Image32* s = SurfaceSelf(c, 2);
   if (!s) return;
   const int x = c.Int(0), y = c.Int(1);
   if (!c.ok()) return;
@@ -116,7 +111,7 @@ void ksSurfaceGetPixel(Call& c) {
 }
 
 void ksSurfaceSetPixel(Call& c) {
-  Image32* s = Self(c, 3);
+  Image32* s = SurfaceSelf(c, 3);
   if (!s) return;
   const int x = c.Int(0), y = c.Int(1);
   const RGBA color = c.Color(2);
@@ -128,21 +123,21 @@ void ksSurfaceSetPixel(Call& c) {
 }
 
 void ksSurfaceSetAlpha(Call& c) {
-  Image32* s = Self(c, 1);
+  Image32* s = SurfaceSelf(c, 1);
   if (!s) return;
   const int alpha = c.Int(0);
   if (c.ok()) s->setAlpha(alpha);
 }
 
 void ksSurfaceReplaceColor(Call& c) {
-  Image32* s = Self(c, 2);
+  Image32* s = SurfaceSelf(c, 2);
   if (!s) return;
   const RGBA old_color = c.Color(0), new_color = c.Color(1);
   if (c.ok()) s->replaceColor(old_color, new_color);
 }
 
 void ksSurfaceLine(Call& c) {
-  Image32* s = Self(c, 5);
+  Image32* s = SurfaceSelf(c, 5);
   if (!s) return;
   const int x1 = c.Int(0), y1 = c.Int(1), x2 = c.Int(2), y2 = c.Int(3);
   const RGBA color = c.Color(4);
@@ -150,7 +145,7 @@ void ksSurfaceLine(Call& c) {
 }
 
 void ksSurfaceGradientLine(Call& c) {
-  Image32* s = Self(c, 6);
+  Image32* s = SurfaceSelf(c, 6);
   if (!s) return;
   const int x1 = c.Int(0), y1 = c.Int(1), x2 = c.Int(2), y2 = c.Int(3);
   const RGBA c1 = c.Color(4), c2 = c.Color(5);
@@ -158,7 +153,7 @@ void ksSurfaceGradientLine(Call& c) {
 }
 
 void ksSurfaceRectangle(Call& c) {
-  Image32* s = Self(c, 5);
+  Image32* s = SurfaceSelf(c, 5);
   if (!s) return;
   const int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
   const RGBA color = c.Color(4);
@@ -166,7 +161,7 @@ void ksSurfaceRectangle(Call& c) {
 }
 
 void ksSurfaceGradientRectangle(Call& c) {
-  Image32* s = Self(c, 8);
+  Image32* s = SurfaceSelf(c, 8);
   if (!s) return;
   const int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
   RGBA k[4];
@@ -175,7 +170,7 @@ void ksSurfaceGradientRectangle(Call& c) {
 }
 
 void ksSurfaceTriangle(Call& c) {
-  Image32* s = Self(c, 7);
+  Image32* s = SurfaceSelf(c, 7);
   if (!s) return;
   int p[6];
   for (int i = 0; i < 6; i++) p[i] = c.Int(i);
@@ -184,7 +179,7 @@ void ksSurfaceTriangle(Call& c) {
 }
 
 void ksSurfaceGradientTriangle(Call& c) {
-  Image32* s = Self(c, 9);
+  Image32* s = SurfaceSelf(c, 9);
   if (!s) return;
   int p[6];
   for (int i = 0; i < 6; i++) p[i] = c.Int(i);
@@ -193,61 +188,8 @@ void ksSurfaceGradientTriangle(Call& c) {
   if (c.ok()) s->gradientTriangle(p[0], p[1], p[2], p[3], p[4], p[5], k[0], k[1], k[2]);
 }
 
-void ksSurfaceApplyColorFX(Call& c) {
-  Image32* s = Self(c, 5);
-  if (!s) return;
-  const int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
-  const ColorMatrixRecord* m = c.ColorMatrix(4);
-  if (c.ok()) s->applyColorFX(x, y, w, h, ToMatrix(m));
-}
-
-void ksSurfaceApplyColorFX4(Call& c) {
-  Image32* s = Self(c, 8);
-  if (!s) return;
-  const int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
-  const ColorMatrixRecord* m[4];
-  for (int i = 0; i < 4; i++) m[i] = c.ColorMatrix(4 + i);
-  if (c.ok())
-    s->applyColorFX4(x, y, w, h, ToMatrix(m[0]), ToMatrix(m[1]), ToMatrix(m[2]), ToMatrix(m[3]));
-}
-
-// A lookup table from a script array: the identity, with entry i replaced by
-// the low 8 bits of element i where that element is an integer. A null array
-// leaves the identity.
-bool ReadLookupTable(Call& c, JS::HandleObject array, uint8_t table[256]) {
-  for (int i = 0; i < 256; i++) table[i] = uint8_t(i);
-  if (!array) return true;
-  uint32_t length = 0;
-  if (!JS::GetArrayLength(c.cx, array, &length)) return false;
-  JS::RootedValue element(c.cx);
-  for (uint32_t i = 0; i < length && i < 256; i++) {
-    if (!JS_GetElement(c.cx, array, i, &element)) return false;
-    if (element.isInt32()) table[i] = uint8_t(element.toInt32() & 0xFF);
-  }
-  return true;
-}
-
-void ksSurfaceApplyLookup(Call& c) {
-  Image32* s = Self(c, 8);
-  if (!s) return;
-  const int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
-  if (!c.ok()) return;
-  if (x < 0) return c.Errorf("Invalid x: %d", x);
-  if (y < 0) return c.Errorf("Invalid y: %d", y);
-  if (int64_t(x) + w > s->width()) return c.Errorf("Invalid width: %d", w);
-  if (int64_t(y) + h > s->height()) return c.Errorf("Invalid height: %d", h);
-  uint8_t tables[4][256];
-  JS::RootedObject array(c.cx);
-  for (unsigned i = 0; i < 4; i++) {
-    array = c.Array(4 + i);
-    if (!c.ok()) return;
-    if (!ReadLookupTable(c, array, tables[i])) return c.Error("applyLookup() failed");
-  }
-  s->applyLookup(x, y, w, h, tables[0], tables[1], tables[2], tables[3]);
-}
-
 void ksSurfaceRotate(Call& c) {
-  Image32* s = Self(c, 2);
+  Image32* s = SurfaceSelf(c, 2);
   if (!s) return;
   const double angle = c.Double(0);
   const bool resize = c.Bool(1);
@@ -256,7 +198,7 @@ void ksSurfaceRotate(Call& c) {
 
 // resize() and rescale() take a width and a height and refuse negative ones.
 void ChangeSize(Call& c, const char* method, void (Image32::*change)(int, int)) {
-  Image32* s = Self(c, 2);
+  Image32* s = SurfaceSelf(c, 2);
   if (!s) return;
   const int w = c.Int(0), h = c.Int(1);
   if (!c.ok()) return;
@@ -272,15 +214,15 @@ void ksSurfaceResize(Call& c) { ChangeSize(c, "resize", &Image32::resize); }
 void ksSurfaceRescale(Call& c) { ChangeSize(c, "rescale", &Image32::rescale); }
 
 void ksSurfaceFlipHorizontally(Call& c) {
-  if (Image32* s = Self(c, 0)) s->flipHorizontally();
+  if (Image32* s = SurfaceSelf(c, 0)) s->flipHorizontally();
 }
 
 void ksSurfaceFlipVertically(Call& c) {
-  if (Image32* s = Self(c, 0)) s->flipVertically();
+  if (Image32* s = SurfaceSelf(c, 0)) s->flipVertically();
 }
 
 void ksSurfaceClone(Call& c) {
-  Image32* s = Self(c, 0);
+  Image32* s = SurfaceSelf(c, 0);
   if (!s) return;
   auto copy = std::make_unique<Image32>(*s);
   if (s->pixels() && !copy->pixels()) return c.ReturnNull();
@@ -288,7 +230,7 @@ void ksSurfaceClone(Call& c) {
 }
 
 void ksSurfaceCloneSection(Call& c) {
-  Image32* s = Self(c, 4);
+  Image32* s = SurfaceSelf(c, 4);
   if (!s) return;
   const int x = c.Int(0), y = c.Int(1), w = c.Int(2), h = c.Int(3);
   if (!c.ok()) return;
@@ -304,7 +246,7 @@ void ksSurfaceCloneSection(Call& c) {
 }
 
 void ksSurfaceDrawText(Call& c) {
-  Image32* s = Self(c, 4);
+  Image32* s = SurfaceSelf(c, 4);
   if (!s) return;
   FontRecord* f = c.Font(0);
   const int x = c.Int(1), y = c.Int(2);
@@ -313,7 +255,7 @@ void ksSurfaceDrawText(Call& c) {
 }
 
 void ksSurfaceDrawZoomedText(Call& c) {
-  Image32* s = Self(c, 5);
+  Image32* s = SurfaceSelf(c, 5);
   if (!s) return;
   FontRecord* f = c.Font(0);
   const int x = c.Int(1), y = c.Int(2);
@@ -323,7 +265,7 @@ void ksSurfaceDrawZoomedText(Call& c) {
 }
 
 void ksSurfaceDrawTextBox(Call& c) {
-  Image32* s = Self(c, 7);
+  Image32* s = SurfaceSelf(c, 7);
   if (!s) return;
   FontRecord* f = c.Font(0);
   const int x = c.Int(1), y = c.Int(2), w = c.Int(3), h = c.Int(4), offset = c.Int(5);
@@ -332,7 +274,7 @@ void ksSurfaceDrawTextBox(Call& c) {
 }
 
 void ksSurfaceSave(Call& c) {
-  Image32* s = Self(c, 1);
+  Image32* s = SurfaceSelf(c, 1);
   if (!s) return;
   const std::string name = c.String(0);
   if (!c.ok()) return;
@@ -341,34 +283,62 @@ void ksSurfaceSave(Call& c) {
 }
 
 const NativeSpec kSurfaceMethods[] = {
-    {"applyColorFX", Native<ksSurfaceApplyColorFX>, 5},
-    {"applyColorFX4", Native<ksSurfaceApplyColorFX4>, 8},
-    {"blit", Native<ksSurfaceBlit>, 2},
-    {"blitSurface", Native<ksSurfaceBlitSurface>, 3},
-    {"createImage", Native<ksSurfaceCreateImage>, 0},
-    {"setBlendMode", Native<ksSurfaceSetBlendMode>, 1},
-    {"getPixel", Native<ksSurfaceGetPixel>, 2},
-    {"setPixel", Native<ksSurfaceSetPixel>, 3},
-    {"setAlpha", Native<ksSurfaceSetAlpha>, 1},
-    {"replaceColor", Native<ksSurfaceReplaceColor>, 2},
-    {"line", Native<ksSurfaceLine>, 5},
-    {"rectangle", Native<ksSurfaceRectangle>, 5},
-    {"gradientLine", Native<ksSurfaceGradientLine>, 6},
-    {"gradientRectangle", Native<ksSurfaceGradientRectangle>, 8},
-    {"gradientTriangle", Native<ksSurfaceGradientTriangle>, 9},
-    {"rotate", Native<ksSurfaceRotate>, 2},
-    {"resize", Native<ksSurfaceResize>, 2},
-    {"rescale", Native<ksSurfaceRescale>, 2},
-    {"flipHorizontally", Native<ksSurfaceFlipHorizontally>, 0},
-    {"flipVertically", Native<ksSurfaceFlipVertically>, 0},
-    {"clone", Native<ksSurfaceClone>, 0},
-    {"cloneSection", Native<ksSurfaceCloneSection>, 4},
-    {"triangle", Native<ksSurfaceTriangle>, 7},
-    {"drawText", Native<ksSurfaceDrawText>, 4},
-    {"drawZoomedText", Native<ksSurfaceDrawZoomedText>, 5},
-    {"drawTextBox", Native<ksSurfaceDrawTextBox>, 7},
-    {"applyLookup", Native<ksSurfaceApplyLookup>, 7},
-    {"save", Native<ksSurfaceSave>, 1},
+    {"applyColorFX", Native<ksSurfaceApplyColorFX>, 5, "x, y, width, height, matrix",
+     "Recolours the pixels of the rectangle with the colour matrix"},
+    {"applyColorFX4", Native<ksSurfaceApplyColorFX4>, 8,
+     "x, y, width, height, matrix1, matrix2, matrix3, matrix4",
+     "Recolours the rectangle with matrices blended between its upper left, upper right, lower "
+     "left and lower right corners"},
+    {"blit", Native<ksSurfaceBlit>, 2, "x, y", "Draws the surface on the screen at (x, y)"},
+    {"blitSurface", Native<ksSurfaceBlitSurface>, 3, "surface, x, y",
+     "Draws another surface onto this one at (x, y), with this one's blend mode"},
+    {"createImage", Native<ksSurfaceCreateImage>, 0, "",
+     "Returns a new image of the surface's pixels, for fast drawing on the screen"},
+    {"setBlendMode", Native<ksSurfaceSetBlendMode>, 1, "mode",
+     "Sets how drawing on the surface treats its pixels: BLEND (the start) or REPLACE"},
+    {"getPixel", Native<ksSurfaceGetPixel>, 2, "x, y", "Returns the colour of the pixel at (x, y)"},
+    {"setPixel", Native<ksSurfaceSetPixel>, 3, "x, y, color",
+     "Sets the pixel at (x, y) with the blend mode"},
+    {"setAlpha", Native<ksSurfaceSetAlpha>, 1, "alpha",
+     "Sets the alpha of every pixel to the value's low 8 bits"},
+    {"replaceColor", Native<ksSurfaceReplaceColor>, 2, "old_color, new_color",
+     "Replaces every pixel equal to old_color in all four channels with new_color"},
+    {"line", Native<ksSurfaceLine>, 5, "x1, y1, x2, y2, color",
+     "Draws a line from (x1, y1) to (x2, y2)"},
+    {"rectangle", Native<ksSurfaceRectangle>, 5, "x, y, width, height, color", "Fills a rectangle"},
+    {"gradientLine", Native<ksSurfaceGradientLine>, 6, "x1, y1, x2, y2, color1, color2",
+     "Draws a line shading from color1 at (x1, y1) to color2 at (x2, y2)"},
+    {"gradientRectangle", Native<ksSurfaceGradientRectangle>, 8,
+     "x, y, width, height, color1, color2, color3, color4",
+     "Fills a rectangle shaded between the colours of its upper left, upper right, lower right and "
+     "lower left corners"},
+    {"gradientTriangle", Native<ksSurfaceGradientTriangle>, 9,
+     "x1, y1, x2, y2, x3, y3, color1, color2, color3",
+     "Fills a triangle shaded between the colours of its corners"},
+    {"rotate", Native<ksSurfaceRotate>, 2, "angle, resize",
+     "Turns the content by angle radians; with resize true the surface takes the turned size"},
+    {"resize", Native<ksSurfaceResize>, 2, "width, height",
+     "Changes the size, keeping each pixel where it is; new area is opaque black"},
+    {"rescale", Native<ksSurfaceRescale>, 2, "width, height", "Scales the content to the new size"},
+    {"flipHorizontally", Native<ksSurfaceFlipHorizontally>, 0, "",
+     "Mirrors the pixels left to right"},
+    {"flipVertically", Native<ksSurfaceFlipVertically>, 0, "", "Mirrors the pixels top to bottom"},
+    {"clone", Native<ksSurfaceClone>, 0, "",
+     "Returns an independent copy with the same pixels and blend mode"},
+    {"cloneSection", Native<ksSurfaceCloneSection>, 4, "x, y, width, height",
+     "Returns a new surface holding a copy of the rectangle"},
+    {"triangle", Native<ksSurfaceTriangle>, 7, "x1, y1, x2, y2, x3, y3, color", "Fills a triangle"},
+    {"drawText", Native<ksSurfaceDrawText>, 4, "font, x, y, text",
+     "Draws the text with the font, tinted by its colour mask, at (x, y)"},
+    {"drawZoomedText", Native<ksSurfaceDrawZoomedText>, 5, "font, x, y, scale, text",
+     "Draws the text with the font scaled by scale"},
+    {"drawTextBox", Native<ksSurfaceDrawTextBox>, 7, "font, x, y, width, height, offset, text",
+     "Draws the text word-wrapped inside the box, starting offset pixels down"},
+    {"applyLookup", Native<ksSurfaceApplyLookup>, 7, "x, y, width, height, red, green, blue, alpha",
+     "Maps each channel of the rectangle's pixels through an array of 256 values; null keeps a "
+     "channel"},
+    {"save", Native<ksSurfaceSave>, 1, "filename",
+     "Writes the surface as a PNG file to images/; returns whether it was written"},
 };
 
 bool DefineSurfaceSize(JSContext* cx, JS::HandleObject object) {
@@ -417,9 +387,12 @@ void ksGrabSurface(Call& c) {
 }
 
 const NativeSpec kSurfaceFunctions[] = {
-    {"CreateSurface", Native<ksCreateSurface>, 3},
-    {"LoadSurface", Native<ksLoadSurface>, 1},
-    {"GrabSurface", Native<ksGrabSurface>, 4},
+    {"CreateSurface", Native<ksCreateSurface>, 3, "width, height, color",
+     "Returns a new surface of the size filled with the colour"},
+    {"LoadSurface", Native<ksLoadSurface>, 1, "filename",
+     "Loads a picture from images/ as a surface"},
+    {"GrabSurface", Native<ksGrabSurface>, 4, "x, y, width, height",
+     "Returns a new surface of a rectangle of the screen as drawn so far"},
 };
 
 }  // namespace
@@ -433,5 +406,16 @@ JSObject* WrapSurface(JSContext* cx, std::unique_ptr<Image32> image) {
 bool RegisterSurfacesFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kSurfaceFunctions);
 }
+
+const ClassReference kSurfacesClasses[] = {
+    {&kSurfaceClass, "A picture in memory; width and height give its size", {kSurfaceMethods}, {}},
+};
+
+const GroupReference kSurfacesReference = {
+    "Surfaces",
+    "Pictures in memory to draw on, change, turn into images and save",
+    kSurfaceFunctions,
+    kSurfacesClasses,
+};
 
 }  // namespace kestal

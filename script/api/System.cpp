@@ -12,6 +12,7 @@
 #include "platform/VideoDriver.h"
 #include "script/Args.h"
 #include "script/ScriptClass.h"
+#include "script/api/Reference.h"
 
 namespace kestal {
 namespace {
@@ -138,24 +139,39 @@ void ksGetScreenHeight(Call& c) { c.ReturnInt(GetScreenHeight()); }
 void ksGetTime(Call& c) { c.ReturnInt(int32_t(uint32_t(GetTickCountMs()))); }
 
 const NativeSpec kSystemFunctions[] = {
-    {"GetVersion", Native<ksGetVersion>, 0},
-    {"GetVersionString", Native<ksGetVersionString>, 0},
-    {"GarbageCollect", Native<ksGarbageCollect>, 0},
-    {"CreateStringFromCode", Native<ksCreateStringFromCode>, 1},
-    {"GetGameList", Native<ksGetGameList>, 0},
-    {"ExecuteGame", Native<ksExecuteGame>, 1},
-    {"RestartGame", Native<ksRestartGame>, 0},
-    {"Exit", Native<ksExit>, 0},
-    {"Abort", Native<ksAbort>, 1},
-    {"FlipScreen", Native<ksFlipScreen>, 0},
-    {"SetClippingRectangle", Native<ksSetClippingRectangle>, 4},
-    {"GetClippingRectangle", Native<ksGetClippingRectangle>, 0},
-    {"ApplyColorMask", Native<ksApplyColorMask>, 1},
-    {"SetFrameRate", Native<ksSetFrameRate>, 1},
-    {"GetFrameRate", Native<ksGetFrameRate>, 0},
-    {"GetScreenWidth", Native<ksGetScreenWidth>, 0},
-    {"GetScreenHeight", Native<ksGetScreenHeight>, 0},
-    {"GetTime", Native<ksGetTime>, 0},
+    {"GetVersion", Native<ksGetVersion>, 0, "", "Returns the engine's version as a number: 1.11"},
+    {"GetVersionString", Native<ksGetVersionString>, 0, "",
+     "Returns the engine's version as text: \"v1.11\""},
+    {"GarbageCollect", Native<ksGarbageCollect>, 0, "",
+     "Runs a full garbage collection of the script heap"},
+    {"CreateStringFromCode", Native<ksCreateStringFromCode>, 1, "code",
+     "Returns a one-character string of the 16-bit character code; 0 gives \"\""},
+    {"GetGameList", Native<ksGetGameList>, 0, "",
+     "Returns the installed games, each an object with name, directory, author and description"},
+    {"ExecuteGame", Native<ksExecuteGame>, 1, "directory",
+     "Stops this game and runs the game in games/directory; this game starts again after it"},
+    {"RestartGame", Native<ksRestartGame>, 0, "",
+     "Stops the game and runs it again from the start"},
+    {"Exit", Native<ksExit>, 0, "",
+     "Stops the game without an error; a running map engine ends too"},
+    {"Abort", Native<ksAbort>, 1, "message",
+     "Stops the game with the message shown as a script error"},
+    {"FlipScreen", Native<ksFlipScreen>, 0, "",
+     "Shows the frame drawn so far, clears the next one to black and keeps the frame rate"},
+    {"SetClippingRectangle", Native<ksSetClippingRectangle>, 4, "x, y, width, height",
+     "Limits screen drawing to the rectangle"},
+    {"GetClippingRectangle", Native<ksGetClippingRectangle>, 0, "",
+     "Returns the screen's clipping rectangle as an object with x, y, width and height"},
+    {"ApplyColorMask", Native<ksApplyColorMask>, 1, "color",
+     "Tints the whole screen with the colour, blended by its alpha"},
+    {"SetFrameRate", Native<ksSetFrameRate>, 1, "fps",
+     "Makes FlipScreen keep fps frames a second, skipping the drawing of late frames; 0 is "
+     "unlimited"},
+    {"GetFrameRate", Native<ksGetFrameRate>, 0, "",
+     "Returns the rate set by SetFrameRate (0 when unlimited)"},
+    {"GetScreenWidth", Native<ksGetScreenWidth>, 0, "", "Returns the screen's width in pixels"},
+    {"GetScreenHeight", Native<ksGetScreenHeight>, 0, "", "Returns the screen's height in pixels"},
+    {"GetTime", Native<ksGetTime>, 0, "", "Returns the engine's clock in milliseconds"},
 };
 
 }  // namespace
@@ -163,5 +179,13 @@ const NativeSpec kSystemFunctions[] = {
 bool RegisterSystemFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kSystemFunctions);
 }
+
+const GroupReference kSystemReference = {
+    "System",
+    "The game as a whole: versions, leaving or switching games, the frame loop outside the map "
+    "engine, clipping and the clock",
+    kSystemFunctions,
+    {},
+};
 
 }  // namespace kestal

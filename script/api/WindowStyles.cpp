@@ -11,7 +11,7 @@
 #include "script/Args.h"
 #include "script/Records.h"
 #include "script/ScriptClass.h"
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 
 namespace kestal {
 namespace {
@@ -62,11 +62,14 @@ void ksWindowStyleSave(Call& c) {
 }
 
 const NativeSpec kWindowStyleMethods[] = {
-    {"drawWindow", Native<ksWindowStyleDrawWindow>, 4},
-    {"setColorMask", Native<ksWindowStyleSetColorMask>, 1},
-    {"getColorMask", Native<ksWindowStyleGetColorMask>, 0},
-    {"clone", Native<ksWindowStyleClone>, 0},
-    {"save", Native<ksWindowStyleSave>, 1},
+    {"drawWindow", Native<ksWindowStyleDrawWindow>, 4, "x, y, width, height",
+     "Draws the window's frame around the rectangle and its background inside it"},
+    {"setColorMask", Native<ksWindowStyleSetColorMask>, 1, "color",
+     "Sets the colour the window is tinted with"},
+    {"getColorMask", Native<ksWindowStyleGetColorMask>, 0, "", "Returns the tint colour"},
+    {"clone", Native<ksWindowStyleClone>, 0, "", "Returns null: window styles cannot be copied"},
+    {"save", Native<ksWindowStyleSave>, 1, "filename",
+     "Returns false: window styles cannot be saved"},
 };
 const OwnProperties kWindowStyleProperties{kWindowStyleMethods};
 
@@ -95,8 +98,10 @@ void ksLoadWindowStyle(Call& c) {
 }
 
 const NativeSpec kWindowStyleFunctions[] = {
-    {"GetSystemWindowStyle", Native<ksGetSystemWindowStyle>, 0},
-    {"LoadWindowStyle", Native<ksLoadWindowStyle>, 1},
+    {"GetSystemWindowStyle", Native<ksGetSystemWindowStyle>, 0, "",
+     "Returns the engine's system window style"},
+    {"LoadWindowStyle", Native<ksLoadWindowStyle>, 1, "filename",
+     "Loads a window style (.rws) from windowstyles/"},
 };
 
 }  // namespace
@@ -104,5 +109,19 @@ const NativeSpec kWindowStyleFunctions[] = {
 bool RegisterWindowStylesFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kWindowStyleFunctions);
 }
+
+const ClassReference kWindowStylesClasses[] = {
+    {&kWindowStyleClass,
+     "A window style, with a colour mask that tints it",
+     {kWindowStyleMethods},
+     {}},
+};
+
+const GroupReference kWindowStylesReference = {
+    "Window styles",
+    "Frames and backgrounds of text boxes and menus; windowstyle_builder makes them from pictures",
+    kWindowStyleFunctions,
+    kWindowStylesClasses,
+};
 
 }  // namespace kestal

@@ -1,6 +1,6 @@
 // Trigger and zone functions of the open map. Each converts its arguments and
 // calls the MapEngine operation of the same name.
-#include "script/api/Groups.h"
+#include "script/api/Reference.h"
 #include "script/api/MapCalls.h"
 
 namespace kestal {
@@ -23,12 +23,18 @@ void ksPointRun(Call& c) {
 }
 
 const NativeSpec kZoneFunctions[] = {
-    {"IsTriggerAt", Native<ksPointTest<&MapEngine::IsTriggerAt>>, 3},
-    {"ExecuteTrigger", Native<ksPointRun<&MapEngine::ExecuteTrigger>>, 3},
-    {"AreZonesAt", Native<ksPointTest<&MapEngine::AreZonesAt>>, 3},
-    {"ExecuteZones", Native<ksPointRun<&MapEngine::ExecuteZones>>, 3},
-    {"ExecuteZoneScript", Native<ksMapOfInt<&MapEngine::ExecuteZoneScript>>, 1},
-    {"GetCurrentZone", Native<ksMapInt<&MapEngine::GetCurrentZone>>, 0},
+    {"IsTriggerAt", Native<ksPointTest<&MapEngine::IsTriggerAt>>, 3, "x, y, layer",
+     "Returns whether a trigger stands at map pixel (x, y)"},
+    {"ExecuteTrigger", Native<ksPointRun<&MapEngine::ExecuteTrigger>>, 3, "x, y, layer",
+     "Runs the script of the trigger at map pixel (x, y)"},
+    {"AreZonesAt", Native<ksPointTest<&MapEngine::AreZonesAt>>, 3, "x, y, layer",
+     "Returns whether a zone of the layer covers map pixel (x, y)"},
+    {"ExecuteZones", Native<ksPointRun<&MapEngine::ExecuteZones>>, 3, "x, y, layer",
+     "Runs the scripts of every zone of the layer covering map pixel (x, y)"},
+    {"ExecuteZoneScript", Native<ksMapOfInt<&MapEngine::ExecuteZoneScript>>, 1, "zone",
+     "Runs the zone's script"},
+    {"GetCurrentZone", Native<ksMapInt<&MapEngine::GetCurrentZone>>, 0, "",
+     "Returns the index of the zone whose script is running"},
 };
 
 }  // namespace
@@ -36,5 +42,12 @@ const NativeSpec kZoneFunctions[] = {
 bool RegisterZonesFunctions(JSContext* cx, JS::HandleObject global) {
   return DefineFunctions(cx, global, kZoneFunctions);
 }
+
+const GroupReference kZonesReference = {
+    "Triggers and zones",
+    "Running the open map's trigger and zone scripts by position",
+    kZoneFunctions,
+    {},
+};
 
 }  // namespace kestal

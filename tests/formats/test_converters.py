@@ -2,7 +2,9 @@
 drawn by ImageMagick, and a Tiled map written here with a CSV layer, a
 base64/zlib layer, an animated tile, a collision shape and three objects. The
 results are parsed straight from the file layouts and compared with
-ImageMagick's own crops of the pictures."""
+ImageMagick's own crops of the pictures. A Tiled tileset converted on its own
+and embedded in a map gives the same map as one cut by map_from_tmx; object
+shapes, layer scrolling and the start direction by name convert too."""
 import base64
 import gzip
 import os
@@ -99,7 +101,56 @@ TMX = """<?xml version="1.0" encoding="UTF-8"?>
  </objectgroup>
 </map>
 """
-TOP_GIDS = [0, 0, 3, 2, 0, 0x80000004]  # the last one flipped horizontally
+TOP_GIDS = [0, 0, 3, 2, 0, 0x80000004]
+
+# A tileset of its own: names by property and by class, a reflective tile, an
+# animation and a collision polygon.
+TSX = """<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.10" name="more" tilewidth="8" tileheight="8" tilecount="4" columns="4">
+ <image source="tiles.png" width="32" height="8"/>
+ <tile id="0"><properties><property name="name" value="grass"/></properties></tile>
+ <tile id="1" type="pond">
+  <properties><property name="reflective" value="true"/></properties>
+  <animation><frame tileid="1" duration="200"/><frame tileid="3" duration="50"/></animation>
+ </tile>
+ <tile id="2">
+  <objectgroup><object id="1" x="1" y="2"><polygon points="0,0 4,0 0,5"/></object></objectgroup>
+ </tile>
+</tileset>
+"""
+
+# Objects as a game maker draws them: a trigger as a tile-sized rectangle, a
+# person as a tile object (placed by its lower left corner), walls as a
+# rectangle and a polyline; a scrolling layer; the start direction by name.
+SHAPES = """<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="3" height="2"
+     tilewidth="8" tileheight="8" infinite="0">
+ <properties>
+  <property name="start_direction" value="southwest"/>
+  <property name="start_layer" type="int" value="1"/>
+ </properties>
+ <tileset firstgid="1" source="more.tsx"/>
+ <layer id="1" name="clouds" width="3" height="2">
+  <properties>
+   <property name="scroll_x" type="float" value="0.5"/>
+   <property name="scroll_y" type="float" value="-0.25"/>
+  </properties>
+  <data encoding="csv">1,1,1,1,1,1</data>
+ </layer>
+ <layer id="2" name="ground" width="3" height="2">
+  <data encoding="csv">1,2,3,4,1,2</data>
+ </layer>
+ <objectgroup id="3" name="things">
+  <object id="1" type="trigger" x="16" y="0" width="8" height="8"/>
+  <object id="2" name="cat" type="person" gid="2" x="8" y="16" width="8" height="8">
+   <properties><property name="spriteset" value="cat.rss"/></properties>
+  </object>
+  <object id="3" type="obstruction" x="0" y="0" width="24" height="4"/>
+  <object id="4" type="obstruction" x="2" y="10"><polyline points="0,0 6,0 6,5"/></object>
+  <object id="5" type="obstruction" x="5" y="5"><point/></object>
+ </objectgroup>
+</map>
+"""  # the last one flipped horizontally
 
 
 def top_layer():
@@ -223,6 +274,75 @@ class Converters(unittest.TestCase):
             self.assertEqual(len(tiles), 4)
             self.assertEqual(tiles[3]["pixels"], crop("sets/tiles.png", 8, 8, 24, 0, d))
             self.assertEqual((tiles[1]["animated"], tiles[1]["next"], tiles[1]["delay"]), (1, 2, 6))
+
+    def test_tileset_from_a_tiled_tileset_embedded_in_a_map(self):
+        with tempfile.TemporaryDirectory() as d:
+            sh(TILES, d)
+            with open(os.path.join(d, "more.tsx"), "w") as f:
+                f.write(TSX)
+            result = tool("tileset_from_sheet", "-fps", "40", "more.tsx", "more.rts", cwd=d)
+            self.assertEqual(result.returncode, 0, result.stdout)
+            with open(os.path.join(d, "more.rts"), "rb") as f:
+                tiles = parse_tileset(Reader(f.read()))["tiles"]
+            self.assertEqual([t["name"] for t in tiles], ["grass", "pond", "", ""])
+            self.assertEqual([t["reflective"] for t in tiles], [0, 1, 0, 0])
+            # 200 ms and 50 ms at 40 frames per second
+            self.assertEqual([(t["animated"], t["next"], t["delay"]) for t in tiles],
+                             [(0, 0, 0), (1, 3, 8), (0, 0, 0), (1, 1, 2)])
+            self.assertEqual(tiles[2]["segments"], [(1, 2, 5, 2), (5, 2, 1, 7), (1, 7, 1, 2)])
+            for i in range(4):
+                self.assertEqual(tiles[i]["pixels"], crop("tiles.png", 8, 8, 8 * i, 0, d), i)
+
+            # The town with the converted tileset as its second one: its next
+            # tiles move up past the first tileset's four. Converted tilesets
+            # embedded, one or both, give the map that map_from_tmx makes when
+            # it cuts both itself.
+            inline = TMX[TMX.index(" <tileset"):TMX.index("</tileset>") + len("</tileset>")]
+            with open(os.path.join(d, "town.tsx"), "w") as f:
+                f.write('<?xml version="1.0"?>\n' + inline.replace(' firstgid="1"', ""))
+            tool("tileset_from_sheet", "-fps", "40", "town.tsx", "town.rts", cwd=d)
+            text = TMX.replace(inline, inline + '\n <tileset firstgid="5" source="more.tsx"/>')
+            write_tmx(os.path.join(d, "town.tmx"), text, zlib.compress(top_layer()))
+            cut = self.convert_map(d, "-fps", "40")
+            self.assertEqual([t["next"] for t in cut["tileset"]["tiles"][4:]], [0, 7, 0, 5])
+            for given in (["town.rts"], ["town.rts", "more.rts"]):
+                options = [a for name in given for a in ("-tiles", name)]
+                self.assertEqual(self.convert_map(d, "-fps", "40", *options), cut, given)
+
+            # More converted tilesets than the map has, or one that Tiled
+            # counts differently, do not convert.
+            sh("convert -size 24x8 xc:red PNG32:three.png", d)
+            tool("tileset_from_sheet", "-tile", "8x8", "three.png", "three.rts", cwd=d)
+            for given, message in ((["town.rts", "more.rts", "more.rts"], "more converted"),
+                                   (["three.rts"], "4 tiles in Tiled but 3 converted")):
+                options = [a for name in given for a in ("-tiles", name)]
+                result = tool("map_from_tmx", *options, "town.tmx", "bad.rmp", cwd=d)
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(message, result.stdout)
+                self.assertFalse(os.path.exists(os.path.join(d, "bad.rmp")))
+
+    def test_tiled_shapes_scrolling_and_start_direction(self):
+        with tempfile.TemporaryDirectory() as d:
+            sh(TILES, d)
+            with open(os.path.join(d, "more.tsx"), "w") as f:
+                f.write(TSX)
+            with open(os.path.join(d, "town.tmx"), "w") as f:
+                f.write(SHAPES)
+            m = self.convert_map(d)
+            self.assertEqual(m["start"][3], 5, "southwest")
+            clouds, ground = m["layers"]
+            self.assertEqual(clouds["scrolling"], (0.5, -0.25))
+            self.assertEqual(clouds["flags"] & 2, 2, "scrolling needs the parallax flag")
+            self.assertEqual((ground["scrolling"], ground["flags"] & 2), ((0, 0), 0))
+            (trigger,) = m["triggers"]
+            self.assertEqual((trigger["x"], trigger["y"], trigger["layer"]), (20, 4, 1),
+                             "a rectangle's centre")
+            (person,) = m["persons"]
+            self.assertEqual((person["name"], person["x"], person["y"]), ("cat", 12, 12),
+                             "a tile object's picture centre")
+            self.assertEqual(ground["segments"], [(0, 0, 24, 0), (24, 0, 24, 4), (24, 4, 0, 4),
+                                                  (0, 4, 0, 0), (2, 10, 8, 10), (8, 10, 8, 15)])
+            self.assertEqual(clouds["segments"], [])
 
     def test_tiled_maps_that_do_not_convert(self):
         with tempfile.TemporaryDirectory() as d:

@@ -30,6 +30,10 @@ inline const char* Describe(Outcome outcome) {
   }
 }
 
+// The child's exit codes for a load that came back; any other ending (a
+// signal, or the exit code 1 of a sanitizer's report) is a crash.
+constexpr int kLoadedExit = 10, kRefusedExit = 11;
+
 // Loads path in a child process that may take 5 seconds; the decoder's
 // warnings are dropped.
 inline Outcome LoadInChild(const std::string& path) {
@@ -40,13 +44,14 @@ inline Outcome LoadInChild(const std::string& path) {
       _exit(3);
     alarm(5);
     Image32 image;
-    _exit(LoadImageFile(image, path, DiskFileSystem()) ? 0 : 1);
+    _exit(LoadImageFile(image, path, DiskFileSystem()) ? kLoadedExit : kRefusedExit);
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child) return Outcome::kCrashed;
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return Outcome::kHung;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return Outcome::kCrashed;
-  return WEXITSTATUS(status) == 0 ? Outcome::kLoaded : Outcome::kRefused;
+  if (!WIFEXITED(status)) return Outcome::kCrashed;
+  if (WEXITSTATUS(status) == kLoadedExit) return Outcome::kLoaded;
+  return WEXITSTATUS(status) == kRefusedExit ? Outcome::kRefused : Outcome::kCrashed;
 }
 
 }  // namespace kestal::test

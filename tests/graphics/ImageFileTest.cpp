@@ -14,10 +14,13 @@
 #include "files/DefaultFileSystem.h"
 #include "graphics/ImageFile.h"
 #include "tests/graphics/PictureFormats.h"
+#include "tests/lib/Bytes.h"
 #include "tests/lib/ScratchDir.h"
 
 namespace kestal {
 namespace {
+
+std::vector<uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::string Capture(const std::string& command) {
   std::string out;
@@ -119,6 +122,54 @@ TEST_F(ImageFileTest, BadFilesFailCleanly) {
   EXPECT_FALSE(LoadImageFile(image, Path("nothing.png"), DiskFileSystem()));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Could not open image file: " + Path("nothing.png") + "\n");
+}
+
+// The smallest picture of two formats ImageMagick cannot write: a 2x1 Amiga
+// ILBM of one bit plane, and a 2x1 GIMP image of one RGBA layer.
+std::vector<uint8_t> Ilbm() {
+  test::Bytes b;
+  b.text("FORM").be32(4 + 28 + 14 + 10).text("ILBM");
+  b.text("BMHD").be32(20).be16(2).be16(1).zeros(4).u8(1).zeros(3).be16(0).u8(1).u8(1);
+  b.be16(2).be16(1);
+  b.text("CMAP").be32(6).append({0, 0, 0, 255, 0, 0});
+  return b.text("BODY").be32(2).u8(0x40).u8(0);
+}
+
+std::vector<uint8_t> Xcf() {
+  test::Bytes b;
+  b.text(std::string("gimp xcf file\0", 14)).be32(2).be32(1).be32(0);  // RGB
+  b.be32(17).be32(1).u8(0).be32(0).be32(0);  // no compression, end of properties
+  const uint32_t layer = uint32_t(b.size()) + 12, hierarchy = layer + 34;
+  const uint32_t level = hierarchy + 20, tile = level + 16;
+  b.be32(layer).be32(0).be32(0);  // one layer, no channels
+  b.be32(2).be32(1).be32(1).be32(2).text(std::string("L\0", 2)).be32(0).be32(0);
+  b.be32(hierarchy).be32(0);
+  b.be32(2).be32(1).be32(4).be32(level).be32(0);
+  b.be32(2).be32(1).be32(tile).be32(0);
+  return b.append({255, 0, 0, 255, 0, 0, 255, 255});
+}
+
+TEST_F(ImageFileTest, FormatsNoGameShipsAreRefused) {
+  for (const auto& [format, name] :
+       {std::pair{"ICO:", "x.ico"}, std::pair{"CUR:", "x.cur"}, std::pair{"XPM:", "x.xpm"}})
+    ASSERT_EQ(Convert(std::string("-size 2x1 xc:red ") + format + "'" + Path(name) + "'"), 0);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } made[] = {
+      {"x.svg", Text("<svg xmlns='http://www.w3.org/2000/svg' width='2' height='1'>"
+                     "<rect width='2' height='1' fill='red'/></svg>")},
+      {"x.xv", Text("P7 332\n#END_OF_COMMENTS\n2 1 255\n\xE0\xE0")},
+      {"x.lbm", Ilbm()},
+      {"x.xcf", Xcf()},
+  };
+  for (const auto& m : made) dir_.write(m.name, m.bytes);
+  for (const char* name : {"x.ico", "x.cur", "x.xpm", "x.svg", "x.xv", "x.lbm", "x.xcf"}) {
+    SCOPED_TRACE(name);
+    Image32 image(4, 4);
+    EXPECT_FALSE(LoadImageFile(image, Path(name), DiskFileSystem()));
+    EXPECT_TRUE(image.empty());
+  }
 }
 
 TEST_F(ImageFileTest, ExtremeShapesAndReplacedTargets) {

@@ -33,14 +33,19 @@ constexpr PictureFormat kPictureFormats[] = {
     {"rgb24.bmp", "-alpha off -type TrueColor BMP3:"},
     {"rgba32.bmp", "-type TrueColorAlpha BMP:"},
     {"palette.bmp", "-colors 8 BMP3:"},
+    {"os2.bmp", "-alpha off -colors 8 BMP2:"},
     {"rle.bmp", "-colors 4 -compress RLE BMP3:"},
     {"picture.tga", "TGA:"},
     {"rle.tga", "-alpha off -compress RLE TGA:"},
     {"picture.pcx", "-alpha off PCX:"},
     {"picture.gif", "GIF:"},
+    {"interlaced.gif", "-interlace GIF GIF:"},
     {"lossless.webp", "-define webp:lossless=true WEBP:"},
     // TIFF only without alpha: the decoder's RGBA path premultiplies it.
     {"opaque.tif", "-alpha off TIFF:"},
+    {"picture.ppm", "-alpha off PPM:"},
+    {"grey.pgm", "-alpha off -colorspace Gray PGM:"},
+    {"ascii.ppm", "-alpha off -compress none PPM:"},
 };
 
 }  // namespace kestal::test

@@ -1,5 +1,6 @@
 // The byte builder of the C++ tests: files laid out field by field, little
-// endian, so the tests share no code with the readers and writers they check.
+// endian (or big endian where named), so the tests share no code with the
+// readers and writers they check.
 // A Bytes is the byte vector itself, so it goes wherever one is expected.
 #pragma once
 
@@ -19,6 +20,8 @@ struct Bytes : std::vector<uint8_t> {
   }
   Bytes& u16(unsigned v) { return u8(v & 0xff).u8((v >> 8) & 0xff); }
   Bytes& u32(uint32_t v) { return u16(v & 0xffff).u16(v >> 16); }
+  Bytes& be16(unsigned v) { return u8((v >> 8) & 0xff).u8(v & 0xff); }
+  Bytes& be32(uint32_t v) { return be16(v >> 16).be16(v & 0xffff); }
   Bytes& f32(float f) {
     uint32_t bits;
     std::memcpy(&bits, &f, 4);

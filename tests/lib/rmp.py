@@ -56,7 +56,8 @@ def parse_map(data):
         tiles = list(r.take("%dH" % (w * h)))
         segments = [r.take("4i") for _ in range(nseg)]
         m["layers"].append(dict(name=name, width=w, height=h, flags=flags, parallax=(px, py),
-                                reflective=reflective, tiles=tiles, segments=segments))
+                                scrolling=(scx, scy), reflective=reflective, tiles=tiles,
+                                segments=segments))
     for _ in range(nentities):
         x, y, layer, kind = r.take("HHHH")
         r.pos += 8

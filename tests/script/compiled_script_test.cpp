@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include <js/GCAPI.h>
+
 #include "engine/GameEngine.h"
 #include "files/DefaultFileSystem.h"
 #include "script/ScriptHost.h"
@@ -95,31 +97,71 @@ TEST_F(CompiledScripts, ACompileErrorShowsTheSourceLine) {
 namespace kestal {
 namespace {
 
-// The periodic callback collects on its 1025th call, not its 1024th, or on
-// the first call 205 ms after the last collection: a loop that spends its
-// time in natives sees few callbacks.
-TEST(BranchCallback, CollectsOnEvery1025thCallOrAfter205Ms) {
+// The periodic callback starts a collection on its 1025th call, not its
+// 1024th, or on the first call 205 ms after the last collection ended (a
+// loop that spends its time in natives sees few callbacks). A collection
+// runs in slices, one a callback, and the count starts when it ends.
+class BranchCallback : public ::testing::Test {
+ protected:
   GamesList games;
   GameEngine engine{DiskFileSystem(), nullptr, games, "", ""};
   ScriptHost host{engine};
   JSContext* cx = host.Context();
+
+  uint32_t Collections() { return JS_GetGCParameter(cx, JSGC_MAJOR_GC_NUMBER); }
+  bool Collecting() { return JS::IsIncrementalGCInProgress(cx); }
+  // Calls the callback until the collection under way ends; how many calls.
+  int Finish() {
+    int calls = 0;
+    for (; Collecting(); ++calls) host.BranchCallback();
+    return calls;
+  }
+};
+
+TEST_F(BranchCallback, StartsACollectionOnEvery1025thCallOrAfter205Ms) {
   ASSERT_NE(cx, nullptr);
-  auto collections = [&] { return JS_GetGCParameter(cx, JSGC_MAJOR_GC_NUMBER); };
   // Start right after a collection made by the callback.
-  while (host.BranchCount() != 0 || collections() == 0) host.BranchCallback();
-  const uint32_t before = collections();
+  while (host.BranchCount() != 0 || Collections() == 0 || Collecting()) host.BranchCallback();
+  const uint32_t before = Collections();
   for (int i = 0; i < 1024; ++i) host.BranchCallback();
-  EXPECT_EQ(collections(), before);
+  EXPECT_FALSE(Collecting());
+  EXPECT_EQ(Collections(), before);
   host.BranchCallback();
-  EXPECT_EQ(collections(), before + 1);
+  EXPECT_TRUE(Collecting() || Collections() == before + 1);
+  Finish();
+  EXPECT_EQ(Collections(), before + 1);
   EXPECT_EQ(host.BranchCount(), 0);
 
   for (int i = 0; i < 10; ++i) host.BranchCallback();
   std::this_thread::sleep_for(std::chrono::milliseconds(210));
-  EXPECT_EQ(collections(), before + 1);
+  EXPECT_EQ(Collections(), before + 1);
   host.BranchCallback();
-  EXPECT_EQ(collections(), before + 2);
+  EXPECT_TRUE(Collecting() || Collections() == before + 2);
+  Finish();
+  EXPECT_EQ(Collections(), before + 2);
   EXPECT_EQ(host.BranchCount(), 0);
+}
+
+// With three million objects alive, one slice cannot mark them all: the
+// collection spans callbacks. Once dropped, they are collected.
+TEST_F(BranchCallback, ALargeHeapIsCollectedInSlices) {
+  ASSERT_NE(cx, nullptr);
+  ASSERT_TRUE(host.Evaluate("var kept = [];"
+                            "for (var i = 0; i < 3000000; i++) kept.push({n: i});",
+                            "setup"))
+      << host.GetError();
+  Finish();
+  const uint32_t alive = JS_GetGCParameter(cx, JSGC_BYTES);
+  auto collect = [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(210));
+    host.BranchCallback();
+    return 1 + Finish();
+  };
+  EXPECT_GT(collect(), 1);
+  EXPECT_EQ(host.BranchCount(), 0);
+  ASSERT_TRUE(host.Evaluate("kept = null;", "drop")) << host.GetError();
+  collect();
+  EXPECT_LT(JS_GetGCParameter(cx, JSGC_BYTES), alive / 4);
 }
 
 }  // namespace

@@ -64,16 +64,21 @@ class WindowEvents(unittest.TestCase):
 
     def test_endless_loop_ends_soon_after_a_window_close(self):
         mark = "OpenRawFile('looping', true).close(); "
-        cases = [("in game()", "function game() { %s while (true) {} }\n" % mark, {}),
+        # (what, game, its files, seconds into the loop before the close)
+        cases = [("in game()", "function game() { %s while (true) {} }\n" % mark, {}, 0.5),
                  ("in a loaded file", "function game() { %s RequireScript('loop.js'); }\n" % mark,
-                  {"scripts/loop.js": "while (true) {}\n"}),
+                  {"scripts/loop.js": "while (true) {}\n"}, 0.5),
                  # Nearly all the time goes to the native.
                  ("in a drawing loop", "function game() { var c = CreateColor(1, 2, 3); %s"
-                  "while (true) Rectangle(0, 0, 10, 10, c); }\n" % mark, {}),
+                  "while (true) Rectangle(0, 0, 10, 10, c); }\n" % mark, {}, 0.5),
                  ("in script a native runs",
                   "function game() { %s LoadImage({toString: function () { for (;;) {} }}); }\n"
-                  % mark, {})]
-        for what, main, files in cases:
+                  % mark, {}, 0.5),
+                 # Four seconds make a heap of some hundred megabytes, whose
+                 # collection takes longer than the half second allowed.
+                 ("in an allocation loop", "function game() { %s var kept = []; "
+                  "for (;;) kept.push({n: kept.length}); }\n" % mark, {}, 4.0)]
+        for what, main, files, into_loop in cases:
             with self.subTest(what):
                 self.base.add_game("loop", main, files=files)
                 proc = self.start(["-game", "loop"])
@@ -82,7 +87,7 @@ class WindowEvents(unittest.TestCase):
                 deadline = time.time() + 10
                 while not os.path.exists(marker) and time.time() < deadline:
                     time.sleep(0.01)
-                time.sleep(0.5)  # well into the loop
+                time.sleep(into_loop)
                 closed = time.time()
                 x11.close(window)
                 self.assertTrue(ended_within(proc, 0.5), "still running 0.5 s after the close")

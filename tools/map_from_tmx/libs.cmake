@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE PkgConfig::TINYXML2)
+target_link_libraries(${name} PRIVATE kestal_tiled)

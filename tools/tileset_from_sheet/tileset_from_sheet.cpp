@@ -1,6 +1,8 @@
 // Makes a tileset (.rts) from a tile sheet picture: tiles are cut left to
 // right, top to bottom, with an optional margin around the sheet and spacing
-// between tiles (the layout Tiled uses).
+// between tiles (the layout Tiled uses). Given a Tiled tileset (.tsx) instead,
+// it takes the picture and layout from it, and the tiles' names, collision
+// shapes and animations too.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,67 +11,108 @@
 #include "files/DefaultFileSystem.h"
 #include "formats/Tileset.h"
 #include "graphics/ImageFile.h"
+#include "tools/tiled/TiledTileset.h"
 
 using namespace kestal;
 
 namespace {
 
+struct Options {
+  int tile_w = 0, tile_h = 0, margin = 0, spacing = 0, fps = 60;
+  std::vector<std::string> files;
+};
+
 void Usage() {
-  std::printf("usage: tileset_from_sheet -tile WxH [-margin n] [-spacing n] sheet.png output.rts\n");
+  std::printf(
+      "usage: tileset_from_sheet -tile WxH [-margin n] [-spacing n] sheet.png output.rts\n"
+      "       tileset_from_sheet [-fps rate] tiles.tsx output.rts\n"
+      "A Tiled tileset (.tsx) gives the picture and its layout, and the tiles' names,\n"
+      "collision shapes and animations (durations turned into frames at rate, default 60).\n");
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "-tile" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &o.tile_w, &o.tile_h) != 2) return false;
+    } else if (a == "-margin" && i + 1 < argc) {
+      o.margin = std::atoi(argv[++i]);
+    } else if (a == "-spacing" && i + 1 < argc) {
+      o.spacing = std::atoi(argv[++i]);
+    } else if (a == "-fps" && i + 1 < argc) {
+      o.fps = std::atoi(argv[++i]);
+    } else if (!a.empty() && a[0] == '-') {
+      return false;
+    } else {
+      o.files.push_back(a);
+    }
+  }
+  if (o.files.size() != 2) return false;
+  if (EndsWith(o.files[0], ".tsx")) return o.tile_w == 0 && o.fps >= 1;
+  return o.tile_w >= 1 && o.tile_h >= 1 && o.tile_w <= 4096 && o.tile_h <= 4096 &&
+         o.margin >= 0 && o.spacing >= 0;
+}
+
+bool FromTsx(const Options& o, Tileset& tileset) {
+  TiledTileset source;
+  std::string error;
+  if (OpenTsx(o.files[0], source, error)) {
+    tileset.create(source.tileWidth(), source.tileHeight(), 0);
+    if (source.tileWidth() >= 1 && source.tileHeight() >= 1 && source.tileWidth() <= 4096 &&
+        source.tileHeight() <= 4096 && AppendTiledTiles(source, o.fps, tileset, error))
+      return true;
+    if (error.empty()) error = "tile size out of range";
+  }
+  std::printf("%s: %s\n", o.files[0].c_str(), error.c_str());
+  return false;
+}
+
+bool FromSheet(const Options& o, Tileset& tileset) {
+  Image32 sheet;
+  if (!LoadImageFile(sheet, o.files[0], DiskFileSystem())) {
+    std::printf("Could not read the sheet '%s'\n", o.files[0].c_str());
+    return false;
+  }
+  const int columns = (sheet.width() - 2 * o.margin + o.spacing) / (o.tile_w + o.spacing);
+  const int rows = (sheet.height() - 2 * o.margin + o.spacing) / (o.tile_h + o.spacing);
+  if (columns < 1 || rows < 1 || columns * rows > 65535) {
+    std::printf("The sheet (%dx%d) does not hold tiles of %dx%d\n", sheet.width(),
+                sheet.height(), o.tile_w, o.tile_h);
+    return false;
+  }
+  tileset.create(o.tile_w, o.tile_h, columns * rows);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      Image32& image = tileset.tile(row * columns + column).image;
+      const int left = o.margin + column * (o.tile_w + o.spacing);
+      const int top = o.margin + row * (o.tile_h + o.spacing);
+      for (int y = 0; y < o.tile_h; ++y)
+        for (int x = 0; x < o.tile_w; ++x)
+          image.pixels()[y * o.tile_w + x] = sheet.getPixel(left + x, top + y);
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int tile_w = 0, tile_h = 0, margin = 0, spacing = 0;
-  std::vector<std::string> files;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "-tile" && i + 1 < argc) {
-      if (std::sscanf(argv[++i], "%dx%d", &tile_w, &tile_h) != 2) tile_w = 0;
-    } else if (a == "-margin" && i + 1 < argc) {
-      margin = std::atoi(argv[++i]);
-    } else if (a == "-spacing" && i + 1 < argc) {
-      spacing = std::atoi(argv[++i]);
-    } else if (!a.empty() && a[0] == '-') {
-      tile_w = 0;
-      break;
-    } else {
-      files.push_back(a);
-    }
-  }
-  if (files.size() != 2 || tile_w < 1 || tile_h < 1 || tile_w > 4096 || tile_h > 4096 ||
-      margin < 0 || spacing < 0) {
+  Options o;
+  if (!ParseOptions(argc, argv, o)) {
     Usage();
     return 2;
   }
-  Image32 sheet;
-  if (!LoadImageFile(sheet, files[0], DiskFileSystem())) {
-    std::printf("Could not read the sheet '%s'\n", files[0].c_str());
-    return 1;
-  }
-  const int columns = (sheet.width() - 2 * margin + spacing) / (tile_w + spacing);
-  const int rows = (sheet.height() - 2 * margin + spacing) / (tile_h + spacing);
-  if (columns < 1 || rows < 1 || columns * rows > 65535) {
-    std::printf("The sheet (%dx%d) does not hold tiles of %dx%d\n", sheet.width(),
-                sheet.height(), tile_w, tile_h);
-    return 1;
-  }
   Tileset tileset;
-  tileset.create(tile_w, tile_h, columns * rows);
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      Image32& image = tileset.tile(row * columns + column).image;
-      const int left = margin + column * (tile_w + spacing), top = margin + row * (tile_h + spacing);
-      for (int y = 0; y < tile_h; ++y)
-        for (int x = 0; x < tile_w; ++x)
-          image.pixels()[y * tile_w + x] = sheet.getPixel(left + x, top + y);
-    }
-  }
-  if (!tileset.save(files[1], DiskFileSystem())) {
-    std::printf("Could not write '%s'\n", files[1].c_str());
+  if (!(EndsWith(o.files[0], ".tsx") ? FromTsx(o, tileset) : FromSheet(o, tileset))) return 1;
+  if (!tileset.save(o.files[1], DiskFileSystem())) {
+    std::printf("Could not write '%s'\n", o.files[1].c_str());
     return 1;
   }
-  std::printf("%s: %d tiles of %dx%d\n", files[1].c_str(), columns * rows, tile_w, tile_h);
+  std::printf("%s: %d tiles of %dx%d\n", o.files[1].c_str(), tileset.numTiles(),
+              tileset.tileWidth(), tileset.tileHeight());
   return 0;
 }

@@ -98,7 +98,7 @@ def village():
     bed = Layer("bed", w, h, sheet.id("bed"))
     ground = Layer("ground", w, h, reflective=True)
     above = Layer("above", w, h)
-    clouds = Layer("clouds", w, h, parallax=(1.3, 1.3))
+    clouds = Layer("clouds", w, h, parallax=(1.3, 1.3), scroll=(0.25, 0.125))
     for x, y, ch in grid.cells():
         water, path = corner_mask(grid, x, y, "~"), corner_mask(grid, x, y, "=")
         assert not (water and path), ("path meets water", x, y)
@@ -142,6 +142,10 @@ def village():
     built.trigger(6, 10, 'Travel("elder_house.rmp", 152, 200, "north");')
     built.trigger(14, 11, 'Examine("tower");')
     built.trigger(32, 10, 'Examine("bakery");')
+    built.trigger(17, 10, 'Examine("sign");')
+    built.trigger(23, 10, 'Examine("well");')
+    built.trigger(6, 14, 'Examine("garden");')
+    built.trigger(20, 19, 'Examine("bench");')
     built.trigger(19, 3, "EnterCave();")
     built.trigger(20, 3, "EnterCave();")
     built.zone(21, 17, 16, 10, 'Ambience("pond");', 48)
@@ -194,6 +198,9 @@ def house():
     built.person("maren", 12 * 16 + 8, 5 * 16 + 8, "maren.rss", on_talk='Talk("maren");',
                  on_generate_commands='Idle("maren");')
     built.trigger(9, 13, 'Travel("mossford.rmp", 104, 188, "south");')
+    built.trigger(15, 4, 'Examine("clock");')
+    built.trigger(7, 4, 'Examine("fire");')
+    built.trigger(13, 4, 'Examine("books");')
     return built
 
 
@@ -241,7 +248,7 @@ def cave():
     w, h = grid.w, grid.h
     bed = Layer("bed", w, h, sheet.id("bed"))
     ground = Layer("ground", w, h, reflective=True)
-    mist = Layer("mist", w, h, parallax=(0.7, 0.7))
+    mist = Layer("mist", w, h, parallax=(0.7, 0.7), scroll=(-0.125, 0))
     for x, y, ch in grid.cells():
         if ch == "#":
             part = rock_part(grid, x, y, "#")
@@ -272,6 +279,8 @@ def cave():
                  on_generate_commands='Hop("jackdaw");')
     built.person("clapper", 12 * 16 + 8, 5 * 16 + 8, "clapper.rss", on_talk='Talk("clapper");',
                  on_create='Appear("clapper");')
+    built.trigger(10, 12, 'Examine("pool");')
+    built.trigger(10, 4, 'Examine("nest");')
     built.trigger(13, 29, 'Travel("mossford.rmp", 320, 72, "south");')
     built.trigger(14, 29, 'Travel("mossford.rmp", 320, 72, "south");')
     built.zone(9, 7, 5, 4, 'Encounter("bats");', 400)

@@ -53,8 +53,12 @@ def write_tmx(path, built):
             attrs = ' parallaxx="%g" parallaxy="%g"' % layer.settings["parallax"]
         lines.append(' <layer id="%d" name="%s" width="%d" height="%d"%s>'
                      % (index + 1, layer.name, w, h, attrs))
+        props = {}
         if layer.settings.get("reflective"):
-            lines += _properties({"reflective": "true"}, "  ")
+            props["reflective"] = "true"
+        if "scroll" in layer.settings:  # pixels per frame
+            props["scroll_x"], props["scroll_y"] = ("%g" % v for v in layer.settings["scroll"])
+        lines += _properties(props, "  ")
         rows = [",".join(str(t + 1 if t else 0) for t in layer.cells[y]) for y in range(h)]
         lines.append('  <data encoding="csv">')
         lines.append(",\n".join(rows))

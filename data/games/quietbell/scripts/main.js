@@ -1,29 +1,44 @@
-// The Quiet Bell, for now only its title: the picture, the name and the
-// theme, until any key ends it. The game itself comes with the map engine.
+// The Quiet Bell: a short game of Kestal. Mossford's bell has lost its
+// clapper; Wren borrows a lantern, finds the clapper in the jackdaw's cave
+// and brings it back before dusk.
+//
+// The title screen starts a game or continues a saved one; the game itself
+// runs in the map engine until the player quits to the title or the bell
+// rings again.
 
-function loadMusic() {
-  // MIDI plays only from a game on disk; a package falls back to the module.
-  try {
-    return LoadSound("theme.mid");
-  } catch (e) {
-    return LoadSound("village.mod");
-  }
+RequireScript("controls.js");
+RequireScript("sound.js");
+RequireScript("ui.js");
+RequireScript("state.js");
+RequireScript("people.js");
+RequireScript("talk.js");
+RequireScript("world.js");
+RequireScript("menus.js");
+
+function SetUpMapEngine() {
+  CreateWren();
+  StopTalk();  // until the talk key is seen up: Space, or joystick button 0
+  SetTalkDistance(8);
+  BindKey(KEY_ESCAPE, "Pause()", "");
+  BindJoystickButton(0, 1, "Pause()", "");
+  SetUpdateScript("Tick()");
+}
+
+// The map engine's update script, once a logical frame.
+function Tick() {
+  TrackPace();
+  ReleaseTalk();
+}
+
+function Play(place) {
+  StopTitleMusic();
+  SetUpMapEngine();
+  Game.ended = false;
+  GoTo(place.map, place.x, place.y, place.direction);
+  DestroyPerson("wren");
+  if (Game.ended) TheEnd();
 }
 
 function game() {
-  var picture = LoadImage("title.png");
-  var title = LoadFont("title.rfn");
-  var font = GetSystemFont();
-  var music = loadMusic();
-  music.play(true);
-  var name = "The Quiet Bell";
-  var hint = "Press any key";
-  while (!AreKeysLeft()) {
-    picture.blit(0, 0);
-    title.drawText((GetScreenWidth() - title.getStringWidth(name)) / 2, 36, name);
-    font.drawText((GetScreenWidth() - font.getStringWidth(hint)) / 2, 214, hint);
-    FlipScreen();
-  }
-  GetKey();
-  music.stop();
+  for (var place = TitleMenu(); place; place = TitleMenu()) Play(place);
 }
