@@ -92,7 +92,11 @@ bool SizeFromBytes(const uint8_t* b, size_t n, const std::string& format, int64_
     return true;
   }
   if (format == "bmp" && n >= 26) return BmpSize(b, w, h);
-  if (format == "pcx" && n >= 12) {  // inclusive window corners
+  if (format == "pcx" && n >= 68) {  // inclusive window corners
+    // The decoder reads the bytes per plane line as signed and allocates a
+    // line of that many bytes per plane: none, or a negative count, is no
+    // picture it can read.
+    if (int16_t(LittleEndian16(&b[66])) <= 0) return false;
     w = int64_t(LittleEndian16(&b[8])) - LittleEndian16(&b[4]) + 1;
     h = int64_t(LittleEndian16(&b[10])) - LittleEndian16(&b[6]) + 1;
     return true;

@@ -219,5 +219,16 @@ TEST_F(ImageHeaderTest, OversizedHeadersAreRefusedBeforeDecoding) {
   }
 }
 
+TEST_F(ImageHeaderTest, APcxLineLengthTheDecoderReadsAsNegativeIsRefused) {
+  // 0xFFFF bytes per plane line is -1 to the decoder, which then asks for a
+  // line buffer of (size_t)-3 bytes.
+  std::vector<uint8_t> pcx = Make("pcx");
+  ASSERT_GE(pcx.size(), 128u);
+  Image32 image;
+  ASSERT_TRUE(LoadImageFile(image, dir_.write("good.pcx", pcx), DiskFileSystem()));
+  pcx[66] = pcx[67] = 0xFF;
+  EXPECT_FALSE(LoadImageFile(image, dir_.write("negative.pcx", pcx), DiskFileSystem()));
+}
+
 }  // namespace
 }  // namespace kestal
