@@ -56,6 +56,10 @@ constexpr uint64_t kCollectionPeriodMs = 205;
 // The most a slice of a collection should take (the engine's slices may run
 // a little over); the window is pumped between slices.
 constexpr int64_t kSliceBudgetMs = 5;
+// The script's own time between slices. Every slice interrupts the script,
+// and a regular expression interrupted a few times in one match gives up
+// with "too much recursion"; 5 ms gaps made long matches fail, 50 ms none.
+constexpr int64_t kSliceGapMs = 50;
 
 // The JavaScript engine comes up with the first host and goes down at exit,
 // before the library's own static objects are destroyed.
@@ -104,6 +108,7 @@ struct ScriptHost::Timer {
   std::mutex mutex;
   std::condition_variable wake;  // a collection, or the end
   bool running = true;
+  bool slicing = false;  // an incremental collection wants its next slice
   std::thread thread;
 };
 
@@ -193,20 +198,31 @@ void ScriptHost::StopTimer() {
 // Sleeps until a collection is due and then asks for the callback. Asked
 // once, the engine calls back at its next script step; while a native keeps
 // it waiting the request is repeated each period, and a collection moves
-// the next one out.
+// the next one out. While an incremental collection is under way the next
+// slice is asked for a gap after the last one, so the game's code runs
+// between slices.
 void ScriptHost::RunTimer() {
   Timer& timer = *timer_;
   std::unique_lock<std::mutex> lock(timer.mutex);
   while (timer.running) {
+    if (timer.slicing) {
+      timer.slicing = false;
+      timer.wake.wait_for(lock, std::chrono::milliseconds(kSliceGapMs),
+                          [&] { return !timer.running; });
+      if (timer.running) JS_RequestInterruptCallback(cx_);
+      continue;
+    }
     const uint64_t last = last_collection_ms_, now = GetTickCountMs();
-    const auto collected = [&] { return !timer.running || last_collection_ms_ != last; };
+    const auto woken = [&] {
+      return !timer.running || timer.slicing || last_collection_ms_ != last;
+    };
     if (now < last + kCollectionPeriodMs) {
       timer.wake.wait_for(lock, std::chrono::milliseconds(last + kCollectionPeriodMs - now),
-                          collected);
+                          woken);
       continue;
     }
     JS_RequestInterruptCallback(cx_);
-    timer.wake.wait_for(lock, std::chrono::milliseconds(kCollectionPeriodMs), collected);
+    timer.wake.wait_for(lock, std::chrono::milliseconds(kCollectionPeriodMs), woken);
   }
 }
 
@@ -229,11 +245,20 @@ void ScriptHost::BranchCallback() {
   }
   PumpMessages();  // a close that came during the slice
   if (JS::IsIncrementalGCInProgress(cx_)) {
-    JS_RequestInterruptCallback(cx_);  // the next slice at the next script step
+    NoteSlice();
     return;
   }
   branch_count_ = 0;
   NoteCollection();
+}
+
+void ScriptHost::NoteSlice() {
+  if (!timer_) return;
+  {
+    std::lock_guard<std::mutex> lock(timer_->mutex);
+    timer_->slicing = true;
+  }
+  timer_->wake.notify_one();
 }
 
 void ScriptHost::NoteCollection() {

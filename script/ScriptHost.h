@@ -128,6 +128,7 @@ class ScriptHost {
   void StartTimer();
   void StopTimer();
   void RunTimer();  // the timer thread
+  void NoteSlice();  // the timer asks for the next slice
   void NoteCollection();
 
   IEngine& engine_;
