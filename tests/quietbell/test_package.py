@@ -1,7 +1,6 @@
 """The Quiet Bell packed by the packer runs from its package, started as
-engine quietbell.kpk: the title falls back to the tracker module (MIDI plays
-only from a game on disk), the house opens though its playlist names the MIDI
-song, and the game saved from the pause menu lands on disk below
+engine quietbell.kpk: the title plays the MIDI song from the package, the
+house opens with its playlist of that song, and the game saved from the pause menu lands on disk below
 packages/quietbell.kpk/. Played by scripted input (mainpath.py)."""
 import os
 import shutil
@@ -16,7 +15,7 @@ import mainpath  # noqa: E402
 from test_playthrough import save_file, short  # noqa: E402
 
 EXPECTED = """
-title q0 music village.mod
+title q0 music theme.mid
 title q0 menu New game -> New game
 elder_house.rmp q0 152,200 box : Mossford, the morning after
 elder_house.rmp q0 152,200 box Wren: Maren wanted to see

@@ -1,7 +1,5 @@
 // Sound effects, each loaded once and played from the start, and the title's
-// music. MIDI plays only from a game on disk: from a package the title plays
-// the village's module instead (and the elder's house, whose playlist names
-// the MIDI song, stays silent).
+// music, the MIDI song.
 
 var Sounds = {};
 
@@ -11,14 +9,10 @@ function Sfx(name) {
   Sounds[name].play(false);
 }
 
-function MidiOnDisk(name) {
-  return GetFileList("sounds").indexOf(name) >= 0;
-}
-
 var Music = null;
 
 function PlayTitleMusic() {
-  if (!Music) Music = LoadSound(MidiOnDisk("theme.mid") ? "theme.mid" : "village.mod");
+  if (!Music) Music = LoadSound("theme.mid");
   if (!Music.isPlaying()) Music.play(true);
 }
 
