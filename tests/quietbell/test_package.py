@@ -12,18 +12,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "lib"))
 import games  # noqa: E402
 import kestal  # noqa: E402
 import mainpath  # noqa: E402
-from test_playthrough import save_file, short  # noqa: E402
+from test_playthrough import OPENING, save_file, short  # noqa: E402
 
-EXPECTED = """
-title q0 music theme.mid
-title q0 menu New game -> New game
-elder_house.rmp q0 152,200 box : Mossford, the morning after
-elder_house.rmp q0 152,200 box Wren: Maren wanted to see
-elder_house.rmp q0 191,88 mark east
-elder_house.rmp q1 191,88 box Maren: Wren, there you are.
-elder_house.rmp q1 191,88 box Maren: Without the bell the
-elder_house.rmp q1 191,88 box Maren: It nests in Jackdaw
-mossford.rmp q1 104,216 mark south
+EXPECTED = OPENING + """
 mossford.rmp q1 104,216 menu Resume -> Save
 mossford.rmp q1 104,216 menu Slot 1   empty -> Slot 1   empty
 mossford.rmp q1 104,216 box : Saved in slot 1.

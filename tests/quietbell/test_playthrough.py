@@ -21,8 +21,9 @@ SHOTS = os.path.join(kestal.SOURCE, "docs", "screenshots")
 
 # What the watcher notes: map (or title), quest, Wren's position, then the
 # box (speaker: its first words), menu (first item -> choice), F5 mark or
-# music loaded by the game (MIDI, as the game runs from a directory).
-EXPECTED = """
+# music loaded by the game. OPENING is a new game to Maren and out of the
+# house (mainpath.new_game_to_maren, mainpath.out_of_the_house).
+OPENING = """
 title q0 music theme.mid
 title q0 menu New game -> New game
 elder_house.rmp q0 152,200 box : Mossford, the morning after
@@ -32,6 +33,9 @@ elder_house.rmp q1 191,88 box Maren: Wren, there you are.
 elder_house.rmp q1 191,88 box Maren: Without the bell the
 elder_house.rmp q1 191,88 box Maren: It nests in Jackdaw
 mossford.rmp q1 104,216 mark south
+""".strip().splitlines()
+
+EXPECTED = OPENING + """
 mossford.rmp q1 494,216 mark east
 mossford.rmp q2 494,216 box Ilse: The jackdaw has the
 mossford.rmp q2 494,216 box Ilse: Here, take my lantern.
