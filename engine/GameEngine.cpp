@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "files/Directory.h"
-#include "script/ScriptHost.h"
+#include "engine/IScriptHost.h"
 
 namespace kestal {
 namespace {
@@ -53,22 +53,15 @@ CompiledScript* GameEngine::CompileScript(const std::string& text, std::string& 
   return script;
 }
 
-bool GameEngine::IsScriptBeingUsed(CompiledScript* script) { return script && script->IsRunning(); }
-
 // The extra reference keeps a script alive while it replaces or destroys
 // itself (a hook script installing a new hook).
-bool GameEngine::ExecuteScript(CompiledScript* script, bool& should_exit, std::string& error) {
-  should_exit = false;
+bool GameEngine::ExecuteScript(CompiledScript* script, std::string& error) {
   if (!script || !host_) return false;
   script->AddRef();
-  const bool ok = script->Execute(should_exit);
+  const bool ok = script->Execute();
   if (!ok) error = host_->GetError();
   script->Release();
   return ok;
-}
-
-void GameEngine::DestroyScript(CompiledScript* script) {
-  if (script) script->Release();
 }
 
 void GameEngine::GetGameList(std::vector<GameInfo>& games) { games = games_; }
@@ -76,8 +69,12 @@ void GameEngine::GetGameList(std::vector<GameInfo>& games) { games = games_; }
 // An absolute path, so the launch stack can enter it from any directory.
 void GameEngine::ExecuteGame(const std::string& directory) {
   next_game_ = GetBaseDirectory() + "/games/" + directory;
+  RequestStop();
 }
 
-void GameEngine::RestartGame() { restart_ = true; }
+void GameEngine::RestartGame() {
+  restart_ = true;
+  RequestStop();
+}
 
 }  // namespace kestal

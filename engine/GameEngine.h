@@ -21,7 +21,7 @@
 namespace kestal {
 
 class IFileSystem;
-class ScriptHost;
+class IScriptHost;
 struct SystemObjects;
 
 class GameEngine : public IEngine {
@@ -38,7 +38,6 @@ class GameEngine : public IEngine {
   const SystemObjects* Objects() const { return system_objects_; }
   const std::string& SystemScriptsDirectory() const { return system_scripts_directory_; }
   const std::string& Parameters() const { return parameters_; }
-  ScriptHost* Host() { return host_; }
 
   // The game's drawable copies of the system objects, made and destroyed by
   // CreateGameSystemObjects / DestroyGameSystemObjects for each run.
@@ -54,12 +53,13 @@ class GameEngine : public IEngine {
   bool GetScriptText(const std::string& name, std::string& text) override;
   bool GetSystemScriptText(const std::string& name, std::string& text) override;
   CompiledScript* CompileScript(const std::string& text, std::string& error) override;
-  bool IsScriptBeingUsed(CompiledScript* script) override;
-  bool ExecuteScript(CompiledScript* script, bool& should_exit, std::string& error) override;
-  void DestroyScript(CompiledScript* script) override;
+  bool ExecuteScript(CompiledScript* script, std::string& error) override;
   void GetGameList(std::vector<GameInfo>& games) override;
   void ExecuteGame(const std::string& directory) override;
   void RestartGame() override;
+  void RequestStop() override { stop_requested_ = true; }
+  void ClearStopRequest() override { stop_requested_ = false; }
+  bool StopRequested() const override { return stop_requested_; }
   MapEngine* GetMapEngine() override { return map_engine_; }
   LogFile* OpenLog(const std::string& name) override;
   void CloseLog(LogFile* log) override;
@@ -92,16 +92,15 @@ class GameEngine : public IEngine {
   std::unique_ptr<IFile> OpenRawFile(const std::string& filename, bool writeable) override;
 
  private:
-  bool TopLevelStopped(const ScriptHost& host) const;
-
   IFileSystem& fs_;
   const SystemObjects* system_objects_;
   const GamesList& games_;
   std::string system_scripts_directory_;
   std::string parameters_;
-  ScriptHost* host_ = nullptr;  // the current run's, or null
+  IScriptHost* host_ = nullptr;  // the current run's, or null
   std::string next_game_;
   bool restart_ = false;
+  bool stop_requested_ = false;
   SpritesetCache spritesets_;
   SaveFileTable save_files_;
   std::vector<std::string> evaluated_scripts_;

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/IScriptHost.h"
 #include "platform/DriverInterface.h"
 
 namespace kestal {
 
-class CompiledScript;
 class ConfigFile;
 class IAnimation;
 class IFile;
@@ -48,16 +48,23 @@ class IEngine {
   virtual bool GetScriptText(const std::string& name, std::string& text) = 0;
   virtual bool GetSystemScriptText(const std::string& name, std::string& text) = 0;
 
-  // Scripts compiled once and run many times (map engine hooks).
+  // Scripts compiled once and run many times (map engine hooks), given back
+  // with their Release. Execute fails with the script's error text.
   virtual CompiledScript* CompileScript(const std::string& text, std::string& error) = 0;
-  virtual bool IsScriptBeingUsed(CompiledScript* script) = 0;
-  virtual bool ExecuteScript(CompiledScript* script, bool& should_exit, std::string& error) = 0;
-  virtual void DestroyScript(CompiledScript* script) = 0;
+  virtual bool ExecuteScript(CompiledScript* script, std::string& error) = 0;
 
-  // Launch requests.
+  // Launch requests: each also asks the running script to stop.
   virtual void GetGameList(std::vector<GameInfo>& games) = 0;
   virtual void ExecuteGame(const std::string& directory) = 0;
   virtual void RestartGame() = 0;
+
+  // The stop request of the run (Exit, Abort, ExecuteGame, RestartGame):
+  // once made, every native fails, so the script unwinds to the shell as
+  // if uncaught, and the map engine runs no further script. The script host
+  // and the map engine both read it; a new top-level evaluation clears it.
+  virtual void RequestStop() = 0;
+  virtual void ClearStopRequest() = 0;
+  virtual bool StopRequested() const = 0;
 
   virtual MapEngine* GetMapEngine() = 0;  // null while no map engine exists
 

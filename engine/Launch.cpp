@@ -11,16 +11,16 @@
 
 #include "engine/ErrorScreen.h"
 #include "engine/GameEngine.h"
+#include "engine/IScriptHost.h"
 #include "files/ConfigFile.h"
 #include "files/DefaultFileSystem.h"
-#include "mapengine/MapEngine.h"
 #include "files/Directory.h"
 #include "graphics/KFont.h"
+#include "mapengine/MapEngine.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
-#include "script/ScriptHost.h"
 
 namespace kestal {
 namespace {
@@ -59,7 +59,7 @@ std::string Quote(const std::string& text) {
 
 // game() for no parameters; game(<parameters>) when they form an argument
 // list; otherwise the parameters reach game() as one string.
-std::string EntryCall(ScriptHost& host, const std::string& parameters) {
+std::string EntryCall(IScriptHost& host, const std::string& parameters) {
   if (parameters.empty()) return "game()";
   const std::string direct = "game(" + parameters + ")";
   return host.IsValidSource(direct) ? direct : "game(" + Quote(parameters) + ")";
@@ -71,14 +71,9 @@ void SwitchOffProjection() {
 
 }  // namespace
 
-// Top-level code that called Exit, ExecuteGame or RestartGame has asked for
-// the run to end, so game() is not started.
-bool GameEngine::TopLevelStopped(const ScriptHost& host) const {
-  return restart_ || !next_game_.empty() || host.Stopped();
-}
-
 std::string GameEngine::Run() {
-  ScriptHost host(*this);
+  const std::unique_ptr<IScriptHost> run_host = CreateScriptHost(*this);
+  IScriptHost& host = *run_host;
   host_ = &host;
   MapEngine map_engine(*this, fs_);  // destroyed first: it holds the host's scripts
   map_engine_ = &map_engine;
@@ -108,12 +103,14 @@ std::string GameEngine::Run() {
   const KFONT* font = system_copies.font.get();
   SetCounterDrawer([font](const std::string& text) { font->drawText(0, 0, text, kOpaqueWhite); });
 
+  // Top-level code that called Exit, ExecuteGame or RestartGame asked for
+  // the run to end, so game() is not started.
   const std::string script = kgm.ReadString("", "script", "");
   if (script.empty()) {
     ShowErrorScreen("No game script set.  Choose one from the editor.", system_copies.font.get());
   } else if (!host.EvaluateFile("scripts/" + script, fs_)) {
     ShowErrorScreen(host.GetError(), system_copies.font.get());
-  } else if (!TopLevelStopped(host) && !host.Evaluate(EntryCall(host, parameters_), nullptr)) {
+  } else if (!StopRequested() && !host.Evaluate(EntryCall(host, parameters_), nullptr)) {
     ShowErrorScreen(host.GetError(), system_copies.font.get());
   }
 

@@ -174,7 +174,7 @@ bool MapEngine::Obstruct(Turn& turn, Person*& p, double x, double y) {
   if (!turn.input || !q) return true;
   turn.touching = true;
   CompiledScript* touch = q->scripts[SCRIPT_ON_ACTIVATE_TOUCH];
-  if (!input_.touch_allowed || !touch || engine_.IsScriptBeingUsed(touch)) return true;
+  if (!input_.touch_allowed || !touch || touch->IsRunning()) return true;
   if (std::find(turn.touched.begin(), turn.touched.end(), q->id()) != turn.touched.end())
     return true;  // a diagonal step blocked twice by the same person
   turn.touched.push_back(q->id());

@@ -15,28 +15,26 @@ void MapEngine::RestartIfBehind() {
 // Nothing runs once the game has asked to stop; a script that asks for it
 // counts as failed, so every caller unwinds.
 bool MapEngine::RunScript(CompiledScript* script, std::string& error) {
-  if (stop_requested_) return false;
-  bool should_exit = false;
-  const bool ok = engine_.ExecuteScript(script, should_exit, error);
-  if (should_exit) exit_requested_ = true;
-  return ok && !stop_requested_;
+  if (engine_.StopRequested()) return false;
+  const bool ok = engine_.ExecuteScript(script, error);
+  return ok && !engine_.StopRequested();
 }
 
 bool MapEngine::RunOptional(CompiledScript* script, std::string& error) {
-  return script ? RunScript(script, error) : !stop_requested_;
+  return script ? RunScript(script, error) : !engine_.StopRequested();
 }
 
 bool MapEngine::RunSource(const std::string& text, std::string& error) {
-  if (stop_requested_) return false;
+  if (engine_.StopRequested()) return false;
   CompiledScript* script = engine_.CompileScript(text, error);
   if (!script) return false;
   const bool ok = RunScript(script, error);
-  engine_.DestroyScript(script);
+  script->Release();
   return ok;
 }
 
 void MapEngine::Destroy(CompiledScript*& script) {
-  if (script) engine_.DestroyScript(script);
+  if (script) script->Release();
   script = nullptr;
 }
 
@@ -60,7 +58,7 @@ bool MapEngine::SetRenderScript(const std::string& text) {
 }
 
 bool MapEngine::RunUpdateScript() {
-  if (!update_script_ || engine_.IsScriptBeingUsed(update_script_)) return true;
+  if (!update_script_ || update_script_->IsRunning()) return true;
   std::string error;
   if (!RunScript(update_script_, error)) return Fail("Could not execute update script\n" + error);
   RestartIfBehind();
@@ -98,7 +96,7 @@ bool MapEngine::RunDelayScripts() {
     delay_scripts_.erase(delay_scripts_.begin() + long(i));
     std::string error;
     const bool ok = RunScript(script, error);
-    engine_.DestroyScript(script);
+    script->Release();
     if (!ok || !error.empty()) return Fail("Could not execute delay script\n" + error);
     RestartIfBehind();
     if (generation != delay_generation_) break;
@@ -107,7 +105,7 @@ bool MapEngine::RunDelayScripts() {
 }
 
 void MapEngine::DestroyDelayScripts() {
-  for (DelayedScript& entry : delay_scripts_) engine_.DestroyScript(entry.script);
+  for (DelayedScript& entry : delay_scripts_) entry.script->Release();
   delay_scripts_.clear();
   ++delay_generation_;
 }

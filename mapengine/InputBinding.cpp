@@ -12,8 +12,8 @@ InputBindings::~InputBindings() {
 }
 
 void InputBindings::Release(KeyBinding& binding) {
-  engine_.DestroyScript(binding.down);
-  engine_.DestroyScript(binding.up);
+  if (binding.down) binding.down->Release();
+  if (binding.up) binding.up->Release();
   binding = KeyBinding();
 }
 

@@ -65,14 +65,14 @@ bool MapEngine::Render(bool projective) {
     else
       DrawLayer(*map_, i, camera_, person_renderer_, sw, sh);
     CompiledScript* renderer = LayerRenderer(i);
-    if (!renderer || engine_.IsScriptBeingUsed(renderer)) continue;
+    if (!renderer || renderer->IsRunning()) continue;
     std::string error;
     if (!RunScript(renderer, error))
       return Fail("Could not execute layer renderer " + std::to_string(i) + "\n" + error);
     person_renderer_.Collect(persons_, map_->NumLayers());  // the script may have changed them
   }
   DrawColorMask();
-  if (!render_script_ || engine_.IsScriptBeingUsed(render_script_)) return true;
+  if (!render_script_ || render_script_->IsRunning()) return true;
   std::string error;
   if (!RunScript(render_script_, error)) return Fail("Could not execute render script\n" + error);
   return true;

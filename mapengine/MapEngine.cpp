@@ -42,7 +42,7 @@ MapEngine::~MapEngine() {
 }
 
 bool MapEngine::Fail(std::string text) {
-  last_error_ = stop_requested_ ? std::string() : std::move(text);
+  last_error_ = engine_.StopRequested() ? std::string() : std::move(text);
   return false;
 }
 
@@ -66,7 +66,7 @@ bool MapEngine::Run(const std::string& map, int fps) {
   music_.Stop();
   mask_ = ColorMask();
   if (!OpenMap(map) || !MainLoop()) {
-    if (stop_requested_) ReleaseMap();
+    if (engine_.StopRequested()) ReleaseMap();
     running_ = false;
     return false;
   }

@@ -61,8 +61,6 @@ class MapEngine {
   MapEngine& operator=(const MapEngine&) = delete;
 
   const std::string& GetLastError() const { return last_error_; }
-  void RequestStop() { stop_requested_ = true; }
-  bool StopRequested() const { return stop_requested_; }
 
   // --- The run ---
   bool Run(const std::string& map, int fps);
@@ -393,7 +391,6 @@ class MapEngine {
   IFileSystem& fs_;
   bool running_ = false;
   bool exit_requested_ = false;
-  bool stop_requested_ = false;
   // The frame schedule: milliseconds x fps in 64 bits, at most ten renders
   // skipped in a row. Restarting puts the next frame at now, so time lost
   // inside a long script is not chased afterwards.

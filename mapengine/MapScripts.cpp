@@ -110,7 +110,7 @@ bool MapEngine::RunDefaultMapScript(int which) {
   CompiledScript* script = default_map_scripts_[which];
   if (!script) return true;
   const std::string name = kScriptNames[which];
-  if (engine_.IsScriptBeingUsed(script))
+  if (script->IsRunning())
     return Fail("Default " + name + " map script already running!");
   std::string error;
   if (!RunScript(script, error))

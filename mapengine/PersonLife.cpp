@@ -49,7 +49,7 @@ bool MapEngine::CreatePerson(const std::string& name, const std::string& sprites
 bool MapEngine::RunDefaultOnCreate(PersonId id, const std::string& description) {
   CompiledScript* script = default_person_scripts_[SCRIPT_ON_CREATE];
   Person* person = persons_.Find(id);
-  if (!script || !person || engine_.IsScriptBeingUsed(script)) return true;
+  if (!script || !person || script->IsRunning()) return true;
   CurrentPersonScope scope(*this, person->name());
   std::string error;
   if (RunScript(script, error)) return true;

@@ -35,7 +35,7 @@ bool MapEngine::CallPersonScript(const std::string& name, int which) {
   CompiledScript* script = person->scripts[which];
   if (!script) return true;
   const std::string kind = kPersonScriptNames[which];
-  if (engine_.IsScriptBeingUsed(script)) return Fail("Person " + kind + " script already running!");
+  if (script->IsRunning()) return Fail("Person " + kind + " script already running!");
   std::string error;
   bool ok;
   {

@@ -11,7 +11,8 @@ Persons::~Persons() {
   for (Slot& slot : slots_) {
     if (!slot.person) continue;
     engine_.DestroySpriteset(slot.person->spriteset_);
-    for (CompiledScript* script : slot.person->scripts) engine_.DestroyScript(script);
+    for (CompiledScript* script : slot.person->scripts)
+      if (script) script->Release();
   }
 }
 
@@ -46,7 +47,8 @@ void Persons::Remove(PersonId id) {
   grid_.Leave({id, person}, person->grid_place_);
 
   engine_.DestroySpriteset(person->spriteset_);
-  for (CompiledScript* script : person->scripts) engine_.DestroyScript(script);
+  for (CompiledScript* script : person->scripts)
+    if (script) script->Release();
   // Handles grow with list order, so the slot is found by binary search.
   auto slot = std::lower_bound(slots_.begin(), slots_.end(), id,
                                [](const Slot& s, PersonId wanted) { return s.id < wanted; });

@@ -88,7 +88,7 @@ bool MapEngine::RunKeyChanges() {
 // running: the failure when the script is running already; null for
 // scripts run without that test.
 bool MapEngine::RunBinding(CompiledScript* script, const char* running, const char* failure) {
-  if (running && engine_.IsScriptBeingUsed(script)) return Fail(running);
+  if (running && script->IsRunning()) return Fail(running);
   std::string error;
   if (!RunScript(script, error)) return Fail(failure + error);
   schedule_.Restart();
@@ -159,7 +159,7 @@ bool MapEngine::Talk(Turn& turn, Person*& p) {
   if (!q) return true;
   input_.talk_attempted = true;
   CompiledScript* talk = q->scripts[SCRIPT_ON_ACTIVATE_TALK];
-  if (!input_.talk_allowed || !talk || engine_.IsScriptBeingUsed(talk)) return true;
+  if (!input_.talk_allowed || !talk || talk->IsRunning()) return true;
   if (!RunActivation(*q, SCRIPT_ON_ACTIVATE_TALK,
                      "Error executing person activation (talk) script\nPerson:", p->description()))
     return false;

@@ -300,7 +300,7 @@ bool Call::Finish() {
     else
       host.ReportPendingException();
   }
-  return !terminate_ && !host.Stopped();
+  return !host.Stopped();
 }
 
 bool DefineFunctions(JSContext* cx, JS::HandleObject object, NativeTable table) {

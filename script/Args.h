@@ -2,7 +2,7 @@
 //
 // A native is a function `void ksName(Call& c)` wrapped by Native<ksName>,
 // which turns a C++ exception into a script error and returns success
-// exactly while the stop flag is clear. Inside, work in this order:
+// exactly while no error stands and no stop is requested. Inside, work in this order:
 //   1. methods: the receiver  (c.Receiver<Record>(), "called on invalid object")
 //   2. the count              (c.AtLeast(n), "called with less than n parameters")
 //   3. screen drawing only:   if (c.SkipFrame()) return;
@@ -123,14 +123,13 @@ class Call {
   const ColorMatrixRecord* ColorMatrix(unsigned i);
   ByteArrayRecord* ByteArray(unsigned i);
 
-  // False once an error was reported (by this call or earlier in the run).
+  // False once an error was reported (by this call or earlier in the run)
+  // or the game asked to stop.
   bool ok() const { return !host.Stopped(); }
 
   // The function's own error messages.
   void Error(const std::string& message) { host.ReportError(message); }
   void Errorf(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // Ends the script without a message (Exit, ExecuteGame, RestartGame).
-  void Terminate() { terminate_ = true; }
 
   void ReturnInt(int value) { args.rval().setInt32(value); }
   void ReturnDouble(double value) { args.rval().setDouble(value); }
@@ -155,7 +154,6 @@ class Call {
   const char* name_ = nullptr;    // explicit binding name
   const char* prefix_ = nullptr;  // a method's "ks<Class>"
   bool argument_failed_ = false;
-  bool terminate_ = false;
 };
 
 // The native that the engine calls for the body F.

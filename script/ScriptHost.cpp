@@ -34,7 +34,6 @@
 #include "files/Descriptors.h"
 #include "files/File.h"
 #include "files/WholeFile.h"
-#include "mapengine/MapEngine.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "script/Args.h"
@@ -115,6 +114,27 @@ struct ScriptHost::Timer {
 struct ScriptHost::MethodCache {
   std::unordered_map<const NativeSpec*, SharedFunctions> tables;
 };
+
+class ScriptHost::Script : public CompiledScript {
+ public:
+  Script(ScriptHost& host, JSScript* script) : host_(host), script_(host.Context(), script) {}
+  bool Execute() override;
+  void AddRef() override { ++references_; }
+  void Release() override {
+    if (--references_ <= 0) delete this;
+  }
+  bool IsRunning() const override { return running_; }
+
+ private:
+  ScriptHost& host_;
+  JS::PersistentRootedScript script_;
+  int references_ = 1;
+  bool running_ = false;
+};
+
+std::unique_ptr<IScriptHost> CreateScriptHost(IEngine& engine) {
+  return std::make_unique<ScriptHost>(engine);
+}
 
 ScriptHost::ScriptHost(IEngine& engine) : engine_(engine) {
   if (!EngineInitialised()) return;
@@ -229,7 +249,7 @@ void ScriptHost::RunTimer() {
 bool ScriptHost::OnInterrupt(JSContext* cx) {
   auto* host = static_cast<ScriptHost*>(JS_GetContextPrivate(cx));
   if (host) host->BranchCallback();
-  return true;  // stopping is done through the stop flag, never here
+  return true;  // stopping is done through Stopped(), never here
 }
 
 void ScriptHost::BranchCallback() {
@@ -284,7 +304,8 @@ bool ScriptHost::Evaluate(const std::string& text, const char* filename) {
   }
   PumpMessages();
   error_.clear();
-  stop_ = false;
+  failed_ = false;
+  engine_.ClearStopRequest();
   JS::RootedValue result(cx_);
   if (EvaluateNested(text, filename, &result)) return true;
   return error_.empty();
@@ -327,7 +348,7 @@ CompiledScript* ScriptHost::Compile(const std::string& text) {
     error_ = "JavaScript engine initialization failed";
     return nullptr;
   }
-  stop_ = false;
+  failed_ = false;
   const std::u16string wide = Widen(text);
   JS::CompileOptions options(cx_);
   options.setFileAndLine(nullptr, 1);
@@ -339,7 +360,7 @@ CompiledScript* ScriptHost::Compile(const std::string& text) {
     if (JS_IsExceptionPending(cx_)) ReportPendingException();
     return nullptr;
   }
-  return new CompiledScript(*this, script);
+  return new Script(*this, script);
 }
 
 bool ScriptHost::IsValidSource(const std::string& text) {
@@ -364,29 +385,26 @@ void ScriptHost::ReportError(const std::string& message) {
   } else {
     error_ = message;
   }
-  stop_ = true;
+  failed_ = true;
   std::fputs(error_.c_str(), stdout);
   std::fflush(stdout);
 }
 
-void ScriptHost::ReportMapEngineError(const std::string& message) {
-  const MapEngine* map = engine_.GetMapEngine();
-  ReportError(message + "\n" + (map ? map->GetLastError() : std::string()));
-}
+bool ScriptHost::Stopped() const { return failed_ || engine_.StopRequested(); }
 
 void ScriptHost::ReportPendingException() {
   JS::ExceptionStack stack(cx_);
   if (!JS::StealPendingExceptionStack(cx_, &stack)) {
     JS_ClearPendingException(cx_);
     error_ = "Unspecified Error";
-    stop_ = true;
+    failed_ = true;
     return;
   }
   JS::ErrorReportBuilder builder(cx_);
   if (!builder.init(cx_, stack, JS::ErrorReportBuilder::WithSideEffects)) {
     JS_ClearPendingException(cx_);
     error_ = "Unspecified Error";
-    stop_ = true;
+    failed_ = true;
     return;
   }
   const JSErrorReport* report = builder.report();
@@ -400,7 +418,7 @@ void ScriptHost::ReportPendingException() {
   } else {
     error_ = message;
   }
-  stop_ = true;
+  failed_ = true;
   std::fputs(error_.c_str(), stdout);
   std::fflush(stdout);
 }
@@ -422,14 +440,7 @@ const ScriptHost::SharedFunctions* ScriptHost::Functions(const NativeSpec* table
   return &methods_->tables.emplace(table, std::move(shared)).first->second;
 }
 
-CompiledScript::CompiledScript(ScriptHost& host, JSScript* script)
-    : host_(host), script_(host.Context(), script) {}
-
-void CompiledScript::Release() {
-  if (--references_ <= 0) delete this;
-}
-
-bool CompiledScript::Execute(bool& should_exit) {
+bool ScriptHost::Script::Execute() {
   running_ = true;
   JSContext* cx = host_.Context();
   host_.error_ = "Unspecified Error";  // a failure that reports nothing still has a text
@@ -437,7 +448,6 @@ bool CompiledScript::Execute(bool& should_exit) {
   JS::RootedValue result(cx);
   bool ok = JS_ExecuteScript(cx, script_, &result);
   if (!ok && JS_IsExceptionPending(cx)) host_.ReportPendingException();
-  should_exit = host_.stop_;
   running_ = false;
   return ok || host_.error_.empty();
 }

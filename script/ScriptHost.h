@@ -1,11 +1,14 @@
 // One JavaScript runtime for one run of a game.
 //
-// The host owns the error text and the stop flag. A native that reports an
-// error stores the text (after a "Script error in '<file>', line: <n>" header
-// unless the text ends in a line feed), sets the stop flag and returns false
-// with no pending exception: the engine ends the script without running any
-// catch or finally block, so a script cannot swallow a native's error. While
-// the stop flag is set every native fails, so the script unwinds to the shell.
+// The host owns the error text and whether an error was reported; the stop
+// request (Exit, Abort, ExecuteGame, RestartGame) belongs to the game's
+// services, and the host reads it. A native that reports an error stores
+// the text (after a "Script error in '<file>', line: <n>" header unless the
+// text ends in a line feed), notes the failure and returns false with no
+// pending exception: the engine ends the script without running any catch
+// or finally block, so a script cannot swallow a native's error. While an
+// error stands or a stop is requested (Stopped) every native fails, so the
+// script unwinds to the shell.
 //
 // A timer thread sleeps until a collection is due, 205 ms after the last one
 // ended, and then requests an interrupt. The engine runs the callback only
@@ -28,52 +31,29 @@
 #include <vector>
 
 #include "engine/FramePacer.h"
+#include "engine/IScriptHost.h"
 
 namespace kestal {
 
 class IEngine;
 class IFileSystem;
-class ScriptHost;
 struct NativeSpec;
 
-// A script compiled once and executed many times (map engine hooks).
-// Reference counted; the last Release frees it. Release every one before the
-// host that compiled it is destroyed.
-class CompiledScript {
- public:
-  bool Execute(bool& should_exit);  // should_exit: the host's stop flag afterwards
-  void AddRef() { ++references_; }
-  void Release();
-  bool IsRunning() const { return running_; }
-
- private:
-  friend class ScriptHost;
-  CompiledScript(ScriptHost& host, JSScript* script);
-  ScriptHost& host_;
-  JS::PersistentRootedScript script_;
-  int references_ = 1;
-  bool running_ = false;
-};
-
-class ScriptHost {
+class ScriptHost : public IScriptHost {
  public:
   explicit ScriptHost(IEngine& engine);
-  ~ScriptHost();
+  ~ScriptHost() override;
   ScriptHost(const ScriptHost&) = delete;
   ScriptHost& operator=(const ScriptHost&) = delete;
 
-  // --- Running scripts (the shell and GameEngine) ---
+  // --- Running scripts (IScriptHost) ---
 
-  // Evaluates text at the top level; filename may be null ("(no filename)").
-  // A script stopped by Exit, ExecuteGame or RestartGame counts as success.
-  bool Evaluate(const std::string& text, const char* filename);
-  bool EvaluateFile(const std::string& path, IFileSystem& fs);
-  CompiledScript* Compile(const std::string& text);  // null on failure
-  // Whether text is valid script source; reports nothing.
-  bool IsValidSource(const std::string& text);
-  const std::string& GetError() const { return error_; }
-  // Reports "<message>\n<the map engine's last error text>".
-  void ReportMapEngineError(const std::string& message);
+  // A top-level evaluation starts clean: no error, no stop request.
+  bool Evaluate(const std::string& text, const char* filename) override;
+  bool EvaluateFile(const std::string& path, IFileSystem& fs) override;
+  CompiledScript* Compile(const std::string& text) override;
+  bool IsValidSource(const std::string& text) override;
+  const std::string& GetError() const override { return error_; }
 
   // --- For natives ---
 
@@ -85,11 +65,14 @@ class ScriptHost {
   JS::HandleObject Global() const { return *global_root_; }
 
   // Stores message as the error text (with the location header of the
-  // current script line unless it ends in a line feed), sets the stop flag
+  // current script line unless it ends in a line feed), notes the failure
   // and writes the text to standard output.
   void ReportError(const std::string& message);
-  bool Stopped() const { return stop_; }
-  void SetStopped() { stop_ = true; }
+  // An error was reported since the last evaluation or compile, or the game
+  // asked to stop: natives fail.
+  bool Stopped() const;
+  // A failure whose text is already recorded (a nested file that failed).
+  void SetFailed() { failed_ = true; }
   void ClearError() { error_.clear(); }
 
   // Evaluates a nested file in the global object, leaving its completion
@@ -123,7 +106,7 @@ class ScriptHost {
   int BranchCount() const { return branch_count_; }  // callbacks since the last collection
 
  private:
-  friend class CompiledScript;
+  class Script;
   static bool OnInterrupt(JSContext* cx);
   void StartTimer();
   void StopTimer();
@@ -136,7 +119,7 @@ class ScriptHost {
   std::unique_ptr<JS::PersistentRootedObject> global_root_;
   std::unique_ptr<JSAutoRealm> realm_;
   std::string error_;
-  bool stop_ = false;
+  bool failed_ = false;
   int branch_count_ = 0;
   uint64_t last_collection_ms_ = 0;  // written under the timer's mutex, read by its thread
   FramePacer pacer_{20};

@@ -11,6 +11,7 @@
 #include "script/ScriptClass.h"
 #include "script/api/Reference.h"
 #include "script/api/Images.h"
+#include "script/api/MapCalls.h"
 
 namespace kestal {
 
@@ -124,7 +125,7 @@ void ksFontGetCharacterImage(Call& c) {
   const int code = c.Int(0);
   if (!c.ok()) return;
   IMAGE image = f->font->getCharacterImage(code);
-  if (!image) return c.host.ReportMapEngineError("font.getCharacter() failed");
+  if (!image) return ReportMapFailure(c, "font.getCharacter() failed");
   JSObject* object = WrapImage(c.cx, image, true);
   if (!object) c.engine().DestroyImage(image);
   c.ReturnObject(object);
@@ -137,7 +138,7 @@ void ksFontSetCharacterImage(Call& c) {
   IMAGE image = c.Image(1);
   if (!c.ok()) return;
   if (!f->font->setCharacterImage(code, image))
-    c.host.ReportMapEngineError("font.setCharacter() failed");
+    ReportMapFailure(c, "font.setCharacter() failed");
 }
 
 const NativeSpec kFontMethods[] = {

@@ -23,13 +23,15 @@
 
 namespace kestal {
 
-void ReportMapFailure(Call& c, MapEngine* map);
+// Reports "<headline>\n<the map engine's last error>"; nothing after a stop
+// request, which ends the script by itself.
+void ReportMapFailure(Call& c, const std::string& headline);
 
 template <class F>
 bool WithMap(Call& c, F operation) {
   MapEngine* map = c.engine().GetMapEngine();
   if (map && operation(*map)) return true;
-  ReportMapFailure(c, map);
+  ReportMapFailure(c, c.Name() + "() failed");
   return false;
 }
 

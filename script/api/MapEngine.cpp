@@ -6,9 +6,10 @@
 
 namespace kestal {
 
-void ReportMapFailure(Call& c, MapEngine* map) {
-  if (map && map->StopRequested()) return c.Terminate();
-  c.host.ReportMapEngineError(c.Name() + "() failed");
+void ReportMapFailure(Call& c, const std::string& headline) {
+  if (c.engine().StopRequested()) return;
+  const MapEngine* map = c.engine().GetMapEngine();
+  c.Error(headline + "\n" + (map ? map->GetLastError() : std::string()));
 }
 
 namespace {

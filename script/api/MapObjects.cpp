@@ -29,11 +29,7 @@ struct TilesetObjectRecord : ScriptRecord {
 const JSClass kMapClass = RecordClass("map");
 const JSClass kTilesetClass = RecordClass("tileset");
 
-void MethodFailed(Call& c, const char* message) {
-  MapEngine* map = c.engine().GetMapEngine();
-  if (map && map->StopRequested()) return c.Terminate();
-  c.host.ReportMapEngineError(message);
-}
+void MethodFailed(Call& c, const char* message) { ReportMapFailure(c, message); }
 
 // "maps/" + the name, when the name passes the path rule.
 bool MapsPath(Call& c, const std::string& name, std::string& path) {

@@ -24,10 +24,7 @@ template <class F>
 bool WithNamedPerson(Call& c, const std::string& name, F operation) {
   MapEngine* map = c.engine().GetMapEngine();
   if (map && operation(*map)) return true;
-  if (map && map->StopRequested())
-    c.Terminate();
-  else
-    c.Errorf("Could not find person '%s'", name.c_str());
+  if (!c.engine().StopRequested()) c.Errorf("Could not find person '%s'", name.c_str());
   return false;
 }
 

@@ -42,7 +42,7 @@ void LoadScript(Call& c, const char* function, Kind kind, bool once) {
   bool ok = host.EvaluateNested(text, name.c_str(), &result);
   --host.nesting_depth;
   if (!ok) {
-    host.SetStopped();  // the nested file's error is already recorded
+    host.SetFailed();  // the nested file's error is already recorded
     return;
   }
   if (kind == Kind::kGame) engine.AddEvaluatedScript(name);

@@ -6,7 +6,6 @@
 
 #include "engine/GamesList.h"
 #include "engine/IEngine.h"
-#include "mapengine/MapEngine.h"
 #include "platform/Clock.h"
 #include "platform/Flip.h"
 #include "platform/VideoDriver.h"
@@ -55,41 +54,31 @@ void ksGetGameList(Call& c) {
   c.ReturnObject(list);
 }
 
-// Inside the map engine the request also stops the engine, which then runs
-// no further script and unwinds.
-void StopMapEngine(Call& c) {
-  if (MapEngine* map = c.engine().GetMapEngine()) map->RequestStop();
-}
-
+// Each asks the game to stop (a map engine under way runs no further script
+// and unwinds); only Abort leaves an error.
 void ksExecuteGame(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string directory = c.String(0);
   if (!c.ok()) return;
   c.engine().ExecuteGame(directory);
-  StopMapEngine(c);
   c.host.ClearError();
-  c.Terminate();
 }
 
 void ksRestartGame(Call& c) {
   c.engine().RestartGame();
-  StopMapEngine(c);
   c.host.ClearError();
-  c.Terminate();
 }
 
 void ksExit(Call& c) {
-  StopMapEngine(c);
-  c.host.SetStopped();
+  c.engine().RequestStop();
   c.host.ClearError();
-  c.Terminate();
 }
 
 void ksAbort(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string message = c.String(0);
   if (!c.ok()) return;
-  StopMapEngine(c);
+  c.engine().RequestStop();
   c.Error(message);
 }
 

@@ -1,5 +1,6 @@
 // Compiled scripts as the map engine runs them through GameEngine: repeated
-// execution, should-exit, error texts, and the stop flag that Execute keeps.
+// execution, whether the host stands stopped afterwards (should_exit), error
+// texts, and the stop that Execute keeps.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,7 +28,8 @@ class CompiledScripts : public ::testing::Test {
     CompiledScript* script = host.Compile(text);
     EXPECT_NE(script, nullptr) << host.GetError();
     if (!script) return false;
-    bool ok = script->Execute(should_exit);
+    bool ok = script->Execute();
+    should_exit = host.Stopped();
     error = host.GetError();
     script->Release();
     return ok;
@@ -37,10 +39,9 @@ class CompiledScripts : public ::testing::Test {
 TEST_F(CompiledScripts, RunAgainAndAgainInTheGlobalObject) {
   CompiledScript* script = host.Compile("++runs;");
   ASSERT_NE(script, nullptr);
-  bool should_exit = true;
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(script->Execute(should_exit));
-    EXPECT_FALSE(should_exit);
+    EXPECT_TRUE(script->Execute());
+    EXPECT_FALSE(host.Stopped());
     EXPECT_FALSE(script->IsRunning());
   }
   script->Release();
@@ -64,19 +65,19 @@ TEST_F(CompiledScripts, AnUncaughtThrowReportsWithoutAFileName) {
   EXPECT_EQ(error, "Script error in '(no filename)', line: 2\n\nError: boom\n");
 }
 
-// Execute does not clear the stop flag: after one script stopped, the next
-// fails at its first native, and having reported nothing it gets the
-// placeholder text. A new top-level evaluation starts clean again.
+// Execute does not clear the stop: after one script stopped, the next fails
+// at its first native, and having reported nothing it gets the placeholder
+// text. A new top-level evaluation starts clean again.
 TEST_F(CompiledScripts, AStoppedRunFailsTheNextScriptUntilTheNextEvaluation) {
   bool should_exit = false;
   std::string error;
   ASSERT_TRUE(Run("Exit();", should_exit, error));
   CompiledScript* next = host.Compile("GetTime(); ++runs;");
   ASSERT_NE(next, nullptr);
-  // Compile clears the stop flag, so stop again after compiling.
+  // Compile clears a reported error, so stop again after compiling.
   CompiledScript* stop = host.Compile("Exit();");
-  ASSERT_TRUE(stop->Execute(should_exit));
-  EXPECT_FALSE(next->Execute(should_exit));
+  ASSERT_TRUE(stop->Execute());
+  EXPECT_FALSE(next->Execute());
   EXPECT_EQ(host.GetError(), "Unspecified Error");
   stop->Release();
   next->Release();
