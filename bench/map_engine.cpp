@@ -23,8 +23,8 @@
 #include "graphics/LoadedSpriteset.h"
 #include "mapengine/Camera.h"
 #include "mapengine/MapRenderer.h"
+#include "mapengine/PersonList.h"
 #include "mapengine/PersonRenderer.h"
-#include "mapengine/Persons.h"
 #include "mapengine/RuntimeMap.h"
 #include "mapengine/TileRenderer.h"
 #include "platform/EngineConfig.h"
@@ -107,8 +107,8 @@ RuntimeMap& FrameMap() {
   return map;
 }
 
-Camera FrameCamera() {
-  Camera camera;
+Viewpoint FrameCamera() {
+  Viewpoint camera;
   camera.x = 470;
   camera.y = 333;
   return camera;
@@ -117,7 +117,7 @@ Camera FrameCamera() {
 void BM_MapFrame(benchmark::State& state) {
   if (!Screen()) return state.SkipWithError("standard32.so did not load");
   RuntimeMap& map = FrameMap();
-  const Camera camera = FrameCamera();
+  const Viewpoint camera = FrameCamera();
   for (auto _ : state) {
     map.Animate();
     for (int l = 0; l < map.NumLayers(); ++l)
@@ -143,9 +143,9 @@ Image32 Sprite(int w, int h, uint8_t shade) {
 struct Crowd {
   GamesList games;
   GameEngine engine{DiskFileSystem(), nullptr, games, "", ""};
-  Persons persons{engine};
+  PersonList persons{engine};
 
-  explicit Crowd(const Camera& camera) {
+  explicit Crowd(const Viewpoint& camera) {
     const int sizes[4][2] = {{16, 32}, {24, 24}, {32, 32}, {48, 48}};
     LoadedSpriteset* sets[4];
     for (int i = 0; i < 4; ++i) {
@@ -171,7 +171,7 @@ struct Crowd {
 void BM_MapFrameWithPersons(benchmark::State& state) {
   if (!Screen()) return state.SkipWithError("standard32.so did not load");
   RuntimeMap& map = FrameMap();
-  const Camera camera = FrameCamera();
+  const Viewpoint camera = FrameCamera();
   static Crowd crowd(camera);
   PersonRenderer renderer;
   for (auto _ : state) {

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "mapengine/ZonesAndTriggers.h"
+#include "mapengine/PlaceIndex.h"
 
 namespace kestal {
 namespace {
@@ -29,10 +29,10 @@ struct World {
   explicit World(int n) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> place(0, kSpan - 1), size(16, 64);
-    for (int i = 0; i < n; ++i) triggers.push_back({nullptr, place(random), place(random), 0});
+    for (int i = 0; i < n; ++i) triggers.push_back({place(random), place(random), 0});
     for (int i = 0; i < n; ++i) {
       const int x = place(random), y = place(random);
-      zones.push_back({nullptr, x, y, x + size(random), y + size(random), 0, 1, 0});
+      zones.push_back({x, y, x + size(random), y + size(random), 0, 1, 0});
     }
     trigger_index.Build(triggers, kTile, kTile);
     zone_index.Build(zones);

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <climits>
 
+#include "graphics/BlitGeometry.h"
+#include "mapengine/MapContext.h"
 #include "mapengine/Numbers.h"
+#include "mapengine/Persons.h"
 #include "mapengine/RuntimeMap.h"
+#include "platform/VideoDriver.h"
 
 namespace kestal {
 namespace {
@@ -22,7 +26,7 @@ int64_t Offset(int64_t total, int camera, int screen, bool repeating) {
   return 0;
 }
 
-// MapToScreen along one axis; total is the unscaled map size in pixels.
+// Map to screen along one axis; total is the unscaled map size in pixels.
 int64_t ToScreen(int64_t total, int camera, int screen, int64_t map) {
   const int64_t half = screen / 2;
   if (total <= screen || camera < half) return map;
@@ -41,7 +45,7 @@ int Clamp(int64_t v) { return int(std::max<int64_t>(INT_MIN, std::min<int64_t>(I
 
 }  // namespace
 
-LayerView Camera::View(const RuntimeMap& map, int layer_index, int sw, int sh) const {
+LayerView Viewpoint::View(const RuntimeMap& map, int layer_index, int sw, int sh) const {
   const LayerSettings& s = map.settings(layer_index);
   LayerView view;
   view.u = ScaledTile(map.tileset().tileWidth(), s.scale_x);
@@ -52,12 +56,95 @@ LayerView Camera::View(const RuntimeMap& map, int layer_index, int sw, int sh) c
   return view;
 }
 
-int Camera::MapToScreen(int64_t total, int camera, int screen, int map) {
-  return Clamp(ToScreen(total, camera, screen, map));
+void Camera::ToStart() {
+  const Map& model = context_.map().model();
+  view_.x = model.start_x;
+  view_.y = model.start_y;
+  view_.layer = model.start_layer;
 }
 
-int Camera::ScreenToMap(int64_t total, int camera, int screen, int on_screen) {
-  return Clamp(ToMap(total, camera, screen, on_screen));
+void Camera::Follow() {
+  const Person* person = persons_.list().Find(person_);
+  if (!person) return;
+  view_.x = ToCoordinate(person->x());
+  view_.y = ToCoordinate(person->y());
+  view_.layer = person->layer();
+}
+
+void Camera::Forget(PersonId person) {
+  if (person_ == person) person_ = 0;
+}
+
+bool Camera::SetCameraX(int x) {
+  if (!context_.NeedRunning("SetCameraX")) return false;
+  view_.x = x;
+  return true;
+}
+
+bool Camera::SetCameraY(int y) {
+  if (!context_.NeedRunning("SetCameraY")) return false;
+  view_.y = y;
+  return true;
+}
+
+bool Camera::GetCameraX(int& x) {
+  if (!context_.NeedRunning("GetCameraX")) return false;
+  x = view_.x;
+  return true;
+}
+
+bool Camera::GetCameraY(int& y) {
+  if (!context_.NeedRunning("GetCameraY")) return false;
+  y = view_.y;
+  return true;
+}
+
+int64_t Camera::MapWidth() const {
+  const RuntimeMap& map = context_.map();
+  return int64_t(map.tileset().tileWidth()) * map.LargestWidth();
+}
+
+int64_t Camera::MapHeight() const {
+  const RuntimeMap& map = context_.map();
+  return int64_t(map.tileset().tileHeight()) * map.LargestHeight();
+}
+
+bool Camera::MapToScreenX(int layer, int x, int& result) {
+  if (!context_.NeedLayer("MapToScreenX", layer)) return false;
+  result = Clamp(ToScreen(MapWidth(), view_.x, GetScreenWidth(), x));
+  return true;
+}
+
+bool Camera::MapToScreenY(int layer, int y, int& result) {
+  if (!context_.NeedLayer("MapToScreenY", layer)) return false;
+  result = Clamp(ToScreen(MapHeight(), view_.y, GetScreenHeight(), y));
+  return true;
+}
+
+bool Camera::ScreenToMapX(int layer, int x, int& result) {
+  if (!context_.NeedLayer("ScreenToMapX", layer)) return false;
+  result = Clamp(ToMap(MapWidth(), view_.x, GetScreenWidth(), x));
+  return true;
+}
+
+bool Camera::ScreenToMapY(int layer, int y, int& result) {
+  if (!context_.NeedLayer("ScreenToMapY", layer)) return false;
+  result = Clamp(ToMap(MapHeight(), view_.y, GetScreenHeight(), y));
+  return true;
+}
+
+bool Camera::AttachCamera(const std::string& name) {
+  Person* person = persons_.Need(name);
+  if (!person) return false;
+  person_ = person->id();
+  return true;
+}
+
+bool Camera::GetCameraPerson(std::string& name) {
+  const Person* person = persons_.list().Find(person_);
+  if (!person) return context_.Fail("Camera not attached!");
+  name = person->name();
+  return true;
 }
 
 }  // namespace kestal

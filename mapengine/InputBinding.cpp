@@ -1,21 +1,8 @@
 #include "mapengine/InputBinding.h"
 
-#include "engine/IEngine.h"
 #include "platform/Input.h"
 
 namespace kestal {
-
-InputBindings::~InputBindings() {
-  for (auto& [key, binding] : keys_) Release(binding);
-  for (JoystickBinding& record : joysticks_)
-    for (auto& [button, binding] : record.buttons) Release(binding);
-}
-
-void InputBindings::Release(KeyBinding& binding) {
-  if (binding.down) binding.down->Release();
-  if (binding.up) binding.up->Release();
-  binding = KeyBinding();
-}
 
 const KeyBinding* InputBindings::Key(int key) const {
   auto found = keys_.find(key);
@@ -24,15 +11,15 @@ const KeyBinding* InputBindings::Key(int key) const {
 
 void InputBindings::BindKey(int key, KeyBinding scripts) {
   UnbindKey(key);
-  keys_[key] = scripts;
+  keys_[key] = std::move(scripts);
 }
 
+// The binding leaves the table before its scripts are given back.
 bool InputBindings::UnbindKey(int key) {
   auto found = keys_.find(key);
   if (found == keys_.end()) return false;
-  KeyBinding binding = found->second;
+  const KeyBinding binding = std::move(found->second);
   keys_.erase(found);
-  Release(binding);
   return true;
 }
 
@@ -61,15 +48,14 @@ const KeyBinding* InputBindings::Button(int joystick, int button) const {
 
 void InputBindings::BindButton(JoystickBinding& record, int button, KeyBinding scripts) {
   UnbindButton(record, button);
-  record.buttons[button] = scripts;
+  record.buttons[button] = std::move(scripts);
 }
 
 bool InputBindings::UnbindButton(JoystickBinding& record, int button) {
   auto found = record.buttons.find(button);
   if (found == record.buttons.end()) return false;
-  KeyBinding binding = found->second;
+  const KeyBinding binding = std::move(found->second);
   record.buttons.erase(found);
-  Release(binding);
   return true;
 }
 

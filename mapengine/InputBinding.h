@@ -1,8 +1,8 @@
 // The scripts bound to keys and to joystick buttons. Each binding holds a
-// down and an up script, owned here and given back through the engine when
-// replaced or dropped; a script that unbinds itself while it runs is kept
-// alive by the engine until it returns. Joystick records are never removed,
-// so the walk over them in the input step survives scripts that bind more.
+// down and an up script, owned here and given back when replaced or
+// dropped; a script that unbinds itself while it runs lives until it
+// returns. Joystick records are never removed, so the walk over them in the
+// input step survives scripts that bind more.
 #pragma once
 
 #include <cstddef>
@@ -10,14 +10,13 @@
 #include <map>
 #include <vector>
 
+#include "mapengine/ScriptSlot.h"
+
 namespace kestal {
 
-class CompiledScript;
-class IEngine;
-
 struct KeyBinding {
-  CompiledScript* down = nullptr;
-  CompiledScript* up = nullptr;
+  ScriptSlot down;
+  ScriptSlot up;
 };
 
 struct JoystickBinding {
@@ -28,11 +27,6 @@ struct JoystickBinding {
 
 class InputBindings {
  public:
-  explicit InputBindings(IEngine& engine) : engine_(engine) {}
-  ~InputBindings();
-  InputBindings(const InputBindings&) = delete;
-  InputBindings& operator=(const InputBindings&) = delete;
-
   const KeyBinding* Key(int key) const;
   void BindKey(int key, KeyBinding scripts);  // replaces any binding of the key
   bool UnbindKey(int key);                    // false when the key is not bound
@@ -49,9 +43,6 @@ class InputBindings {
   JoystickBinding& JoystickAt(size_t i) { return joysticks_[i]; }
 
  private:
-  void Release(KeyBinding& binding);
-
-  IEngine& engine_;
   std::map<int, KeyBinding> keys_;
   std::deque<JoystickBinding> joysticks_;  // in order of their first binding
 };

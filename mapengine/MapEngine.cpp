@@ -1,11 +1,12 @@
-// The run of the map engine: Run, opening, closing and changing maps, and
-// the checks every operation starts with.
 #include "mapengine/MapEngine.h"
 
 #include "engine/IEngine.h"
 #include "files/Directory.h"
 #include "formats/Map.h"
+#include "mapengine/MapRenderer.h"
+#include "mapengine/ProjectiveRenderer.h"  // CanRenderProjective
 #include "mapengine/RuntimeMap.h"
+#include "platform/Flip.h"
 #include "platform/VideoDriver.h"
 
 namespace kestal {
@@ -20,95 +21,57 @@ std::string WithoutPrefix(const std::string& name) {
 
 }  // namespace
 
-MapEngine::MapEngine(IEngine& engine, IFileSystem& fs)
-    : engine_(engine),
-      fs_(fs),
-      map_(std::make_unique<RuntimeMap>()),
-      persons_(engine),
-      obstruction_(
-          map_->model(), [this](int tile) { return map_->DisplayedTile(tile); }, persons_),
-      input_(engine) {}
+MapEngine::MapEngine(IEngine& engine, IFileSystem& fs) : context_(engine, fs) {}
 
-MapEngine::~MapEngine() {
-  music_.Stop();
-  DestroyDelayScripts();
-  DestroyEdgeScripts();
-  DestroyTriggersAndZones();
-  for (CompiledScript*& script : layer_renderers_) Destroy(script);
-  for (CompiledScript*& script : default_map_scripts_) Destroy(script);
-  for (CompiledScript*& script : default_person_scripts_) Destroy(script);
-  Destroy(update_script_);
-  Destroy(render_script_);
-}
-
-bool MapEngine::Fail(std::string text) {
-  last_error_ = engine_.StopRequested() ? std::string() : std::move(text);
-  return false;
-}
-
-bool MapEngine::NeedRunning(const char* function) {
-  if (running_) return true;
-  return Fail(std::string(function) + "() called while map engine was not running");
-}
-
-bool MapEngine::NeedLayer(const char* function, int layer) {
-  if (!running_) return Fail(std::string(function) + "() called while map engine isn't running");
-  if (!map_->IsLayer(layer)) return Fail("Invalid layer index: " + std::to_string(layer));
-  return true;
-}
+MapEngine::~MapEngine() { music_.Stop(); }
 
 bool MapEngine::Run(const std::string& map, int fps) {
-  if (running_) return Fail("Map engine is already running!");
-  if (fps <= 0) return Fail("fps must be greater than zero!");
-  schedule_.SetRate(fps);
-  running_ = true;
-  last_error_.clear();
+  if (context_.running) return context_.Fail("Map engine is already running!");
+  if (fps <= 0) return context_.Fail("fps must be greater than zero!");
+  context_.schedule.SetRate(fps);
+  context_.running = true;
+  context_.ClearLastError();
   music_.Stop();
-  mask_ = ColorMask();
+  hooks_.ResetColorMask();
   if (!OpenMap(map) || !MainLoop()) {
-    if (engine_.StopRequested()) ReleaseMap();
-    running_ = false;
+    if (context_.StopRequested()) ReleaseMap();
+    context_.running = false;
     return false;
   }
   const bool closed = CloseMap();
-  running_ = false;
+  context_.running = false;
   return closed;
 }
 
 bool MapEngine::OpenMap(const std::string& name) {
+  RuntimeMap& map = context_.map();
   {
     // The map and a tileset file beside it are read inside the base
     // directory when the name starts with "/common/".
-    const ResourcePath path("maps/", name);
-    if (!path.Valid() || !map_->Load(path.Path(), fs_))
-      return Fail("Could not load map '" + name + "'");
+    const ResourcePath path(kMapsDirectory, name);
+    if (!path.Valid() || !map.Load(path.Path(), context_.fs))
+      return context_.Fail("Could not load map '" + name + "'");
   }
   current_map_ = WithoutPrefix(name);
-  ++map_opened_;
-  obstruction_.Index();
-
-  PlacePersonsAtStart();
-  RefillTrails();
-  if (!CompileEdgeScripts() || !CompileTriggersAndZones()) return false;
-  const unsigned opened = map_opened_;
-  if (!CreateMapPersons()) return false;
-  if (opened != map_opened_) return true;  // a person's script opened a map in its place
+  ++context_.opened;
+  persons_.EnterMap();
+  if (!scripts_.CompileEdges() || !zones_.Build()) return false;
+  const unsigned opened = context_.opened;
+  if (!persons_.CreateMapPersons()) return false;
+  if (opened != context_.opened) return true;  // a person's script opened a map in its place
   std::string music_error;
-  if (!music_.Start(map_->model().music_file, engine_, fs_, music_error)) return Fail(music_error);
-  const Map& model = map_->model();
-  camera_.x = model.start_x;
-  camera_.y = model.start_y;
-  camera_.layer = model.start_layer;
-  for (CompiledScript*& script : layer_renderers_) Destroy(script);
-  layer_renderers_.assign(size_t(map_->NumLayers()), nullptr);
+  if (!music_.Start(map.model().music_file, context_.engine, context_.fs, music_error))
+    return context_.Fail(music_error);
+  camera_.ToStart();
+  layers_.ResetRenderers();
 
-  if (!RunMapScripts(SCRIPT_ON_ENTER_MAP)) {
+  if (!scripts_.Run(SCRIPT_ON_ENTER_MAP)) {
     music_.Stop();
-    DestroyEdgeScripts();
+    scripts_.DropEdges();
     current_map_.clear();
     return false;
   }
-  schedule_.Restart();
+  context_.schedule.Restart();
   return true;
 }
 
@@ -116,62 +79,124 @@ bool MapEngine::OpenMap(const std::string& name) {
 // scripts, the layer renderers and the edge scripts go. A step that runs
 // scripts over the map's lists sees the close as a change of map.
 void MapEngine::ReleaseMap() {
-  ++map_opened_;
+  ++context_.opened;
   music_.Clear();
-  DestroyTriggersAndZones();
-  DestroyDelayScripts();
-  for (CompiledScript*& script : layer_renderers_) Destroy(script);
-  layer_renderers_.clear();
-  DestroyEdgeScripts();
+  zones_.Clear();
+  hooks_.DropDelayScripts();
+  layers_.DropRenderers();
+  scripts_.DropEdges();
 }
 
 bool MapEngine::CloseMap() {
   music_.Clear();
-  if (!DestroyMapPersons()) return false;
+  if (!persons_.DestroyMapPersons()) return false;
   ReleaseMap();
-  if (!RunMapScripts(SCRIPT_ON_LEAVE_MAP)) return false;
-  schedule_.Restart();
+  if (!scripts_.Run(SCRIPT_ON_LEAVE_MAP)) return false;
+  context_.schedule.Restart();
   return true;
 }
 
 bool MapEngine::ChangeMap(const std::string& map) {
-  if (!NeedRunning("ChangeMap") || !CloseMap()) return false;
-  persons_.ForEach([](Person& person) {
-    person.commands.clear();
-    return true;
-  });
+  if (!context_.NeedRunning("ChangeMap") || !CloseMap()) return false;
+  persons_.ClearCommands();
   if (!OpenMap(map)) return false;
-  schedule_.Restart();
+  context_.schedule.Restart();
   return true;
 }
 
 bool MapEngine::ExitMapEngine() {
-  if (!NeedRunning("ExitMapEngine")) return false;
-  exit_requested_ = true;
+  if (!context_.NeedRunning("ExitMapEngine")) return false;
+  context_.exit_requested = true;
   return true;
 }
 
 bool MapEngine::GetCurrentMap(std::string& name) {
-  if (!NeedRunning("GetCurrentMap")) return false;
+  if (!context_.NeedRunning("GetCurrentMap")) return false;
   name = current_map_;
   return true;
 }
 
 bool MapEngine::SetMapEngineFrameRate(int fps) {
-  if (!NeedRunning("SetMapEngineFrameRate")) return false;
+  if (!context_.NeedRunning("SetMapEngineFrameRate")) return false;
   if (fps <= 0) {
-    exit_requested_ = true;
-    return Fail("fps must be greater than zero!");
+    context_.exit_requested = true;
+    return context_.Fail("fps must be greater than zero!");
   }
-  schedule_.SetRate(fps);
-  schedule_.Restart();  // the old schedule counts in the old rate's units
+  context_.schedule.SetRate(fps);
+  context_.schedule.Restart();  // the old schedule counts in the old rate's units
   return true;
 }
 
 bool MapEngine::GetMapEngineFrameRate(int& fps) {
-  if (!NeedRunning("GetMapEngineFrameRate")) return false;
-  fps = schedule_.Rate();
+  if (!context_.NeedRunning("GetMapEngineFrameRate")) return false;
+  fps = context_.schedule.Rate();
   return true;
+}
+
+// --- The loop ---
+
+bool MapEngine::MainLoop() {
+  FramePacer& schedule = context_.schedule;
+  schedule.Restart();
+  while (!context_.exit_requested) {
+    if (!context_.throttle) {
+      if (!Render()) return false;
+      FlipScreen();
+    } else {
+      const bool early = schedule.IsEarly();
+      if (schedule.Present(early)) {
+        if (!Render()) return false;
+        FlipScreen();
+        if (early) schedule.WaitForDue();
+      }
+      schedule.Advance();
+    }
+    if (!UpdateWorld(true) || !input_.ProcessInput()) return false;
+  }
+  context_.exit_requested = false;
+  schedule.SetRate(0);
+  return true;
+}
+
+bool MapEngine::UpdateWorld(bool input) {
+  context_.map().Animate();
+  if (!persons_.UpdateAll()) return false;
+  if (input && !zones_.CheckTriggers()) return false;
+  hooks_.AdvanceColorMask();
+  if (!hooks_.RunDelayScripts()) return false;
+  if (input && !scripts_.CheckEdges(camera_.viewpoint())) return false;
+  camera_.Follow();
+  return hooks_.RunUpdateScript();
+}
+
+// The persons are collected again after a layer renderer: the script may
+// have changed them.
+bool MapEngine::Render(bool projective) {
+  RuntimeMap& map = context_.map();
+  const int sw = GetScreenWidth(), sh = GetScreenHeight();
+  person_renderer_.Collect(persons_.list(), map.NumLayers());
+  for (int i = 0; i < map.NumLayers(); ++i) {
+    if (projective)
+      DrawLayerProjective(map, i, person_renderer_);
+    else
+      DrawLayer(map, i, camera_.viewpoint(), person_renderer_, sw, sh);
+    bool ran = false;
+    if (!layers_.RunRenderer(i, ran)) return false;
+    if (ran) person_renderer_.Collect(persons_.list(), map.NumLayers());
+  }
+  return hooks_.Render();
+}
+
+bool MapEngine::UpdateMapEngine() {
+  return context_.NeedRunning("UpdateMapEngine") && UpdateWorld(false);
+}
+
+bool MapEngine::RenderMap() { return context_.NeedRunning("RenderMap") && Render(); }
+
+bool MapEngine::PRenderMap() {
+  if (!context_.NeedRunning("PRenderMap")) return false;
+  if (!CanRenderProjective()) return context_.Fail("PRenderMap() requires different video driver.");
+  return Render(true);
 }
 
 }  // namespace kestal

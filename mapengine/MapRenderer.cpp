@@ -8,7 +8,7 @@
 
 namespace kestal {
 
-void DrawLayer(const RuntimeMap& map, int layer, const Camera& camera,
+void DrawLayer(const RuntimeMap& map, int layer, const Viewpoint& camera,
                const PersonRenderer& persons, int sw, int sh) {
   const LayerView view = camera.View(map, layer, sw, sh);
   if (map.layer(layer).reflective) persons.Draw(layer, true, camera, view, sw, sh);

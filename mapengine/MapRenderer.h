@@ -11,11 +11,11 @@
 
 namespace kestal {
 
-class Camera;
+struct Viewpoint;
 class PersonRenderer;
 class RuntimeMap;
 
-void DrawLayer(const RuntimeMap& map, int layer, const Camera& camera,
+void DrawLayer(const RuntimeMap& map, int layer, const Viewpoint& camera,
                const PersonRenderer& persons, int screen_width, int screen_height);
 void DrawLayerProjective(RuntimeMap& map, int layer, const PersonRenderer& persons);
 

@@ -1,10 +1,7 @@
-// Map scripts: the map's own entry and exit texts (compiled each time they
-// run), its four edge scripts (compiled when it opens), and the six default
-// map scripts the game sets for every map. On entry and exit the default
-// script runs first, then the map's own.
-#include "engine/IEngine.h"
-#include "formats/Map.h"
-#include "mapengine/MapEngine.h"
+#include "mapengine/MapScripts.h"
+
+#include "mapengine/Camera.h"
+#include "mapengine/MapContext.h"
 #include "mapengine/RuntimeMap.h"
 
 namespace kestal {
@@ -17,105 +14,88 @@ const char* const kOwnScriptNames[kNumMapScripts] = {"entry", "exit",  "north",
 
 bool IsMapScript(int which) { return which >= 0 && which < kNumMapScripts; }
 
+std::string OwnFailure(int which) {
+  return std::string("Could not execute ") + kOwnScriptNames[which] + " script\n";
+}
+
 }  // namespace
 
-bool MapEngine::CompileEdgeScripts() {
-  DestroyEdgeScripts();
+bool MapScripts::CompileEdges() {
+  DropEdges();
   for (int edge = 0; edge < 4; ++edge) {
-    const std::string& text = map_->model().scripts[SCRIPT_ON_LEAVE_MAP_NORTH + edge];
-    if (text.empty()) continue;
+    const int which = SCRIPT_ON_LEAVE_MAP_NORTH + edge;
     std::string error;
-    edge_scripts_[edge] = engine_.CompileScript(text, error);
-    if (edge_scripts_[edge]) continue;
-    DestroyEdgeScripts();
-    return Fail(std::string("Could not compile ") + kScriptNames[SCRIPT_ON_LEAVE_MAP_NORTH + edge] +
-                " script\n" + error);
+    if (context_.scripts.CompileOptional(edges_[edge], context_.map().model().scripts[which],
+                                         error))
+      continue;
+    DropEdges();
+    return context_.Fail(std::string("Could not compile ") + kScriptNames[which] + " script\n" +
+                         error);
   }
   return true;
 }
 
-void MapEngine::DestroyEdgeScripts() {
-  for (CompiledScript*& script : edge_scripts_) Destroy(script);
+void MapScripts::DropEdges() {
+  for (ScriptSlot& script : edges_) script.Reset();
 }
 
-// The default script of the kind, then the map's own text. A default
-// script that changes the map ends the step: the map it opened has run its
-// own scripts, and this map's text would run on that one.
-bool MapEngine::RunMapScripts(int which) {
-  const unsigned opened = map_opened_;
-  if (!RunDefaultMapScript(which)) return false;
-  if (opened != map_opened_) return true;
-  std::string error;
-  if (!RunSource(map_->model().scripts[which], error))
-    return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
-  return true;
+bool MapScripts::Run(int which) {
+  const unsigned opened = context_.opened;
+  if (!RunDefault(which)) return false;
+  if (opened != context_.opened) return true;
+  return context_.scripts.RunText(context_.map().model().scripts[which], OwnFailure(which));
 }
 
-// The camera past an edge of its layer (W = tile width x layer width; a
-// camera at exactly W is inside) runs that edge's scripts, west or east
-// first, then north or south, in every frame it stays outside. Once a script
-// changes the map the check ends: the camera stands on the new map.
-bool MapEngine::CheckEdges() {
-  if (!map_->IsLayer(camera_.layer)) return true;
-  const Layer& layer = map_->layer(camera_.layer);
-  const int64_t w = int64_t(map_->tileset().tileWidth()) * layer.width();
-  const int64_t h = int64_t(map_->tileset().tileHeight()) * layer.height();
-  const unsigned opened = map_opened_;
-  const int across = camera_.x < 0 ? 3 : camera_.x > w ? 1 : -1;
-  if (across >= 0 && !RunEdgeScripts(across)) return false;
-  if (opened != map_opened_) return true;
-  const int down = camera_.y < 0 ? 0 : camera_.y > h ? 2 : -1;
-  return down < 0 || RunEdgeScripts(down);
+bool MapScripts::CheckEdges(const Viewpoint& camera) {
+  const RuntimeMap& map = context_.map();
+  if (!map.IsLayer(camera.layer)) return true;
+  const Layer& layer = map.layer(camera.layer);
+  const int64_t w = int64_t(map.tileset().tileWidth()) * layer.width();
+  const int64_t h = int64_t(map.tileset().tileHeight()) * layer.height();
+  const unsigned opened = context_.opened;
+  const int across = camera.x < 0 ? 3 : camera.x > w ? 1 : -1;
+  if (across >= 0 && !RunEdge(across)) return false;
+  if (opened != context_.opened) return true;
+  const int down = camera.y < 0 ? 0 : camera.y > h ? 2 : -1;
+  return down < 0 || RunEdge(down);
 }
 
-// The default script for the edge, then the map's own, unless the default
-// one changed the map.
-bool MapEngine::RunEdgeScripts(int edge) {
+bool MapScripts::RunEdge(int edge) {
   const int which = SCRIPT_ON_LEAVE_MAP_NORTH + edge;
-  const unsigned opened = map_opened_;
-  if (!RunDefaultMapScript(which)) return false;
-  if (opened != map_opened_ || !edge_scripts_[edge]) return true;
-  std::string error;
-  if (!RunScript(edge_scripts_[edge], error))
-    return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
-  return true;
+  const unsigned opened = context_.opened;
+  if (!RunDefault(which)) return false;
+  if (opened != context_.opened || !edges_[edge]) return true;
+  return context_.scripts.Run(edges_[edge].get(), OwnFailure(which));
 }
 
-bool MapEngine::CallMapScript(int which) {
-  if (!NeedRunning("CallMapScript")) return false;
-  if (!IsMapScript(which)) return Fail("CallMapScript() - script does not exist");
-  std::string error;
-  bool ok = true;
+bool MapScripts::CallMapScript(int which) {
+  if (!context_.NeedRunning("CallMapScript")) return false;
+  if (!IsMapScript(which)) return context_.Fail("CallMapScript() - script does not exist");
   if (which <= SCRIPT_ON_LEAVE_MAP)
-    ok = RunSource(map_->model().scripts[which], error);
-  else if (CompiledScript* edge = edge_scripts_[which - SCRIPT_ON_LEAVE_MAP_NORTH])
-    ok = RunScript(edge, error);
-  if (!ok)
-    return Fail(std::string("Could not execute ") + kOwnScriptNames[which] + " script\n" + error);
-  RestartIfBehind();
-  return true;
+    return context_.scripts.RunText(context_.map().model().scripts[which], OwnFailure(which),
+                                    Pacing::kIfBehind);
+  return context_.scripts.Run(edges_[which - SCRIPT_ON_LEAVE_MAP_NORTH].get(), OwnFailure(which),
+                              Pacing::kIfBehind);
 }
 
-bool MapEngine::SetDefaultMapScript(int which, const std::string& text) {
-  if (!IsMapScript(which)) return Fail("SetDefaultMapScript() - script does not exist");
-  return ReplaceScript(default_map_scripts_[which], text, "Could not compile script\n", true);
+bool MapScripts::SetDefaultMapScript(int which, const std::string& text) {
+  if (!IsMapScript(which)) return context_.Fail("SetDefaultMapScript() - script does not exist");
+  std::string error;
+  return context_.scripts.Compile(defaults_[which], text, error) ||
+         context_.Fail("Could not compile script\n" + error);
 }
 
-bool MapEngine::CallDefaultMapScript(int which) {
-  if (!IsMapScript(which)) return Fail("CallDefaultMapScript() - script does not exist");
-  return RunDefaultMapScript(which);
+bool MapScripts::CallDefaultMapScript(int which) {
+  if (!IsMapScript(which)) return context_.Fail("CallDefaultMapScript() - script does not exist");
+  return RunDefault(which);
 }
 
-bool MapEngine::RunDefaultMapScript(int which) {
-  CompiledScript* script = default_map_scripts_[which];
+bool MapScripts::RunDefault(int which) {
+  const ScriptSlot& script = defaults_[which];
   if (!script) return true;
   const std::string name = kScriptNames[which];
-  if (script->IsRunning())
-    return Fail("Default " + name + " map script already running!");
-  std::string error;
-  if (!RunScript(script, error))
-    return Fail("Could not execute default " + name + " map script\n" + error);
-  return true;
+  if (script.Running()) return context_.Fail("Default " + name + " map script already running!");
+  return context_.scripts.Run(script.get(), "Could not execute default " + name + " map script\n");
 }
 
 }  // namespace kestal

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mapengine/Persons.h"
+#include "mapengine/PersonList.h"
 
 namespace kestal {
 namespace {
@@ -25,13 +25,13 @@ bool CornerInside(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-bool Follows(const Persons& persons, const Person& q, const Person& p) {
+bool Follows(const PersonList& persons, const Person& q, const Person& p) {
   for (PersonId l = q.leader; l; l = persons.Find(l)->leader)
     if (l == p.id()) return true;
   return false;
 }
 
-Obstruction::Obstruction(const Map& map, ShownTile shown, const Persons& persons)
+Obstruction::Obstruction(const Map& map, ShownTile shown, const PersonList& persons)
     : map_(map), shown_(std::move(shown)), persons_(persons) {}
 
 void Obstruction::Index() {

@@ -19,7 +19,7 @@
 // names no tile has no segments. Nothing obstructs at the map's edges.
 //
 // Segments never move while a map is open, so each layer's are put in a
-// SegmentGrid when it opens; persons move, and Persons keeps their
+// SegmentGrid when it opens; persons move, and PersonList keeps their
 // rectangles in a PersonGrid. Both only narrow the candidates: the exact
 // rule decides, in list order, so the answers are the plain scan's.
 #pragma once
@@ -35,7 +35,7 @@
 namespace kestal {
 
 class Person;
-class Persons;
+class PersonList;
 
 class Obstruction {
  public:
@@ -43,7 +43,7 @@ class Obstruction {
   using ShownTile = std::function<int(int tile)>;
 
   // Reads map (the map most recently opened, kept by the caller) and persons.
-  Obstruction(const Map& map, ShownTile shown, const Persons& persons);
+  Obstruction(const Map& map, ShownTile shown, const PersonList& persons);
 
   // Puts every layer's segments in its grid; when a map has opened.
   void Index();
@@ -64,12 +64,12 @@ class Obstruction {
 
   const Map& map_;
   ShownTile shown_;
-  const Persons& persons_;
+  const PersonList& persons_;
   std::vector<SegmentGrid> layers_;  // layers appended later have no segments
   mutable std::vector<PersonGrid::Entry> near_;
 };
 
 // Whether q follows p, directly or through a chain of leaders.
-bool Follows(const Persons& persons, const Person& q, const Person& p);
+bool Follows(const PersonList& persons, const Person& q, const Person& p);
 
 }  // namespace kestal

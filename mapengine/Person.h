@@ -5,8 +5,8 @@
 // reused, so a person destroyed while a loop or a script was working on it is
 // never mistaken for another; scripts know them by name and list order.
 //
-// Position, layer and base are written only through Persons, which keeps the
-// grid of the obstruction test in step with them.
+// Position, layer and base are written only through PersonList, which keeps
+// the grid of the obstruction test in step with them.
 //
 // Animation, once per logical frame after the person's commands: a person
 // that moved (or was told to animate) counts its frame delay down and steps
@@ -22,11 +22,11 @@
 #include "graphics/Color.h"
 #include "mapengine/MapEngineTypes.h"
 #include "mapengine/PersonGrid.h"
+#include "mapengine/ScriptSlot.h"
 #include "mapengine/Trail.h"
 
 namespace kestal {
 
-class CompiledScript;
 class LoadedSpriteset;
 class Spriteset;
 
@@ -99,7 +99,7 @@ class Person {
   double angle = 0;  // radians; drawn rotated when not 0
   int width = 1, height = 1;
   double scale_x = 1, scale_y = 1;
-  CompiledScript* scripts[kNumPersonScripts] = {};
+  ScriptSlot scripts[kNumPersonScripts];
   std::vector<PersonId> followers;  // the persons following this one, in list order
   Trail trail;                      // where the leader stood, while following
   bool ignore_person_obstructions = false;
@@ -121,12 +121,12 @@ class Person {
   PersonId leader = 0;  // the person this one follows
 
  private:
-  friend class Persons;
+  friend class PersonList;
   // Frame size, base, and the direction: kept when the spriteset has one of
   // that name and keep_direction is set, else the spriteset's first.
   void UseSpriteset(LoadedSpriteset* spriteset, bool keep_direction);
 
-  Rect StandingNow() const;  // kept in standing_ by Persons
+  Rect StandingNow() const;  // kept in standing_ by PersonList
 
   double x_ = 0, y_ = 0;
   int layer_ = 0;

@@ -1,7 +1,7 @@
 // Where persons stand, for the obstruction test. Each person's base
 // rectangle, as other persons see it, is entered in the cells of a uniform
 // grid (one per layer, cells of 64 pixels, kept in a hash table so that only
-// occupied cells cost anything); Persons moves the entry on every change of
+// occupied cells cost anything); PersonList moves the entry on every change of
 // position, layer or base. A person covering many cells goes into a short
 // per-layer list instead. Near() gives, in list order, every person whose
 // cells meet a rectangle's: a superset of those whose rectangles meet it,

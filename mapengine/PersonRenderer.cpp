@@ -8,7 +8,7 @@
 #include "graphics/LoadedSpriteset.h"
 #include "mapengine/Camera.h"
 #include "mapengine/Numbers.h"
-#include "mapengine/Persons.h"
+#include "mapengine/PersonList.h"
 #include "platform/VideoDriver.h"
 
 namespace kestal {
@@ -71,7 +71,7 @@ int64_t BaseCentre(int a, int b) { return (int64_t(a) + b) / 2; }
 
 }  // namespace
 
-void PersonRenderer::Collect(Persons& persons, int num_layers) {
+void PersonRenderer::Collect(PersonList& persons, int num_layers) {
   layers_.resize(size_t(std::max(num_layers, 0)));
   for (std::vector<Item>& group : layers_) group.clear();
   uint32_t position = 0;
@@ -109,7 +109,7 @@ void PersonRenderer::Place(int layer, bool reflection, const Origin& o, F draw) 
   }
 }
 
-void PersonRenderer::Draw(int layer, bool reflection, const Camera& camera, const LayerView& view,
+void PersonRenderer::Draw(int layer, bool reflection, const Viewpoint& camera, const LayerView& view,
                           int sw, int sh) const {
   const Origin origin{double(sw / 2), double(sh / 2), double(camera.x), double(camera.y),
                       double(view.offset_x), double(view.offset_y)};

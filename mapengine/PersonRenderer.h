@@ -23,17 +23,17 @@
 
 namespace kestal {
 
-class Camera;
+struct Viewpoint;
 class Person;
-class Persons;
+class PersonList;
 struct LayerView;
 
 class PersonRenderer {
  public:
   // Groups and sorts the persons of layers 0 to num_layers - 1. The groups
   // point into the list: collect again once a script may have changed it.
-  void Collect(Persons& persons, int num_layers);
-  void Draw(int layer, bool reflection, const Camera& camera, const LayerView& view,
+  void Collect(PersonList& persons, int num_layers);
+  void Draw(int layer, bool reflection, const Viewpoint& camera, const LayerView& view,
             int screen_width, int screen_height) const;
   void DrawProjective(int layer, bool reflection, int tile_width, int tile_height) const;
 

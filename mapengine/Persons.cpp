@@ -1,140 +1,239 @@
+// Creating and destroying persons with their OnCreate and OnDestroy scripts,
+// the map's own persons, and the person scripts with the current person.
+//
+// A person whose OnDestroy is running is already on its way out, so
+// destroying it again from there does nothing; it is removed by identity
+// once the script returns, whatever happened to the list meanwhile.
 #include "mapengine/Persons.h"
 
 #include <algorithm>
 
 #include "engine/IEngine.h"
-#include "graphics/LoadedSpriteset.h"
+#include "mapengine/Camera.h"
+#include "mapengine/MapContext.h"
+#include "mapengine/MapInput.h"
+#include "mapengine/RuntimeMap.h"
 
 namespace kestal {
+namespace {
 
-Persons::~Persons() {
-  for (Slot& slot : slots_) {
-    if (!slot.person) continue;
-    engine_.DestroySpriteset(slot.person->spriteset_);
-    for (CompiledScript* script : slot.person->scripts)
-      if (script) script->Release();
+// The names scripts see in the messages of running person scripts. A map
+// file's person that does not compile names its generator differently.
+const char* const kScriptNames[kNumPersonScripts] = {"OnCreate", "OnDestroy", "OnActivate (touch)",
+                                                     "OnActivate (talk)", "OnCommandGenerator"};
+
+std::string CompileFailure(int which) {
+  const char* name = which == SCRIPT_COMMAND_GENERATOR ? "OnGenerateCommands" : kScriptNames[which];
+  return std::string("Could not compile ") + name + " script\nPerson:";
+}
+
+bool IsPersonScript(int which) { return which >= 0 && which < kNumPersonScripts; }
+
+std::string SpritesetFailure(const std::string& file, const std::string& description) {
+  return "Could not load spriteset: '" + file + "'\nPerson: " + description;
+}
+
+}  // namespace
+
+Persons::Persons(MapContext& context, Camera& camera, MapInput& input, ZonesAndTriggers& zones)
+    : context_(context),
+      camera_(camera),
+      input_(input),
+      zones_(zones),
+      list_(context.engine),
+      obstruction_(
+          context.map().model(),
+          [&map = context.map()](int tile) { return map.DisplayedTile(tile); }, list_) {}
+
+Person* Persons::Need(const std::string& name) {
+  Person* person = list_.Find(name);
+  if (!person) context_.Fail("Person '" + name + "' doesn't exist");
+  return person;
+}
+
+bool Persons::CreatePerson(const std::string& name, const std::string& spriteset,
+                           bool destroy_with_map) {
+  const std::string description = "name=[" + name + "]";
+  LoadedSpriteset* loaded = context_.engine.LoadSpriteset(spriteset);
+  if (!loaded) return context_.Fail(SpritesetFailure(spriteset, description));
+  const Map& model = context_.map().model();
+  Person& person = context_.running
+                       ? list_.Add(name, description, destroy_with_map, loaded, model.start_x,
+                                   model.start_y, model.start_layer)
+                       : list_.Add(name, description, destroy_with_map, loaded, 0, 0, 0);
+  return RunDefaultOnCreate(person.id(), description);
+}
+
+// The default OnCreate script, when set and not running already.
+bool Persons::RunDefaultOnCreate(PersonId id, const std::string& description) {
+  const ScriptSlot& script = default_scripts_[SCRIPT_ON_CREATE];
+  Person* person = list_.Find(id);
+  if (!script || !person || script.Running()) return true;
+  return context_.scripts.Run(
+      script.get(), "Could not execute default OnCreate script\nPerson:" + description + "\n",
+      Pacing::kKeep, PersonScript(person->name()));
+}
+
+// Every person already there goes to the new map's start, its trigger mark
+// (the old map's) cleared.
+void Persons::EnterMap() {
+  obstruction_.Index();
+  const Map& model = context_.map().model();
+  list_.ForEach([&](Person& person) {
+    list_.Place(person, model.start_x, model.start_y);
+    list_.SetLayer(person, model.start_layer);
+    person.on_trigger = false;
+    person.last_trigger = -1;
+    return true;
+  });
+  RefillTrails();
+}
+
+// In entity order. Each entity is copied first: a script run for one person
+// may open another map, whose own persons then stand; this map's stop there.
+bool Persons::CreateMapPersons() {
+  const unsigned opened = context_.opened;
+  for (size_t i = 0; i < context_.map().model().entities.size(); ++i) {
+    const MapEntity entity = context_.map().model().entities[i];
+    if (entity.kind != MapEntity::kPerson) continue;
+    if (!CreateMapPerson(entity)) return false;
+    if (opened != context_.opened) return true;
   }
+  return true;
 }
 
-Persons::Walk::~Walk() {
-  if (--persons.walks_ == 0) persons.CloseHoles();
+bool Persons::CreateMapPerson(const MapEntity& entity) {
+  const RuntimeMap& map = context_.map();
+  const int tw = std::max(1, map.tileset().tileWidth());
+  const int th = std::max(1, map.tileset().tileHeight());
+  const std::string description = "name=[" + entity.name + "], x=[" +
+                                  std::to_string(entity.x / tw) + "], y=[" +
+                                  std::to_string(entity.y / th) + "]";
+  LoadedSpriteset* loaded = context_.engine.LoadSpriteset(entity.spriteset);
+  if (!loaded) return context_.Fail(SpritesetFailure(entity.spriteset, description));
+  ScriptSlot scripts[kNumPersonScripts];
+  for (int k = 0; k < kNumPersonScripts; ++k) {
+    std::string error;
+    if (context_.scripts.CompileOptional(scripts[k], entity.scripts[k], error)) continue;
+    context_.engine.DestroySpriteset(loaded);
+    return context_.Fail(CompileFailure(k) + description + "\n" + error);
+  }
+  Person& person =
+      list_.Add(entity.name, description, true, loaded, entity.x, entity.y, entity.layer);
+  std::move(std::begin(scripts), std::end(scripts), person.scripts);
+  const PersonId id = person.id();
+
+  if (!RunDefaultOnCreate(id, description)) {
+    Remove(id);
+    return false;
+  }
+  Person* created = list_.Find(id);
+  if (!created || !created->scripts[SCRIPT_ON_CREATE])
+    return true;  // none, or the default script destroyed the person
+  if (context_.scripts.Run(created->scripts[SCRIPT_ON_CREATE].get(),
+                           "Could not execute OnCreate script\nPerson:" + description + "\n",
+                           Pacing::kKeep, PersonScript(entity.name)))
+    return true;
+  Remove(id);
+  return false;
 }
 
-Person& Persons::Add(const std::string& name, const std::string& description, bool destroy_with_map,
-                     LoadedSpriteset* spriteset, double x, double y, int layer) {
-  auto person = std::make_unique<Person>(++last_id_, name, description, destroy_with_map);
-  person->UseSpriteset(spriteset, false);
-  person->frame_delay_left = person->FrameDelay(0);
-  person->x_ = x;
-  person->y_ = y;
-  person->layer_ = layer;
-  Person& added = *person;
-  slots_.push_back({added.id(), std::move(person)});
-  by_id_[added.id()] = &added;
-  Named& named = by_name_[added.name()];
-  named.persons.push_back(&added);
-  named.front = named.persons[named.first];
-  Enter(added);
-  return added;
+bool Persons::DestroyPerson(const std::string& name) {
+  Person* person = Need(name);
+  if (!person) return false;
+  return person->being_destroyed || DestroyNow(*person);
+}
+
+// When OnDestroy fails its person is removed all the same: its links are
+// gone already, and the list must not keep a person half taken apart.
+bool Persons::DestroyNow(Person& person) {
+  Unlink(person);
+  person.being_destroyed = true;
+  const PersonId id = person.id();
+  const std::string name = person.name();
+  const ScriptSlot& on_destroy = person.scripts[SCRIPT_ON_DESTROY];
+  const bool ok = !on_destroy ||
+                  context_.scripts.Run(
+                      on_destroy.get(),
+                      "Could not execute OnDestroy script\nPerson:" + person.description() + "\n",
+                      Pacing::kKeep, PersonScript(name));
+  Remove(id);  // the script may have linked it again
+  return ok;
+}
+
+// Persons created while the map closes are not the closing map's.
+bool Persons::DestroyMapPersons() {
+  return list_.ForEach(
+      [&](Person& person) {
+        return !person.destroy_with_map || person.being_destroyed || DestroyNow(person);
+      },
+      list_.End());
+}
+
+void Persons::ClearCommands() {
+  list_.ForEach([](Person& person) {
+    person.commands.clear();
+    return true;
+  });
+}
+
+void Persons::Unlink(Person& person) {
+  camera_.Forget(person.id());
+  input_.Leave(person);
+  const std::vector<PersonId> followers = person.followers;
+  for (PersonId id : followers)
+    if (Person* follower = list_.Find(id)) {
+      list_.SetLeader(*follower, nullptr);
+      follower->trail.Clear();
+    }
+  list_.SetLeader(person, nullptr);
 }
 
 void Persons::Remove(PersonId id) {
-  auto found = by_id_.find(id);
-  if (found == by_id_.end()) return;
-  Person* person = found->second;
-  by_id_.erase(found);
-  Unname(person);
-  grid_.Leave({id, person}, person->grid_place_);
-
-  engine_.DestroySpriteset(person->spriteset_);
-  for (CompiledScript* script : person->scripts)
-    if (script) script->Release();
-  // Handles grow with list order, so the slot is found by binary search.
-  auto slot = std::lower_bound(slots_.begin(), slots_.end(), id,
-                               [](const Slot& s, PersonId wanted) { return s.id < wanted; });
-  slot->person.reset();
-  ++holes_;
-  if (walks_ == 0) CloseHoles();
+  if (Person* person = list_.Find(id)) Unlink(*person);
+  list_.Remove(id);
 }
 
-void Persons::Unname(Person* person) {
-  auto found = by_name_.find(person->name());
-  Named& named = found->second;
-  std::vector<Person*>& list = named.persons;
-  if (list[named.first] != person) {
-    list.erase(std::find(list.begin() + long(named.first), list.end(), person));
-  } else if (++named.first * 2 > list.size()) {
-    // The removed ones go once they are half of the list.
-    list.erase(list.begin(), list.begin() + long(named.first));
-    named.first = 0;
-  }
-  if (named.first == list.size())
-    by_name_.erase(found);
-  else
-    named.front = list[named.first];
+// --- Person scripts ---
+
+bool Persons::SetPersonScript(const std::string& name, int which, const std::string& text) {
+  if (!IsPersonScript(which)) return context_.Fail("SetPersonScript() - script does not exist");
+  Person* person = Need(name);
+  if (!person) return false;
+  std::string error;
+  return context_.scripts.Compile(person->scripts[which], text, error) ||
+         context_.Fail("Could not compile script\n" + error);
 }
 
-// Closing holes costs the list's length, so it waits until they are a good
-// share of it: removing every person one by one stays linear.
-void Persons::CloseHoles() {
-  if (holes_ == 0 || holes_ * 4 < slots_.size()) return;
-  slots_.erase(
-      std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.person; }),
-      slots_.end());
-  holes_ = 0;
+bool Persons::SetDefaultPersonScript(int which, const std::string& text) {
+  if (!IsPersonScript(which))
+    return context_.Fail("SetDefaultPersonScript() - script does not exist");
+  std::string error;
+  return context_.scripts.Compile(default_scripts_[which], text, error) ||
+         context_.Fail("Could not compile script\n" + error);
 }
 
-Person* Persons::Find(const std::string& name) const {
-  auto found = by_name_.find(name);
-  return found == by_name_.end() ? nullptr : found->second.front;
+// The touch and talk activations restart the schedule, as when the engine
+// runs them.
+bool Persons::CallPersonScript(const std::string& name, int which) {
+  if (!IsPersonScript(which)) return context_.Fail("CallPersonScript() - script does not exist");
+  Person* person = Need(name);
+  if (!person) return false;
+  const ScriptSlot& script = person->scripts[which];
+  if (!script) return true;
+  const std::string kind = kScriptNames[which];
+  if (script.Running()) return context_.Fail("Person " + kind + " script already running!");
+  const bool activation = which == SCRIPT_ON_ACTIVATE_TOUCH || which == SCRIPT_ON_ACTIVATE_TALK;
+  return context_.scripts.Run(script.get(), "Could not execute person " + kind + " script\n",
+                              activation ? Pacing::kRestart : Pacing::kIfBehind,
+                              PersonScript(name));
 }
 
-Person* Persons::Find(PersonId id) const {
-  auto found = by_id_.find(id);
-  return found == by_id_.end() ? nullptr : found->second;
-}
-
-std::vector<std::string> Persons::Names() const {
-  std::vector<std::string> names;
-  names.reserve(by_id_.size());
-  for (const Slot& slot : slots_)
-    if (slot.person) names.push_back(slot.person->name());
-  return names;
-}
-
-void Persons::Place(Person& person, double x, double y) {
-  person.x_ = x;
-  person.y_ = y;
-  Enter(person);
-}
-
-void Persons::SetLayer(Person& person, int layer) {
-  person.layer_ = layer;
-  Enter(person);
-}
-
-void Persons::Move(Person& person, double x, double y, int layer) {
-  person.x_ = x;
-  person.y_ = y;
-  person.layer_ = layer;
-  Enter(person);
-}
-
-void Persons::SetSpriteset(Person& person, LoadedSpriteset* spriteset) {
-  engine_.DestroySpriteset(person.spriteset_);
-  person.UseSpriteset(spriteset, true);
-  Enter(person);
-}
-
-void Persons::SetLeader(Person& follower, Person* leader) {
-  if (Person* old = Find(follower.leader)) {
-    std::vector<PersonId>& list = old->followers;
-    list.erase(std::remove(list.begin(), list.end(), follower.id()), list.end());
-  }
-  follower.leader = leader ? leader->id() : 0;
-  if (!leader) return;
-  std::vector<PersonId>& list = leader->followers;
-  list.insert(std::upper_bound(list.begin(), list.end(), follower.id()), follower.id());
+bool Persons::GetCurrentPerson(std::string& name) {
+  if (context_.scripts.CurrentPerson().empty())
+    return context_.Fail("GetCurrentPerson() called outside of person script");
+  name = context_.scripts.CurrentPerson();
+  return true;
 }
 
 }  // namespace kestal

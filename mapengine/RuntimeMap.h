@@ -25,6 +25,9 @@ namespace kestal {
 
 class IFileSystem;
 
+// Maps open from and save to this directory of the game.
+constexpr char kMapsDirectory[] = "maps/";
+
 struct TileAnimation {
   int current = 0;
   int frames_left = 0;

@@ -37,7 +37,7 @@ bool ScrollShare(const Layer& layer, int64_t time, float scrolling, float factor
   return true;
 }
 
-bool FindWindow(const RuntimeMap& map, int index, const Camera& camera, const LayerView& view,
+bool FindWindow(const RuntimeMap& map, int index, const Viewpoint& camera, const LayerView& view,
                 int sw, int sh, Window& w) {
   const Layer& layer = map.layer(index);
   const LayerSettings& s = map.settings(index);
@@ -141,8 +141,8 @@ void DrawRotated(const RuntimeMap& map, const Layer& layer, double angle, const 
 
 }  // namespace
 
-void DrawLayerTiles(const RuntimeMap& map, int index, const Camera& camera, const LayerView& view,
-                    int sw, int sh) {
+void DrawLayerTiles(const RuntimeMap& map, int index, const Viewpoint& camera,
+                    const LayerView& view, int sw, int sh) {
   const Layer& layer = map.layer(index);
   const LayerSettings& s = map.settings(index);
   if (view.u <= 0 || view.v <= 0 || layer.width() <= 0 || layer.height() <= 0) return;

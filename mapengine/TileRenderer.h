@@ -18,11 +18,11 @@
 
 namespace kestal {
 
-class Camera;
+struct Viewpoint;
 class RuntimeMap;
 struct LayerView;
 
-void DrawLayerTiles(const RuntimeMap& map, int layer, const Camera& camera, const LayerView& view,
-                    int screen_width, int screen_height);
+void DrawLayerTiles(const RuntimeMap& map, int layer, const Viewpoint& camera,
+                    const LayerView& view, int screen_width, int screen_height);
 
 }  // namespace kestal

@@ -1,101 +1,269 @@
 #include "mapengine/ZonesAndTriggers.h"
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "graphics/BlitGeometry.h"
+#include "mapengine/MapContext.h"
+#include "mapengine/MapInput.h"
+#include "mapengine/Numbers.h"
+#include "mapengine/Persons.h"
+#include "mapengine/RuntimeMap.h"
 
 namespace kestal {
 namespace {
 
-int64_t FloorDiv(int64_t a, int64_t d) {
-  const int64_t q = a / d;
-  return (a % d != 0 && (a < 0) != (d < 0)) ? q - 1 : q;
+std::string ZoneName(const RuntimeZone& z) {
+  return "(" + std::to_string(z.x1) + ", " + std::to_string(z.y1) + ") -> (" +
+         std::to_string(z.x2) + ", " + std::to_string(z.y2) + ")";
 }
 
-// Cells of points the engine can hold fit 32 bits; a key that wraps only
-// brings in candidates that the exact test then refuses.
-uint64_t CellKey(int64_t cx, int64_t cy) { return (uint64_t(uint32_t(cx)) << 32) | uint32_t(cy); }
-
-bool Within(int64_t d, int64_t half) { return -half <= d && d < half; }
+// How far one axis moved, in whole pixels; on a repeating map, with the
+// layer's span, the short way round.
+int64_t AxisSteps(double from, double to, int64_t span) {
+  double d = std::fabs(to - from);
+  if (span > 0 && std::isfinite(d)) {
+    d = std::fmod(d, double(span));
+    d = std::min(d, double(span) - d);
+  }
+  return SaturateTrunc(d, 0, std::numeric_limits<int64_t>::max());
+}
 
 }  // namespace
 
-bool TriggerMatches(const RuntimeTrigger& t, int64_t px, int64_t py, int tile_width,
-                    int tile_height) {
-  return Within(t.x - px, tile_width / 2) && Within(t.y - py, tile_height / 2);
+std::string ZonesAndTriggers::TriggerName(const RuntimeTrigger& t) const {
+  const int tw = std::max(1, context_.map().tileset().tileWidth());
+  const int th = std::max(1, context_.map().tileset().tileHeight());
+  return "(" + std::to_string(t.x / tw) + ", " + std::to_string(t.y / th) + ")";
 }
 
-bool ZoneContains(const RuntimeZone& z, int64_t px, int64_t py, int layer) {
-  return z.x1 <= px && px < z.x2 && z.y1 <= py && py < z.y2 && z.layer == layer;
-}
-
-void TriggerIndex::Build(const std::vector<RuntimeTrigger>& triggers, int tile_width,
-                         int tile_height) {
-  triggers_ = &triggers;
-  tile_w_ = tile_width;
-  tile_h_ = tile_height;
-  half_w_ = tile_width / 2;
-  half_h_ = tile_height / 2;
-  cells_.clear();
-  if (half_w_ <= 0 || half_h_ <= 0) return;  // nothing can match
-  for (size_t i = 0; i < triggers.size(); ++i)
-    cells_[CellKey(FloorDiv(triggers[i].x, 2 * half_w_), FloorDiv(triggers[i].y, 2 * half_h_))]
-        .push_back(int(i));
-}
-
-int TriggerIndex::Find(int64_t px, int64_t py) const {
-  if (cells_.empty()) return -1;
-  const int64_t w = 2 * half_w_, h = 2 * half_h_;
-  int best = -1;
-  for (int64_t cy = FloorDiv(py - half_h_, h); cy <= FloorDiv(py + half_h_ - 1, h); ++cy)
-    for (int64_t cx = FloorDiv(px - half_w_, w); cx <= FloorDiv(px + half_w_ - 1, w); ++cx) {
-      const auto cell = cells_.find(CellKey(cx, cy));
-      if (cell == cells_.end()) continue;
-      for (int i : cell->second) {
-        if (best >= 0 && i >= best) break;
-        if (TriggerMatches((*triggers_)[size_t(i)], px, py, tile_w_, tile_h_)) {
-          best = i;
-          break;
-        }
-      }
+bool ZonesAndTriggers::Build() {
+  Clear();
+  const RuntimeMap& map = context_.map();
+  std::string error;
+  for (const MapEntity& e : map.model().entities) {
+    if (e.kind != MapEntity::kTrigger) continue;
+    const RuntimeTrigger t{e.x, e.y, e.layer};
+    ScriptSlot script;
+    if (!context_.scripts.CompileOptional(script, e.trigger_script, error)) {
+      Clear();
+      return context_.Fail("Could not compile trigger " + TriggerName(t) + "\n" + error);
     }
-  return best;
-}
-
-size_t ZoneIndex::KeyHash::operator()(const Key& k) const {
-  const uint64_t a = CellKey(k.cx, k.cy);
-  const uint64_t b = (uint64_t(uint32_t(k.layer)) << 8) ^ uint64_t(k.level);
-  return std::hash<uint64_t>()(a ^ (b * 0x9E3779B97F4A7C15ull));
-}
-
-void ZoneIndex::Build(const std::vector<RuntimeZone>& zones) {
-  zones_ = &zones;
-  cells_.clear();
-  levels_.clear();
-  for (size_t i = 0; i < zones.size(); ++i) {
-    const RuntimeZone& z = zones[i];
-    const int64_t size = std::max(int64_t(z.x2) - z.x1, int64_t(z.y2) - z.y1);
-    if (z.x2 <= z.x1 || z.y2 <= z.y1) continue;  // contains nothing
-    int level = 0;
-    while ((int64_t(1) << level) < size) ++level;
-    const int64_t cell = int64_t(1) << level;
-    for (int64_t cy = FloorDiv(z.y1, cell); cy <= FloorDiv(int64_t(z.y2) - 1, cell); ++cy)
-      for (int64_t cx = FloorDiv(z.x1, cell); cx <= FloorDiv(int64_t(z.x2) - 1, cell); ++cx)
-        cells_[Key{cx, cy, z.layer, level}].push_back(int(i));
-    if (std::find(levels_.begin(), levels_.end(), level) == levels_.end()) levels_.push_back(level);
+    triggers_.push_back(t);
+    trigger_scripts_.push_back(std::move(script));
   }
+  for (const MapZone& z : map.model().zones) {
+    const RuntimeZone zone{z.x1, z.y1, z.x2, z.y2, z.layer, z.reactivate_steps, 0};
+    ScriptSlot script;
+    if (!context_.scripts.CompileOptional(script, z.script, error)) {
+      Clear();
+      return context_.Fail("Could not compile zone " + ZoneName(zone) + "\n" + error);
+    }
+    zones_.push_back(zone);
+    zone_scripts_.push_back(std::move(script));
+  }
+  trigger_index_.Build(triggers_, map.tileset().tileWidth(), map.tileset().tileHeight());
+  zone_index_.Build(zones_);
+  return true;
 }
 
-void ZoneIndex::Find(int64_t px, int64_t py, int layer, std::vector<int>& found) const {
-  found.clear();
-  for (int level : levels_) {
-    const int64_t cell = int64_t(1) << level;
-    const auto bucket = cells_.find(Key{FloorDiv(px, cell), FloorDiv(py, cell), layer, level});
-    if (bucket == cells_.end()) continue;
-    for (int i : bucket->second)
-      if (ZoneContains((*zones_)[size_t(i)], px, py, layer)) found.push_back(i);
+void ZonesAndTriggers::Clear() {
+  triggers_.clear();
+  trigger_scripts_.clear();
+  zones_.clear();
+  zone_scripts_.clear();
+  trigger_index_.Build(triggers_, 0, 0);
+  zone_index_.Build(zones_);
+}
+
+bool ZonesAndTriggers::RunTrigger(int index) {
+  return context_.scripts.Run(
+      trigger_scripts_[size_t(index)].get(),
+      "Could not execute trigger " + TriggerName(triggers_[size_t(index)]) + "\n",
+      Pacing::kRestart);
+}
+
+bool ZonesAndTriggers::RunZone(int index) {
+  return context_.scripts.Run(zone_scripts_[size_t(index)].get(),
+                              "Could not execute zone " + ZoneName(zones_[size_t(index)]) + "\n",
+                              Pacing::kIfBehind, ZoneScript(index));
+}
+
+// For the players in list order; a trigger that changes the map ends the
+// step, the players standing at the new map's start with their marks
+// cleared.
+bool ZonesAndTriggers::CheckTriggers() {
+  const std::vector<PersonId> players = input_.Players();
+  const unsigned opened = context_.opened;
+  for (PersonId id : players) {
+    Person* person = persons_.list().Find(id);  // a script may have removed or detached it
+    if (person && person->player >= 0 && !CheckTrigger(*person)) return false;
+    if (opened != context_.opened) return true;
   }
-  // A point lies in one cell per level, so no zone comes twice.
-  std::sort(found.begin(), found.end());
+  return true;
+}
+
+bool ZonesAndTriggers::CheckTrigger(Person& person) {
+  const int t = trigger_index_.Find(ToCoordinate(person.x()), ToCoordinate(person.y()));
+  if (person.on_trigger && t == person.last_trigger) return true;
+  if (t < 0) {
+    person.on_trigger = false;
+    person.last_trigger = -1;
+    return true;
+  }
+  const PersonId id = person.id();
+  const unsigned opened = context_.opened;
+  if (!RunTrigger(t)) return false;
+  Person* p = persons_.list().Find(id);
+  // On another map the person stands at its start, its mark cleared there.
+  if (!p || opened != context_.opened) return true;
+  p->on_trigger = true;
+  p->last_trigger = t;
+  return true;
+}
+
+// Steps in which no zone's counter drops below 0 run nothing, so they are
+// taken together; the zones that contain the person are found once, as the
+// position is the same for every step.
+bool ZonesAndTriggers::StepZones(Person& person, double start_x, double start_y) {
+  const RuntimeMap& map = context_.map();
+  int64_t span_x = 0, span_y = 0;
+  if (map.model().repeating && map.IsLayer(person.layer())) {
+    span_x = int64_t(map.tileset().tileWidth()) * map.layer(person.layer()).width();
+    span_y = int64_t(map.tileset().tileHeight()) * map.layer(person.layer()).height();
+  }
+  int64_t steps =
+      std::max(AxisSteps(start_x, person.x(), span_x), AxisSteps(start_y, person.y(), span_y));
+  if (steps == 0) return true;
+  std::vector<int> inside;
+  zone_index_.Find(ToCoordinate(person.x()), ToCoordinate(person.y()), person.layer(), inside);
+  const PersonId id = person.id();
+  const unsigned opened = context_.opened;
+  while (steps > 0 && !inside.empty()) {
+    int64_t quiet = steps;
+    for (int z : inside)
+      quiet = std::min<int64_t>(quiet, std::max(zones_[size_t(z)].step_counter, 0));
+    for (int z : inside) zones_[size_t(z)].step_counter -= int(quiet);
+    steps -= quiet;
+    if (steps == 0) break;
+    --steps;
+    for (int z : inside) {
+      RuntimeZone& zone = zones_[size_t(z)];
+      if (--zone.step_counter >= 0) continue;
+      zone.step_counter = zone.reactivate_steps - 1;
+      if (!RunZone(z)) return false;
+      if (opened != context_.opened || !persons_.list().Find(id)) return true;
+    }
+  }
+  return true;
+}
+
+// --- Triggers and zones by position ---
+
+bool ZonesAndTriggers::IsTriggerAt(int x, int y, int layer, bool& found) {
+  if (!context_.NeedLayer("IsTriggerAt", layer)) return false;
+  found = trigger_index_.Find(x, y) >= 0;
+  return true;
+}
+
+bool ZonesAndTriggers::ExecuteTrigger(int x, int y, int /*layer*/) {
+  if (!context_.NeedRunning("ExecuteTrigger")) return false;
+  const int t = trigger_index_.Find(x, y);
+  if (t < 0) return context_.Fail("Invalid trigger index");
+  return RunTrigger(t);
+}
+
+bool ZonesAndTriggers::AreZonesAt(int x, int y, int layer, bool& found) {
+  if (!context_.NeedLayer("AreZonesAt", layer)) return false;
+  std::vector<int> zones;
+  zone_index_.Find(x, y, layer, zones);
+  found = !zones.empty();
+  return true;
+}
+
+bool ZonesAndTriggers::ExecuteZones(int x, int y, int layer) {
+  if (!context_.NeedLayer("ExecuteZones", layer)) return false;
+  std::vector<int> zones;
+  zone_index_.Find(x, y, layer, zones);
+  if (zones.empty())
+    return context_.Fail("There are no zones at (" + std::to_string(x) + ", " + std::to_string(y) +
+                         ") on layer " + std::to_string(layer));
+  const unsigned opened = context_.opened;
+  for (int z : zones) {
+    if (!RunZone(z)) return false;
+    if (opened != context_.opened) break;
+  }
+  return true;
+}
+
+bool ZonesAndTriggers::ExecuteZoneScript(int zone) {
+  if (!context_.running)
+    return context_.Fail("ExecuteZoneScript called while map engine isn't running.");
+  if (zone < 0 || zone >= int(zones_.size()))
+    return context_.Fail("Invalid zone index: " + std::to_string(zone));
+  return RunZone(zone);
+}
+
+bool ZonesAndTriggers::GetCurrentZone(int& zone) {
+  if (context_.scripts.CurrentZone() < 0)
+    return context_.Fail("GetCurrentZone() called outside of a zone script");
+  zone = context_.scripts.CurrentZone();
+  return true;
+}
+
+// --- Zone data ---
+
+bool ZonesAndTriggers::NeedZone(const char* function, int zone) {
+  if (!context_.NeedRunning(function)) return false;
+  if (zone < 0 || zone >= int(context_.map().model().zones.size()))
+    return context_.Fail("Invalid zone index: " + std::to_string(zone));
+  return true;
+}
+
+bool ZonesAndTriggers::GetNumZones(int& count) {
+  if (!context_.NeedRunning("GetNumZones")) return false;
+  count = int(context_.map().model().zones.size());
+  return true;
+}
+
+bool ZonesAndTriggers::GetZoneX(int zone, int& x) {
+  if (!NeedZone("GetZoneX", zone)) return false;
+  x = context_.map().model().zones[size_t(zone)].x1;
+  return true;
+}
+
+bool ZonesAndTriggers::GetZoneY(int zone, int& y) {
+  if (!NeedZone("GetZoneY", zone)) return false;
+  y = context_.map().model().zones[size_t(zone)].y1;
+  return true;
+}
+
+bool ZonesAndTriggers::GetZoneWidth(int zone, int& width) {
+  if (!NeedZone("GetZoneWidth", zone)) return false;
+  const MapZone& z = context_.map().model().zones[size_t(zone)];
+  width = z.x2 - z.x1;
+  return true;
+}
+
+bool ZonesAndTriggers::GetZoneHeight(int zone, int& height) {
+  if (!NeedZone("GetZoneHeight", zone)) return false;
+  const MapZone& z = context_.map().model().zones[size_t(zone)];
+  height = z.y2 - z.y1;
+  return true;
+}
+
+bool ZonesAndTriggers::GetZoneLayer(int zone, int& layer) {
+  if (!NeedZone("GetZoneLayer", zone)) return false;
+  layer = context_.map().model().zones[size_t(zone)].layer;
+  return true;
+}
+
+bool ZonesAndTriggers::SetZoneLayer(int zone, int layer) {
+  if (!NeedZone("SetZoneLayer", zone) || !context_.NeedLayer("SetZoneLayer", layer)) return false;
+  context_.map().model().zones[size_t(zone)].layer = layer;
+  return true;
 }
 
 }  // namespace kestal

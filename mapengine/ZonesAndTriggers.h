@@ -1,86 +1,84 @@
-// The open map's triggers and zones, and the indexes that find them.
+// The open map's triggers and zones: built when a map opens, their scripts
+// run by the per-frame steps and by the script functions, the zone data of
+// the map, and the current zone. The script functions of
+// script/api/ZonesAndTriggers.cpp call these; where they match a point is
+// PlaceIndex's rule.
 //
-// A trigger matches a point when the point lies within half a tile of it:
-// -(tile width / 2) <= trigger x - px < tile width / 2, and likewise on y
-// with the tile height (halves in integer division). Its layer plays no part.
-// A point matches the first such trigger in list order.
+// A player's trigger fires once on arrival: the person is marked with the
+// trigger it stands on and the trigger runs again only after the person
+// stepped off it (or straight onto another). A zone counts the steps of the
+// players moving inside it: each pixel moved in a frame is one step, taken at
+// the person's final position, and a zone runs on its first step and then on
+// every (reactivate steps)-th. On a repeating map a step across the seam is
+// one step: each axis is measured the short way round.
 //
-// A zone contains a point on a layer when x1 <= px < x2, y1 <= py < y2 and
-// the layer is the zone's runtime layer (copied when the map opened).
-//
-// Triggers and zones never move while a map is open, so both are indexed when
-// it opens and every query costs about the same with a hundred of them or
-// ten thousand. Candidates come out of the indexes in list order and are
-// tested with the exact rule, so the answers equal a scan of the whole list.
-//   - Triggers sit in a grid of cells one tile (two half tiles) wide and
-//     high: a point's matches lie in at most two cells each way.
-//   - Zones sit in a hierarchy of grids: a zone goes to the level whose cells
-//     are the smallest power of two at least as large as the zone, where it
-//     covers at most two cells each way; a point looks up one cell per level
-//     in use.
+// A script that changes the map (ChangeMap, to the same map too) ends the
+// walk it was run from: the lists it walked belong to the closed map. The
+// change is seen by the map-open counter, not by the map's name.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <unordered_map>
+#include <string>
 #include <vector>
+
+#include "mapengine/PlaceIndex.h"
+#include "mapengine/ScriptSlot.h"
 
 namespace kestal {
 
-class CompiledScript;
+class MapContext;
+class MapInput;
+class Person;
+class Persons;
 
-struct RuntimeTrigger {
-  CompiledScript* script = nullptr;  // none for an empty text
-  int x = 0, y = 0, layer = 0;       // pixels
-};
-
-struct RuntimeZone {
-  CompiledScript* script = nullptr;    // none for an empty text
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // pixels; right and bottom exclusive
-  int layer = 0;
-  int reactivate_steps = 0;
-  int step_counter = 0;
-};
-
-class TriggerIndex {
+class ZonesAndTriggers {
  public:
-  void Build(const std::vector<RuntimeTrigger>& triggers, int tile_width, int tile_height);
-  // The first trigger in list order that matches (px, py), or -1.
-  int Find(int64_t px, int64_t py) const;
+  ZonesAndTriggers(MapContext& context, Persons& persons, MapInput& input)
+      : context_(context), persons_(persons), input_(input) {}
+
+  // --- The map engine's steps ---
+  bool Build();  // when a map opens: compiles their scripts and indexes them
+  void Clear();  // when it closes
+  // The trigger step: each player runs the trigger it stepped on, in the
+  // order of the input list.
+  bool CheckTriggers();
+  // The zone steps of a player that moved from (start_x, start_y) in this frame.
+  bool StepZones(Person& person, double start_x, double start_y);
+
+  // --- Triggers and zones by position; the layer of a trigger plays no
+  // part in the match ---
+  bool IsTriggerAt(int x, int y, int layer, bool& found);
+  bool ExecuteTrigger(int x, int y, int layer);
+  bool AreZonesAt(int x, int y, int layer, bool& found);
+  bool ExecuteZones(int x, int y, int layer);
+  bool ExecuteZoneScript(int zone);
+  bool GetCurrentZone(int& zone);
+
+  // --- The map's zone data (SetZoneLayer changes the data; activation
+  // keeps the layer the zone had when the map opened) ---
+  bool GetNumZones(int& count);
+  bool GetZoneX(int zone, int& x);
+  bool GetZoneY(int zone, int& y);
+  bool GetZoneWidth(int zone, int& width);
+  bool GetZoneHeight(int zone, int& height);
+  bool GetZoneLayer(int zone, int& layer);
+  bool SetZoneLayer(int zone, int layer);
 
  private:
-  const std::vector<RuntimeTrigger>* triggers_ = nullptr;
-  int tile_w_ = 0, tile_h_ = 0;
-  int64_t half_w_ = 0, half_h_ = 0;
-  std::unordered_map<uint64_t, std::vector<int>> cells_;  // each in list order
+  std::string TriggerName(const RuntimeTrigger& t) const;  // "(column, row)"
+  bool RunTrigger(int index);
+  bool RunZone(int index);
+  bool CheckTrigger(Person& person);
+  bool NeedZone(const char* function, int zone);
+
+  MapContext& context_;
+  Persons& persons_;
+  MapInput& input_;
+  std::vector<RuntimeTrigger> triggers_;
+  std::vector<ScriptSlot> trigger_scripts_;  // triggers_[i]'s script; none for an empty text
+  std::vector<RuntimeZone> zones_;
+  std::vector<ScriptSlot> zone_scripts_;
+  TriggerIndex trigger_index_;
+  ZoneIndex zone_index_;
 };
-
-class ZoneIndex {
- public:
-  void Build(const std::vector<RuntimeZone>& zones);
-  // Every zone containing (px, py) on layer, in list order, into found.
-  void Find(int64_t px, int64_t py, int layer, std::vector<int>& found) const;
-
- private:
-  struct Key {
-    int64_t cx, cy;
-    int layer, level;
-    bool operator==(const Key& k) const {
-      return cx == k.cx && cy == k.cy && layer == k.layer && level == k.level;
-    }
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const;
-  };
-
-  const std::vector<RuntimeZone>* zones_ = nullptr;
-  std::vector<int> levels_;  // the levels that hold zones
-  std::unordered_map<Key, std::vector<int>, KeyHash> cells_;
-};
-
-// The rules themselves, for one trigger or zone.
-bool TriggerMatches(const RuntimeTrigger& t, int64_t px, int64_t py, int tile_width,
-                    int tile_height);
-bool ZoneContains(const RuntimeZone& z, int64_t px, int64_t py, int layer);
 
 }  // namespace kestal

@@ -115,7 +115,7 @@ struct ScriptHost::MethodCache {
   std::unordered_map<const NativeSpec*, SharedFunctions> tables;
 };
 
-class ScriptHost::Script : public CompiledScript {
+class ScriptHost::Script final : public CompiledScript {
  public:
   Script(ScriptHost& host, JSScript* script) : host_(host), script_(host.Context(), script) {}
   bool Execute() override;

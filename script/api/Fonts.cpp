@@ -11,7 +11,7 @@
 #include "script/ScriptClass.h"
 #include "script/api/Reference.h"
 #include "script/api/Images.h"
-#include "script/api/MapCalls.h"
+#include "script/api/MapBinder.h"
 
 namespace kestal {
 

@@ -25,13 +25,13 @@
   X(ByteArray)                  \
   X(Network)                    \
   X(MapEngine)                  \
+  X(Hooks)                      \
+  X(Camera)                     \
   X(MapInput)                   \
   X(MapLayers)                  \
-  X(Zones)                      \
+  X(ZonesAndTriggers)           \
   X(MapObjects)                 \
   X(Persons)                    \
-  X(PersonLooks)                \
-  X(PersonBehaviour)            \
   X(Projection)
 
 namespace kestal {

@@ -6,10 +6,9 @@
 
 #include <memory>
 
-#include "files/Directory.h"
 #include "script/ScriptClass.h"
+#include "script/api/MapBinder.h"
 #include "script/api/Reference.h"
-#include "script/api/MapCalls.h"
 
 namespace kestal {
 namespace {
@@ -29,59 +28,46 @@ struct TilesetObjectRecord : ScriptRecord {
 const JSClass kMapClass = RecordClass("map");
 const JSClass kTilesetClass = RecordClass("tileset");
 
-void MethodFailed(Call& c, const char* message) { ReportMapFailure(c, message); }
-
-// "maps/" + the name, when the name passes the path rule.
-bool MapsPath(Call& c, const std::string& name, std::string& path) {
-  path = "maps/" + name;
-  if (IsValidPath(path)) return true;
-  c.Error("Invalid filename: '" + name + "'");
-  return false;
-}
-
-bool IsRunning(Call& c) {
+// Op with args on the map's layers; a failure is reported after failure.
+template <auto Op, class... A>
+bool OnMap(Call& c, const char* failure, A&&... args) {
   MapEngine* map = c.engine().GetMapEngine();
-  return map && map->IsRunning();
+  if (map && (map->layers().*Op)(std::forward<A>(args)...)) return true;
+  ReportMapFailure(c, failure);
+  return false;
 }
 
 void ksMapEngineSave(Call& c) {
   if (!c.Receiver<MapObjectRecord>() || !c.AtLeast(1)) return;
   const std::string name = c.String(0);
-  std::string path;
-  if (!c.ok() || !MapsPath(c, name, path)) return;
-  if (!IsRunning(c)) return MethodFailed(c, "map_engine.save() failed");
-  c.ReturnBool(c.engine().GetMapEngine()->SaveMap(path));
+  bool written = false;
+  if (c.ok() && OnMap<&MapLayers::SaveMap>(c, "map_engine.save() failed", name, written))
+    c.ReturnBool(written);
 }
 
 void ksMapEngineLayerAppend(Call& c) {
   c.SetName("ksMapEngineLayerAppend");
   if (!c.Receiver<MapObjectRecord>() || !c.AtLeast(3)) return;
   const int width = c.Int(0), height = c.Int(1), tile = c.Int(2);
-  if (!c.ok()) return;
-  MapEngine* map = c.engine().GetMapEngine();
-  if (!map || !map->AppendLayer(width, height, tile))
-    MethodFailed(c, "map_engine.appendLayer() failed");
+  if (c.ok())
+    OnMap<&MapLayers::AppendLayer>(c, "map_engine.appendLayer() failed", width, height, tile);
 }
 
 void ksTilesetAppendTiles(Call& c) {
   if (!c.Receiver<TilesetObjectRecord>() || !c.AtLeast(1)) return;
   const int count = c.Int(0);
-  if (!c.ok()) return;
-  MapEngine* map = c.engine().GetMapEngine();
-  if (!map || !map->AppendTiles(count)) MethodFailed(c, "tileset.appendTiles() failed");
+  if (c.ok()) OnMap<&MapLayers::AppendTiles>(c, "tileset.appendTiles() failed", count);
 }
 
-// A write that fails is not reported.
 void ksTilesetSave(Call& c) {
   if (!c.Receiver<TilesetObjectRecord>() || !c.AtLeast(1)) return;
   const std::string name = c.String(0);
-  std::string path;
-  if (!c.ok() || !MapsPath(c, name, path)) return;
-  MapEngine* map = c.engine().GetMapEngine();
-  if (!map || !map->SaveTileset(path)) MethodFailed(c, "tileset.save() failed");
+  if (c.ok()) OnMap<&MapLayers::SaveTileset>(c, "tileset.save() failed", name);
 }
 
 const NativeSpec kMapMethods[] = {
+    // Both declare fewer arguments than they need: the counts games have
+    // always seen.
     {"save", Native<ksMapEngineSave>, 0, "filename",
      "Writes the open map, as changed, to maps/; returns whether it was written"},
     {"appendLayer", Native<ksMapEngineLayerAppend>, 1, "width, height, tile",
@@ -98,9 +84,10 @@ const NativeSpec kTilesetMethods[] = {
 const OwnProperties kTilesetProperties{kTilesetMethods};
 
 void ksGetMapEngine(Call& c) {
-  if (!IsRunning(c)) return MethodFailed(c, "GetMapEngine() failed");
-  JS::RootedObject map(c.cx, NewRecordObject(c.cx, kMapClass, std::make_unique<MapObjectRecord>(),
-                                              &kMapProperties));
+  MapEngine* engine = c.engine().GetMapEngine();
+  if (!engine || !engine->IsRunning()) return ReportMapFailure(c, "GetMapEngine() failed");
+  JS::RootedObject map(
+      c.cx, NewRecordObject(c.cx, kMapClass, std::make_unique<MapObjectRecord>(), &kMapProperties));
   JS::RootedObject tileset(
       c.cx, NewRecordObject(c.cx, kTilesetClass, std::make_unique<TilesetObjectRecord>(),
                             &kTilesetProperties));

@@ -5,7 +5,7 @@
 #include "mapengine/ProjectiveRenderer.h"
 #include "platform/VideoDriver.h"
 #include "script/api/Reference.h"
-#include "script/api/MapCalls.h"
+#include "script/api/MapBinder.h"
 
 namespace kestal {
 namespace {
@@ -34,7 +34,7 @@ void ksGet3D(Call& c) {
 }
 
 void ksPRenderMap(Call& c) {
-  if (NeedDriver(c, CanRenderProjective())) WithMap(c, [](MapEngine& m) { return m.PRenderMap(); });
+  if (NeedDriver(c, CanRenderProjective())) MapCall<&MapEngine::PRenderMap>(c);
 }
 
 const NativeSpec kProjectionFunctions[] = {

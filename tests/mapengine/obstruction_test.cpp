@@ -24,7 +24,7 @@
 #include "formats/Map.h"
 #include "formats/Spriteset.h"
 #include "graphics/LoadedSpriteset.h"
-#include "mapengine/Persons.h"
+#include "mapengine/PersonList.h"
 
 namespace kestal {
 namespace {
@@ -53,7 +53,7 @@ bool AnyCornerIn(const Rect& a, const Rect& b) {
 struct Plain {
   const Map& map;
   const std::vector<int>& shown;
-  Persons& persons;
+  PersonList& persons;
 
   bool OnLayer(const Person& p) const { return p.layer() >= 0 && p.layer() < map.numLayers(); }
 
@@ -116,7 +116,7 @@ class ObstructionIndex : public ::testing::Test {
   GameEngine engine{DiskFileSystem(), nullptr, games, "", ""};
   Map map;
   std::vector<int> shown;
-  Persons persons{engine};
+  PersonList persons{engine};
   Obstruction obstruction{
       map, [this](int t) { return t >= 0 && t < int(shown.size()) ? shown[size_t(t)] : -1; },
       persons};

@@ -3,8 +3,6 @@
 // a walk, as scripts do), after each of which every name finds the same first
 // person, the list holds the same names in the same order, and every walk has
 // visited exactly the persons a walk over the plain list visits.
-#include "mapengine/Persons.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "files/DefaultFileSystem.h"
 #include "formats/Spriteset.h"
 #include "graphics/LoadedSpriteset.h"
+#include "mapengine/PersonList.h"
 
 namespace kestal {
 namespace {
@@ -27,11 +26,11 @@ struct Entry {
   bool alive;
 };
 
-class PersonList : public ::testing::Test {
+class PersonListTest : public ::testing::Test {
  protected:
   GamesList games;
   GameEngine engine{DiskFileSystem(), nullptr, games, "", ""};
-  Persons persons{engine};
+  PersonList persons{engine};
   std::vector<Entry> plain;  // keeps removed entries until the comparison
   std::mt19937 random{20240611};
 
@@ -98,7 +97,7 @@ class PersonList : public ::testing::Test {
   }
 };
 
-TEST_F(PersonList, MatchesAPlainListThroughRandomChanges) {
+TEST_F(PersonListTest, MatchesAPlainListThroughRandomChanges) {
   for (int step = 0; step < 10000; ++step) {
     const int what = Pick(20);
     if (what < 10)
@@ -111,7 +110,7 @@ TEST_F(PersonList, MatchesAPlainListThroughRandomChanges) {
   }
 }
 
-TEST_F(PersonList, RemovedHandlesFindNothingAndAreNeverReused) {
+TEST_F(PersonListTest, RemovedHandlesFindNothingAndAreNeverReused) {
   Add();
   const PersonId first = plain[0].id;
   persons.Remove(first);

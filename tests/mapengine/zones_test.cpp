@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "mapengine/ZonesAndTriggers.h"
+#include "mapengine/PlaceIndex.h"
 
 namespace kestal {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(Indexes, TriggersMatchThePlainScan) {
     const int w = Between(0, 3) == 0 ? Between(0, 3) : Between(4, 48);
     const int h = Between(0, 3) == 0 ? Between(0, 3) : Between(4, 48);
     std::vector<RuntimeTrigger> triggers(size_t(Between(0, 600)));
-    for (RuntimeTrigger& t : triggers) t = {nullptr, Coordinate(), Coordinate(), Between(0, 3)};
+    for (RuntimeTrigger& t : triggers) t = {Coordinate(), Coordinate(), Between(0, 3)};
     TriggerIndex index;
     index.Build(triggers, w, h);
     for (int q = 0; q < 2000; ++q) {
@@ -115,7 +115,7 @@ TEST_F(Indexes, ZonesMatchThePlainScan) {
 // (40, 40) matches points from 33 to 48 on each axis; an odd tile width
 // halves down; a zone's right and bottom edges are outside it.
 TEST(TriggerRule, HalfATileEachWay) {
-  std::vector<RuntimeTrigger> one = {{nullptr, 40, 40, 0}};
+  std::vector<RuntimeTrigger> one = {{40, 40, 0}};
   TriggerIndex index;
   index.Build(one, 16, 16);
   for (int p = 30; p <= 52; ++p) {
