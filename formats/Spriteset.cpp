@@ -11,12 +11,13 @@ namespace kestal {
 
 namespace {
 constexpr int kHeaderSize = 128;
-const char* DirectionName(int d) {
-  static const char* const names[8] = {"north", "northeast", "east", "southeast",
-                                       "south", "southwest", "west", "northwest"};
-  return names[d];
-}
 }  // namespace
+
+int CompassIndex(const std::string& name) {
+  for (int i = 0; i < 8; ++i)
+    if (name == kCompass[i]) return i;
+  return -1;
+}
 
 bool Spriteset::create(int frame_width, int frame_height, int num_images, int num_directions,
                        int frames_per_direction) {
@@ -53,7 +54,7 @@ bool Spriteset::ReadVersion1(IFile& file) {
   images_.assign(64, Image32());
   directions_.assign(8, SpriteDirection());
   for (int d = 0; d < 8; ++d) {
-    directions_[size_t(d)].name = DirectionName(d);
+    directions_[size_t(d)].name = kCompass[d];
     for (int k = 0; k < 8; ++k) {
       const int index = d * 8 + k;
       directions_[size_t(d)].frames.push_back({index, 8});
@@ -69,7 +70,7 @@ bool Spriteset::ReadVersion2(IFile& file, int num_directions) {
   for (int d = 0; d < num_directions; ++d) {
     SpriteDirection& direction = directions_[size_t(d)];
     if (d < 8) {
-      direction.name = DirectionName(d);
+      direction.name = kCompass[d];
     } else {
       char name[32];
       std::snprintf(name, sizeof name, "extra %d", d);

@@ -12,6 +12,14 @@ namespace kestal {
 
 class IFileSystem;
 
+// The eight compass directions in their one order, north first and then
+// clockwise: the directions of old spritesets, the map engine's face
+// commands, and a map's start direction by number.
+inline constexpr const char* kCompass[8] = {"north", "northeast", "east", "southeast",
+                                            "south", "southwest", "west", "northwest"};
+// The place of a compass direction's name in kCompass, or -1.
+int CompassIndex(const std::string& name);
+
 struct SpriteFrame {
   int image = 0;
   int delay = 8;  // map engine frames

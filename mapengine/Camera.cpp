@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "graphics/BlitGeometry.h"
 #include "mapengine/MapContext.h"
 #include "mapengine/Numbers.h"
 #include "mapengine/Persons.h"
@@ -66,8 +65,8 @@ void Camera::ToStart() {
 void Camera::Follow() {
   const Person* person = persons_.list().Find(person_);
   if (!person) return;
-  view_.x = ToCoordinate(person->x());
-  view_.y = ToCoordinate(person->y());
+  view_.x = person->WholeX();
+  view_.y = person->WholeY();
   view_.layer = person->layer();
 }
 

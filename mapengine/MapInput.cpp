@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graphics/BlitGeometry.h"
+#include "formats/Spriteset.h"
 #include "mapengine/MapContext.h"
 #include "mapengine/Persons.h"
 #include "platform/Input.h"
@@ -20,13 +20,9 @@ const int kFaces[3][3] = {
     {COMMAND_FACE_NORTHEAST, COMMAND_FACE_EAST, COMMAND_FACE_SOUTHEAST},
 };
 
-struct Offset {
-  const char* direction;
-  int dx, dy;
-};
-const Offset kAhead[8] = {{"north", 0, -1},    {"northeast", 1, -1}, {"east", 1, 0},
-                          {"southeast", 1, 1}, {"south", 0, 1},      {"southwest", -1, 1},
-                          {"west", -1, 0},     {"northwest", -1, -1}};
+// One step ahead in each compass direction, in kCompass order.
+const int kAhead[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                          {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
 
 }  // namespace
 
@@ -128,12 +124,11 @@ bool MapInput::TalkCondition() const {
 
 bool MapInput::Talk(const Person& p) {
   if (!TalkCondition()) return true;
-  int64_t x = ToCoordinate(p.x()), y = ToCoordinate(p.y());
-  for (const Offset& o : kAhead)
-    if (p.direction() == o.direction) {
-      x += int64_t(o.dx) * talk_distance_;
-      y += int64_t(o.dy) * talk_distance_;
-    }
+  int64_t x = p.WholeX(), y = p.WholeY();
+  if (const int d = CompassIndex(p.direction()); d >= 0) {
+    x += int64_t(kAhead[d][0]) * talk_distance_;
+    y += int64_t(kAhead[d][1]) * talk_distance_;
+  }
   const Person* q = nullptr;
   persons_.obstruction().IsObstructed(p, x, y, &q);
   if (!q) return true;

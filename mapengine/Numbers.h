@@ -1,6 +1,6 @@
 // Arithmetic on numbers that come from files or scripts: doubles are cut to
-// the target range instead of overflowing (NaN to its bottom), and a
-// remainder that wraps negative positions round a layer.
+// the target range instead of overflowing, and a remainder that wraps
+// negative positions round a layer.
 #pragma once
 
 #include <cmath>
@@ -8,11 +8,19 @@
 
 namespace kestal {
 
-// Truncates toward zero and clamps to [lo, hi]; NaN gives lo.
+// A size or a count: truncated toward zero and clamped to [lo, hi]; NaN
+// gives lo.
 inline int64_t SaturateTrunc(double v, int64_t lo, int64_t hi) {
   if (std::isnan(v) || v <= double(lo)) return lo;
   if (v >= double(hi)) return hi;
   return int64_t(v);
+}
+
+// A position (or a position plus an offset) in whole pixels: truncated
+// toward zero and cut to the 64-bit range, with NaN as 0, as ToCoordinate
+// (graphics/BlitGeometry.h) reads one into the int range.
+inline int64_t WholePixels(double v) {
+  return std::isnan(v) ? 0 : SaturateTrunc(v, INT64_MIN, INT64_MAX);
 }
 
 // Remainder with the sign of the divisor (d > 0).

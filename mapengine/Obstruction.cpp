@@ -12,8 +12,6 @@ Rect Placed(const BaseRect& b, int64_t x, int64_t y, int64_t hx, int64_t hy) {
   return {b.x1 + x - hx, b.y1 + y - hy, b.x2 + x - hx, b.y2 + y - hy};
 }
 
-int64_t Half(int a, int b) { return (int64_t(a) + b) / 2; }
-
 bool Inside(int64_t x, int64_t y, const Rect& r) {
   return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
 }
@@ -67,8 +65,9 @@ const Person* Obstruction::ObstructingPerson(const Person& p, int64_t x, int64_t
 bool Obstruction::TouchesLayer(const Person& p, int64_t x, int64_t y) const {
   if (size_t(p.layer()) >= layers_.size()) return false;
   const BaseRect& b = p.base();
-  const int64_t hx = b.x1 == b.x2 ? 1 : Half(b.x1, b.x2);
-  const int64_t hy = b.y1 == b.y2 ? 1 : Half(b.y1, b.y2);
+  // This test alone offsets an axis of zero size by 1.
+  const int64_t hx = b.x1 == b.x2 ? 1 : b.CentreX();
+  const int64_t hy = b.y1 == b.y2 ? 1 : b.CentreY();
   return layers_[size_t(p.layer())].Touches(Placed(b, x, y, hx, hy));
 }
 
@@ -77,7 +76,7 @@ int Obstruction::TileTest(const Person& p, int64_t x, int64_t y) const {
   if (tw <= 0 || th <= 0) return -1;
   const Layer& layer = map_.layers[size_t(p.layer())];
   const BaseRect& b = p.base();
-  const Rect r = Placed(b, x, y, Half(b.x1, b.x2), Half(b.y1, b.y2));
+  const Rect r = Placed(b, x, y, b.CentreX(), b.CentreY());
   // Division truncates toward zero, so a base reaching a little past the
   // left or top edge still meets column or row 0; cells outside are skipped.
   const int64_t first_row = std::max<int64_t>(r.y1 / th, 0);
@@ -96,7 +95,7 @@ int Obstruction::TileTest(const Person& p, int64_t x, int64_t y) const {
 
 const Person* Obstruction::PersonTest(const Person& p, int64_t x, int64_t y) const {
   const BaseRect& b = p.base();
-  const Rect r = Placed(b, x, y, Half(b.x1, b.x2), Half(b.y1, b.y2));
+  const Rect r = Placed(b, x, y, b.CentreX(), b.CentreY());
   persons_.Near(p.layer(), r, near_);
   for (const PersonGrid::Entry& near : near_) {
     const Person* q = near.person;

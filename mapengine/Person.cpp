@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <limits>
+#include <cmath>
 
+#include "graphics/BlitGeometry.h"
 #include "graphics/LoadedSpriteset.h"
 #include "mapengine/Numbers.h"
 
@@ -11,13 +12,15 @@ namespace kestal {
 
 const Spriteset& Person::model() const { return spriteset_->spriteset(); }
 
+int Person::WholeX() const { return ToCoordinate(x_); }
+int Person::WholeY() const { return ToCoordinate(y_); }
+
+// A position that is not a number stands at 0, where scripts read it.
 Rect Person::StandingNow() const {
-  constexpr int64_t lo = std::numeric_limits<int64_t>::min(),
-                    hi = std::numeric_limits<int64_t>::max();
-  const double ox = x_ - (double(base_.x1) + base_.x2) / 2;
-  const double oy = y_ - (double(base_.y1) + base_.y2) / 2;
-  return {SaturateTrunc(ox + base_.x1, lo, hi), SaturateTrunc(oy + base_.y1, lo, hi),
-          SaturateTrunc(ox + base_.x2, lo, hi), SaturateTrunc(oy + base_.y2, lo, hi)};
+  const double ox = (std::isnan(x_) ? 0 : x_) - base_.ExactCentreX();
+  const double oy = (std::isnan(y_) ? 0 : y_) - base_.ExactCentreY();
+  return {WholePixels(ox + base_.x1), WholePixels(oy + base_.y1), WholePixels(ox + base_.x2),
+          WholePixels(oy + base_.y2)};
 }
 
 void Person::SetDirection(const std::string& name) {

@@ -38,8 +38,17 @@ struct PersonDataEntry {
   Kind kind = kString;
 };
 
+// The base rectangle of a person's spriteset (x1 <= x2, y1 <= y2). The
+// person's position names where the centre of its base stands.
 struct BaseRect {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+
+  // The centre in whole pixels, each half truncated toward zero.
+  int64_t CentreX() const { return (int64_t(x1) + x2) / 2; }
+  int64_t CentreY() const { return (int64_t(y1) + y2) / 2; }
+  // The centre exactly.
+  double ExactCentreX() const { return (double(x1) + x2) / 2; }
+  double ExactCentreY() const { return (double(y1) + y2) / 2; }
 };
 
 // A player's movement keys (-1: none) and input sources, copied from the
@@ -63,10 +72,16 @@ class Person {
 
   double x() const { return x_; }
   double y() const { return y_; }
+  // The position in whole pixels, as scripts read it and the engine tests
+  // it (ToCoordinate: truncated toward zero, 0 for a position that is not a
+  // number, cut to the int range).
+  int WholeX() const;
+  int WholeY() const;
   int layer() const { return layer_; }
   const BaseRect& base() const { return base_; }
   // The base rectangle where the person stands, as other persons meet it:
-  // the base centred on the position, each side truncated toward zero.
+  // the base centred on the position (0 for one that is not a number), each
+  // side truncated toward zero.
   const Rect& Standing() const { return standing_; }
   LoadedSpriteset* spriteset() const { return spriteset_; }
   const Spriteset& model() const;

@@ -36,7 +36,7 @@
 #include <climits>
 #include <cmath>
 
-#include "graphics/BlitGeometry.h"
+#include "formats/Spriteset.h"
 #include "mapengine/MapContext.h"
 #include "mapengine/MapInput.h"
 #include "mapengine/Persons.h"
@@ -45,9 +45,6 @@
 
 namespace kestal {
 namespace {
-const char* const kFaceDirections[8] = {"north", "northeast", "east", "southeast",
-                                        "south", "southwest", "west", "northwest"};
-
 bool IsCommand(int command) { return command >= COMMAND_WAIT && command <= kQueuedScript; }
 
 // v brought into 0 <= v < size by whole sizes; left alone when that has no
@@ -155,7 +152,7 @@ bool Persons::RunCommand(Turn& turn, Person*& p, const QueuedCommand& command) {
   const int c = command.command;
   if (c == COMMAND_ANIMATE) turn.animated = true;
   if (c >= COMMAND_FACE_NORTH && c <= COMMAND_FACE_NORTHWEST)
-    p->SetDirection(kFaceDirections[c - COMMAND_FACE_NORTH]);
+    p->SetDirection(kCompass[c - COMMAND_FACE_NORTH]);
   if (c == COMMAND_MOVE_NORTH) list_.Place(*p, p->x(), p->y() - p->speed_y);
   if (c == COMMAND_MOVE_EAST) list_.Place(*p, p->x() + p->speed_x, p->y());
   if (c == COMMAND_MOVE_SOUTH) list_.Place(*p, p->x(), p->y() + p->speed_y);
@@ -182,7 +179,7 @@ void Persons::Wrap(Person& p) {
 
 bool Persons::Obstruct(Turn& turn, Person*& p, double x, double y) {
   const Person* q = nullptr;
-  if (!obstruction_.IsObstructed(*p, ToCoordinate(p->x()), ToCoordinate(p->y()), &q)) return true;
+  if (!obstruction_.IsObstructed(*p, p->WholeX(), p->WholeY(), &q)) return true;
   list_.Place(*p, x, y);
   if (!turn.input || !q) return true;
   turn.touching = true;

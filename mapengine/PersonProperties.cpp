@@ -8,7 +8,6 @@
 
 #include "engine/IEngine.h"
 #include "formats/Spriteset.h"
-#include "graphics/BlitGeometry.h"
 #include "graphics/LoadedSpriteset.h"
 #include "mapengine/MapContext.h"
 #include "mapengine/Numbers.h"
@@ -69,11 +68,11 @@ bool Persons::WithFoundPerson(const std::string& name, F f) {
 }
 
 bool Persons::GetPersonX(const std::string& name, int& x) {
-  return WithPerson(name, [&](Person& p) { x = ToCoordinate(p.x()); });
+  return WithPerson(name, [&](Person& p) { x = p.WholeX(); });
 }
 
 bool Persons::GetPersonY(const std::string& name, int& y) {
-  return WithPerson(name, [&](Person& p) { y = ToCoordinate(p.y()); });
+  return WithPerson(name, [&](Person& p) { y = p.WholeY(); });
 }
 
 bool Persons::SetPersonX(const std::string& name, int x) {

@@ -7,7 +7,6 @@
 #include "graphics/BlitGeometry.h"
 #include "graphics/LoadedSpriteset.h"
 #include "mapengine/Camera.h"
-#include "mapengine/Numbers.h"
 #include "mapengine/PersonList.h"
 #include "platform/VideoDriver.h"
 
@@ -67,8 +66,6 @@ IMAGE PassImage(const Person& p, bool reflection) {
   return image;
 }
 
-int64_t BaseCentre(int a, int b) { return (int64_t(a) + b) / 2; }
-
 }  // namespace
 
 void PersonRenderer::Collect(PersonList& persons, int num_layers) {
@@ -78,7 +75,7 @@ void PersonRenderer::Collect(PersonList& persons, int num_layers) {
   persons.ForEach([&](Person& p) {
     ++position;
     if (!p.visible || p.layer() < 0 || p.layer() >= num_layers) return true;
-    const int64_t key = SaturateTrunc(p.y(), INT_MIN, INT_MAX);
+    const int64_t key = p.WholeY();
     const uint64_t order = (uint64_t(key - int64_t(INT_MIN)) << 32) | position;
     layers_[size_t(p.layer())].push_back({order, &p});
     return true;
@@ -98,7 +95,7 @@ void PersonRenderer::Place(int layer, bool reflection, const Origin& o, F draw) 
     const Person& p = *item.person;
     IMAGE image = PassImage(p, reflection);
     if (!image) continue;
-    const int64_t bx = BaseCentre(p.base().x1, p.base().x2), by = BaseCentre(p.base().y1, p.base().y2);
+    const int64_t bx = p.base().CentreX(), by = p.base().CentreY();
     int64_t x, y;
     if (!ScreenCoordinate(o.half_x + (p.x() - double(bx) - o.camera_x - o.offset_x), x) ||
         !ScreenCoordinate(o.half_y + (p.y() - double(by) - o.camera_y - o.offset_y), y))

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "graphics/BlitGeometry.h"
 #include "mapengine/MapContext.h"
 #include "mapengine/MapInput.h"
 #include "mapengine/Numbers.h"
@@ -106,7 +105,7 @@ bool ZonesAndTriggers::CheckTriggers() {
 }
 
 bool ZonesAndTriggers::CheckTrigger(Person& person) {
-  const int t = trigger_index_.Find(ToCoordinate(person.x()), ToCoordinate(person.y()));
+  const int t = trigger_index_.Find(person.WholeX(), person.WholeY());
   if (person.on_trigger && t == person.last_trigger) return true;
   if (t < 0) {
     person.on_trigger = false;
@@ -138,7 +137,7 @@ bool ZonesAndTriggers::StepZones(Person& person, double start_x, double start_y)
       std::max(AxisSteps(start_x, person.x(), span_x), AxisSteps(start_y, person.y(), span_y));
   if (steps == 0) return true;
   std::vector<int> inside;
-  zone_index_.Find(ToCoordinate(person.x()), ToCoordinate(person.y()), person.layer(), inside);
+  zone_index_.Find(person.WholeX(), person.WholeY(), person.layer(), inside);
   const PersonId id = person.id();
   const unsigned opened = context_.opened;
   while (steps > 0 && !inside.empty()) {

@@ -2,7 +2,8 @@
 answers are worked out here from the rule: layer segments across and inside
 the base, a zero-size base, tiles (animated ones, cell values beyond the
 tileset), persons sharing an edge, crossing like a plus sign, ignored,
-followers inside their leaders, persons on a layer the map does not have,
+followers inside their leaders, a person whose position is not a number,
+persons on a layer the map does not have,
 and moves that end obstructed (put back, turned all the same, tested at the
 truncated position, sliding along a wall).
 
@@ -95,6 +96,9 @@ function persons() {
   SetPersonIgnoreList(r, ["q"]);
   same(walk(r, [COMMAND_MOVE_EAST], 8).split(" ").pop(), "188,100", "walking into an ignored person");
   same(walk(q, [COMMAND_MOVE_WEST], 2), "200,100 200,100", "which cannot walk into the one ignoring it");
+  var n = p("n", "b16x8", NaN, NaN, 1);
+  same(GetPersonX(n) + " " + obstructed(r, [[14, 0], [15, 0]]), "0 TF",
+       "a person whose position is not a number stands where it reads, at 0");
   clear();
 }
 
@@ -177,7 +181,7 @@ class Obstruction(unittest.TestCase):
                 "maps/m.rmp": the_map(),
                 "maps/nolayer.rmp": maps.map_file([maps.Layer(4, 4)], start=(10, 10, 7, 0)),
             })
-            games.run_checks(self, base, "obst", 26)
+            games.run_checks(self, base, "obst", 27)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <utility>
 
+#include "formats/Spriteset.h"
 #include "tools/tiled/TiledTileset.h"
 #include "tools/tiled/TiledXml.h"
 
@@ -259,11 +260,8 @@ void ReadObjects(const XMLElement* group, int layer, Map& map,
 
 // A direction by number or by its compass name (north, northeast, ... northwest).
 int StartDirection(const std::string& text) {
-  const char* const compass[8] = {"north", "northeast", "east", "southeast",
-                                  "south", "southwest", "west", "northwest"};
-  for (int i = 0; i < 8; ++i)
-    if (text == compass[i]) return i;
-  return std::atoi(text.c_str());
+  const int compass = CompassIndex(text);
+  return compass >= 0 ? compass : std::atoi(text.c_str());
 }
 
 void ReadMapProperties(const XMLElement* root, Map& map) {

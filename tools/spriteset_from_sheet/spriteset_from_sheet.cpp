@@ -82,9 +82,6 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   return true;
 }
 
-const char* const kCompass[8] = {"north", "northeast", "east", "southeast",
-                                 "south", "southwest", "west", "northwest"};
-
 }  // namespace
 
 int main(int argc, char** argv) {
