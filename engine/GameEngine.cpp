@@ -42,8 +42,16 @@ void GameEngine::AddEvaluatedSystemScript(const std::string& name) {
   AddOnce(evaluated_system_scripts_, name);
 }
 
+bool GameEngine::Accepts(const std::string& name) {
+  refused_name_ = !IsValidPath(name);
+  return !refused_name_;
+}
+
+// System scripts take no "/common/" names.
 bool GameEngine::GetSystemScriptText(const std::string& name, std::string& text) {
-  return kestal::GetSystemScriptText(name, text);
+  if (!Accepts(name)) return false;
+  refused_name_ = name[0] == '/';
+  return !refused_name_ && kestal::GetSystemScriptText(name, text);
 }
 
 CompiledScript* GameEngine::CompileScript(const std::string& text, std::string& error) {

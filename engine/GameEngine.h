@@ -61,12 +61,14 @@ class GameEngine : public IEngine {
   void ClearStopRequest() override { stop_requested_ = false; }
   bool StopRequested() const override { return stop_requested_; }
   MapEngine* GetMapEngine() override { return map_engine_; }
+  bool RefusedName() const override { return refused_name_; }
   LogFile* OpenLog(const std::string& name) override;
   void CloseLog(LogFile* log) override;
   LoadedSpriteset* LoadSpriteset(const std::string& filename) override;
   void DestroySpriteset(LoadedSpriteset* spriteset) override;
   LoadedSpriteset* ShareSpriteset(LoadedSpriteset* spriteset) override;
-  bool SaveSpriteset(const Spriteset& spriteset, const std::string& filename) override;
+  bool SaveSpriteset(const std::string& filename,
+                     const std::function<bool(Spriteset&)>& make) override;
   KFONT* GetSystemFont() override { return system_copies.font.get(); }
   KFONT* LoadFont(const std::string& filename) override;
   void DestroyFont(KFONT* font) override;
@@ -85,13 +87,16 @@ class GameEngine : public IEngine {
   void DestroySurface(Image32* surface) override;
   bool SaveSurface(const Image32& surface, const std::string& filename) override;
   std::unique_ptr<IAnimation> LoadAnimation(const std::string& filename) override;
-  void GetFileList(const std::string& directory, std::vector<std::string>& names) override;
+  bool GetFileList(const std::string& directory, std::vector<std::string>& names) override;
   ConfigFile* OpenFile(const std::string& filename) override;
   bool FlushFile(ConfigFile* file) override;
   bool CloseFile(ConfigFile* file) override;
   std::unique_ptr<IFile> OpenRawFile(const std::string& filename, bool writeable) override;
 
  private:
+  // The file-name rule at the start of every call that takes a name.
+  bool Accepts(const std::string& name);
+
   IFileSystem& fs_;
   const SystemObjects* system_objects_;
   const GamesList& games_;
@@ -101,6 +106,7 @@ class GameEngine : public IEngine {
   std::string next_game_;
   bool restart_ = false;
   bool stop_requested_ = false;
+  bool refused_name_ = false;
   SpritesetCache spritesets_;
   SaveFileTable save_files_;
   std::vector<std::string> evaluated_scripts_;

@@ -7,19 +7,23 @@
 namespace kestal {
 
 bool GameEngine::GetScriptText(const std::string& name, std::string& text) {
-  return ReadGameScript(fs_, name, text);
+  return Accepts(name) && ReadGameScript(fs_, name, text);
 }
 
-LogFile* GameEngine::OpenLog(const std::string& name) { return OpenGameLog(name); }
+LogFile* GameEngine::OpenLog(const std::string& name) {
+  return Accepts(name) ? OpenGameLog(name) : nullptr;
+}
 
 void GameEngine::CloseLog(LogFile* log) { CloseGameLog(log); }
 
-void GameEngine::GetFileList(const std::string& directory, std::vector<std::string>& names) {
+bool GameEngine::GetFileList(const std::string& directory, std::vector<std::string>& names) {
+  if (!Accepts(directory)) return false;
   ListGameFiles(directory, save_files_, names);
+  return true;
 }
 
 ConfigFile* GameEngine::OpenFile(const std::string& filename) {
-  return save_files_.Open(filename, fs_);
+  return Accepts(filename) ? save_files_.Open(filename, fs_) : nullptr;
 }
 
 bool GameEngine::FlushFile(ConfigFile* file) { return save_files_.Flush(file); }
@@ -27,7 +31,7 @@ bool GameEngine::FlushFile(ConfigFile* file) { return save_files_.Flush(file); }
 bool GameEngine::CloseFile(ConfigFile* file) { return save_files_.Close(file); }
 
 std::unique_ptr<IFile> GameEngine::OpenRawFile(const std::string& filename, bool writeable) {
-  return OpenGameRawFile(fs_, filename, writeable);
+  return Accepts(filename) ? OpenGameRawFile(fs_, filename, writeable) : nullptr;
 }
 
 }  // namespace kestal

@@ -24,19 +24,20 @@ bool LoadResource(IFileSystem& fs, const std::string& kind_directory, const std:
 
 KFONT* GameEngine::LoadFont(const std::string& filename) {
   auto font = std::make_unique<KFONT>();
-  if (!LoadResource(fs_, "fonts/", filename, *font)) return nullptr;
+  if (!Accepts(filename) || !LoadResource(fs_, "fonts/", filename, *font)) return nullptr;
   return font.release();
 }
 
 void GameEngine::DestroyFont(KFONT* font) { delete font; }
 
 bool GameEngine::SaveFont(const KFONT& font, const std::string& filename) {
-  return font.save("fonts/" + filename);
+  return Accepts(filename) && font.save("fonts/" + filename);
 }
 
 WindowStyle* GameEngine::LoadWindowStyle(const std::string& filename) {
   auto style = std::make_unique<WindowStyle>();
-  if (!LoadResource(fs_, "windowstyles/", filename, *style)) return nullptr;
+  if (!Accepts(filename) || !LoadResource(fs_, "windowstyles/", filename, *style))
+    return nullptr;
   return style.release();
 }
 

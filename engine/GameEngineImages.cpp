@@ -21,7 +21,7 @@ bool LoadImagesFile(IFileSystem& fs, const std::string& filename, Image32& image
 
 IMAGE GameEngine::LoadImage(const std::string& filename) {
   Image32 image;
-  if (!LoadImagesFile(fs_, filename, image)) return nullptr;
+  if (!Accepts(filename) || !LoadImagesFile(fs_, filename, image)) return nullptr;
   return CreateDriverImage(image);
 }
 
@@ -31,14 +31,14 @@ void GameEngine::DestroyImage(IMAGE image) {
 
 Image32* GameEngine::LoadSurface(const std::string& filename) {
   auto image = std::make_unique<Image32>();
-  if (!LoadImagesFile(fs_, filename, *image)) return nullptr;
+  if (!Accepts(filename) || !LoadImagesFile(fs_, filename, *image)) return nullptr;
   return image.release();
 }
 
 void GameEngine::DestroySurface(Image32* surface) { delete surface; }
 
 bool GameEngine::SaveSurface(const Image32& surface, const std::string& filename) {
-  return SaveImageFile(surface, "images/" + filename);
+  return Accepts(filename) && SaveImageFile(surface, "images/" + filename);
 }
 
 }  // namespace kestal

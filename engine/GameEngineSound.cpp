@@ -11,6 +11,7 @@
 namespace kestal {
 
 std::shared_ptr<SoundStream> GameEngine::LoadSound(const std::string& filename, bool streaming) {
+  if (!Accepts(filename)) return nullptr;
   std::unique_ptr<IFile> file = fs_.Open("sounds/" + filename, kFileRead);
   if (!file) return nullptr;
   if (streaming && fs_.GetName() != "default") {
@@ -21,7 +22,7 @@ std::shared_ptr<SoundStream> GameEngine::LoadSound(const std::string& filename, 
 }
 
 std::shared_ptr<MidiStream> GameEngine::LoadMIDI(const std::string& filename) {
-  if (!IsMidiFileName(filename)) return nullptr;
+  if (!Accepts(filename) || !IsMidiFileName(filename)) return nullptr;
   std::unique_ptr<IFile> file = fs_.Open("sounds/" + filename, kFileRead);
   return file ? OpenMIDI(*file) : nullptr;
 }

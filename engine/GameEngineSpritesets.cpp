@@ -6,10 +6,12 @@
 #include "files/DefaultFileSystem.h"
 #include "files/Directory.h"
 #include "formats/Animation.h"
+#include "formats/Spriteset.h"
 
 namespace kestal {
 
 LoadedSpriteset* GameEngine::LoadSpriteset(const std::string& filename) {
+  if (!Accepts(filename)) return nullptr;
   const ResourcePath path("spritesets/", filename);
   return path.Valid() ? spritesets_.load(path.Path(), fs_) : nullptr;
 }
@@ -23,11 +25,15 @@ LoadedSpriteset* GameEngine::ShareSpriteset(LoadedSpriteset* spriteset) {
   return spriteset;
 }
 
-bool GameEngine::SaveSpriteset(const Spriteset& spriteset, const std::string& filename) {
-  return spriteset.write("spritesets/" + filename, DiskFileSystem());
+bool GameEngine::SaveSpriteset(const std::string& filename,
+                               const std::function<bool(Spriteset&)>& make) {
+  if (!Accepts(filename)) return false;
+  Spriteset spriteset;
+  return make(spriteset) && spriteset.write("spritesets/" + filename, DiskFileSystem());
 }
 
 std::unique_ptr<IAnimation> GameEngine::LoadAnimation(const std::string& filename) {
+  if (!Accepts(filename)) return nullptr;
   const ResourcePath path("animations/", filename);
   return path.Valid() ? OpenAnimation(path.Path(), fs_) : nullptr;
 }

@@ -9,6 +9,7 @@
 // counted, so they travel as shared pointers.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,12 @@ class IEngine {
 
   virtual MapEngine* GetMapEngine() = 0;  // null while no map engine exists
 
+  // Every resource and file name below comes from a script or a game file
+  // and passes the file-name rule (IsValidPath) first: one that breaks it
+  // loads, saves or opens nothing, like a missing file, and RefusedName()
+  // then says so until the next call that takes a name.
+  virtual bool RefusedName() const = 0;
+
   virtual LogFile* OpenLog(const std::string& name) = 0;
   virtual void CloseLog(LogFile* log) = 0;
 
@@ -77,7 +84,10 @@ class IEngine {
   // One more use of a spriteset already held, given back through
   // DestroySpriteset like a loaded one; returns spriteset.
   virtual LoadedSpriteset* ShareSpriteset(LoadedSpriteset* spriteset) = 0;
-  virtual bool SaveSpriteset(const Spriteset& spriteset, const std::string& filename) = 0;
+  // Asks make for the spriteset once the name passed, and writes it; false
+  // when the name was refused, make failed or the file was not written.
+  virtual bool SaveSpriteset(const std::string& filename,
+                             const std::function<bool(Spriteset&)>& make) = 0;
 
   virtual KFONT* GetSystemFont() = 0;
   virtual KFONT* LoadFont(const std::string& filename) = 0;
@@ -103,8 +113,9 @@ class IEngine {
 
   virtual std::unique_ptr<IAnimation> LoadAnimation(const std::string& filename) = 0;
 
-  // Files: listings, save files (shared per name), raw files.
-  virtual void GetFileList(const std::string& directory, std::vector<std::string>& names) = 0;
+  // Files: listings (false: the directory's name was refused), save files
+  // (shared per name), raw files.
+  virtual bool GetFileList(const std::string& directory, std::vector<std::string>& names) = 0;
   virtual ConfigFile* OpenFile(const std::string& filename) = 0;
   // False when the save file could not be written.
   virtual bool FlushFile(ConfigFile* file) = 0;

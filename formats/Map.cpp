@@ -131,7 +131,7 @@ void Layer::replaceTiles(int old_index, int new_index) {
   std::replace(tiles_.begin(), tiles_.end(), old_index, new_index);
 }
 
-bool Map::read(const std::string& name, IFileSystem& fs) {
+bool Map::read(const std::string& name, IFileSystem& fs, const TilesetRule& allowed) {
   std::unique_ptr<IFile> file = fs.Open(name, kFileRead);
   if (!file) {
     std::printf("Could not open map file: %s\n", name.c_str());
@@ -186,6 +186,7 @@ bool Map::read(const std::string& name, IFileSystem& fs) {
   tileset.clear();
   if (tileset_file.empty()) return tileset.read(*file);
   file.reset();
+  if (allowed && !allowed(tileset_file)) return true;
   std::unique_ptr<IFile> tileset_stream = fs.Open(TilesetPath(name, tileset_file), kFileRead);
   // A missing tileset file leaves the map without tiles; it still opens.
   return !tileset_stream || tileset.read(*tileset_stream);

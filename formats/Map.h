@@ -4,6 +4,7 @@
 // the file or named as a separate .rts file next to the map).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,12 @@ bool operator==(const MapZone& a, const MapZone& b);
 
 class Map {
  public:
-  bool read(const std::string& name, IFileSystem& fs);
+  // Whether the map may open the tileset file its file names (the string
+  // as the file stores it); one it may not is read as a missing file.
+  using TilesetRule = std::function<bool(const std::string& tileset_file)>;
+
+  // An empty rule lets every tileset file open.
+  bool read(const std::string& name, IFileSystem& fs, const TilesetRule& allowed = {});
   // Clears the start layer's parallax flag in the model first, as a map's
   // start layer never scrolls on its own.
   bool write(const std::string& name, IFileSystem& fs);

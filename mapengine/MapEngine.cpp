@@ -43,13 +43,21 @@ bool MapEngine::Run(const std::string& map, int fps) {
   return closed;
 }
 
+// The map's name and its tileset file's pass the file-name rule, the
+// tileset's as the name a script would give it: the map's directory as the
+// script named it, then the string the map stores. A name that breaks it
+// reads as a missing file.
 bool MapEngine::OpenMap(const std::string& name) {
   RuntimeMap& map = context_.map();
   {
+    const std::string directory = name.substr(0, name.find_last_of("\\/") + 1);
+    const auto allowed = [&](const std::string& tileset) {
+      return IsValidPath(directory + tileset);
+    };
     // The map and a tileset file beside it are read inside the base
     // directory when the name starts with "/common/".
     const ResourcePath path(kMapsDirectory, name);
-    if (!path.Valid() || !map.Load(path.Path(), context_.fs))
+    if (!IsValidPath(name) || !path.Valid() || !map.Load(path.Path(), context_.fs, allowed))
       return context_.Fail("Could not load map '" + name + "'");
   }
   current_map_ = WithoutPrefix(name);

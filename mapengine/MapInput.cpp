@@ -21,8 +21,7 @@ const int kFaces[3][3] = {
 };
 
 // One step ahead in each compass direction, in kCompass order.
-const int kAhead[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
-                          {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
+const int kAhead[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
 
 }  // namespace
 

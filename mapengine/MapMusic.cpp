@@ -1,6 +1,7 @@
 #include "mapengine/MapMusic.h"
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "platform/audio/Audio.h"
 
 namespace kestal {
@@ -10,7 +11,7 @@ bool MapMusic::Start(std::string music, IEngine& engine, IFileSystem& fs, std::s
   bool streaming = true;
   const size_t m3u = music.rfind(".m3u");
   if (m3u != std::string::npos && m3u + 4 == music.size()) {
-    if (!playlist_.Load("sounds/" + music, fs)) {
+    if (!IsValidPath(music) || !playlist_.Load("sounds/" + music, fs)) {
       error = "Could not load playlist '" + music + "'";
       return false;
     }

@@ -4,10 +4,10 @@
 
 namespace kestal {
 
-bool RuntimeMap::Load(const std::string& path, IFileSystem& fs) {
+bool RuntimeMap::Load(const std::string& path, IFileSystem& fs, const Map::TilesetRule& allowed) {
   images_.Clear();
   Map map;
-  if (!map.read(path, fs) || map.tileset.numTiles() == 0) return false;
+  if (!map.read(path, fs, allowed) || map.tileset.numTiles() == 0) return false;
   map_ = std::move(map);
   if (!images_.Build(map_.tileset)) return false;
   settings_.assign(size_t(map_.numLayers()), LayerSettings());

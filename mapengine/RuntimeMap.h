@@ -45,10 +45,10 @@ class RuntimeMap {
  public:
   static constexpr int kMaxTiles = 65535;  // what a tileset file can count
 
-  // Reads the map at path and its tileset through fs and builds the rest.
-  // False when the file does not read, its tileset has no tiles, or the
-  // tile images cannot be made.
-  bool Load(const std::string& path, IFileSystem& fs);
+  // Reads the map at path and its tileset (when allowed) through fs and
+  // builds the rest. False when the file does not read, its tileset has no
+  // tiles, or the tile images cannot be made.
+  bool Load(const std::string& path, IFileSystem& fs, const Map::TilesetRule& allowed = {});
 
   Map& model() { return map_; }
   const Map& model() const { return map_; }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/IEngine.h"
 #include "script/Records.h"
 
 namespace kestal {
@@ -301,6 +302,16 @@ bool Call::Finish() {
       host.ReportPendingException();
   }
   return !host.Stopped();
+}
+
+bool ReportRefusedName(Call& c, const std::string& name) {
+  if (!c.engine().RefusedName()) return false;
+  c.Errorf("Invalid filename: '%s'", name.c_str());
+  return true;
+}
+
+void ReportLoadFailure(Call& c, const std::string& name, const char* failure) {
+  if (!ReportRefusedName(c, name)) c.Errorf(failure, name.c_str());
 }
 
 bool DefineFunctions(JSContext* cx, JS::HandleObject object, NativeTable table) {

@@ -201,6 +201,13 @@ using NativeTable = ConstTable<NativeSpec>;
 // Defines every entry of the table as a function property of object.
 bool DefineFunctions(JSContext* cx, JS::HandleObject object, NativeTable table);
 
+// After a load, save or open of name failed: reports "Invalid filename:
+// '<name>'" and returns true when the engine refused the name (the engine
+// applies the file-name rule), false when the failure was another.
+bool ReportRefusedName(Call& c, const std::string& name);
+// The same, or else failure (a format with one %s, for the name).
+void ReportLoadFailure(Call& c, const std::string& name, const char* failure);
+
 // --- Implementation of the templates ---
 
 ScriptRecord* GetAnyRecord(JSObject* object);

@@ -32,7 +32,7 @@ bool NullDriver() {
 void Draw(RuntimeMap& map, uint32_t seed) {
   const int cameras[][2] = {{0, 0}, {160, 120}, {-70000, 90000}, {INT32_MAX - 96, INT32_MIN}};
   for (const auto& at : cameras) {
-    Camera camera;
+    Viewpoint camera;
     camera.x = at[0] + int(seed % 97);
     camera.y = at[1];
     for (int l = 0; l < map.NumLayers(); ++l)

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/IEngine.h"
-#include "files/Directory.h"
 #include "formats/Animation.h"
 #include "platform/VideoDriver.h"
 #include "script/Args.h"
@@ -94,9 +93,8 @@ void ksLoadAnimation(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string name = c.String(0);
   if (!c.ok()) return;
-  if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
   std::unique_ptr<IAnimation> animation = c.engine().LoadAnimation(name);
-  if (!animation) return c.Errorf("Could not load animation '%s'", name.c_str());
+  if (!animation) return ReportLoadFailure(c, name, "Could not load animation '%s'");
   c.ReturnObject(WrapAnimation(c.cx, std::move(animation)));
 }
 

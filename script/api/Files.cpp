@@ -11,7 +11,6 @@
 
 #include "engine/IEngine.h"
 #include "files/ConfigFile.h"
-#include "files/Directory.h"
 #include "files/File.h"
 #include "files/LogFile.h"
 #include "files/Md5.h"
@@ -259,22 +258,19 @@ const OwnProperties kLogProperties{kLogMethods};
 
 // --- global functions ---
 
-// The script's name, checked; false after reporting.
+// The script's name; false after reporting.
 bool FileName(Call& c, std::string& name) {
   if (!c.AtLeast(1)) return false;
   name = c.String(0);
-  if (!c.ok()) return false;
-  if (IsValidPath(name)) return true;
-  c.Errorf("Invalid filename: '%s'", name.c_str());
-  return false;
+  return c.ok();
 }
 
 void ksGetFileList(Call& c) {
   std::string directory = c.Has(0) ? c.String(0) : kSaveDirectory;
   if (!c.ok()) return;
-  if (!IsValidPath(directory)) return c.Errorf("Invalid directory: '%s'", directory.c_str());
   std::vector<std::string> names;
-  c.engine().GetFileList(directory, names);
+  if (!c.engine().GetFileList(directory, names))
+    return c.Errorf("Invalid directory: '%s'", directory.c_str());
   c.ReturnObject(NewStringArray(c.cx, names));
 }
 
@@ -282,7 +278,7 @@ void ksOpenFile(Call& c) {
   std::string name;
   if (!FileName(c, name)) return;
   ConfigFile* config = c.engine().OpenFile(name);
-  if (!config) return c.Errorf("Could not open file '%s'", name.c_str());
+  if (!config) return ReportLoadFailure(c, name, "Could not open file '%s'");
   c.ReturnObject(NewRecordObject(
       c.cx, kFileClass, std::make_unique<FileRecord>(c.engine(), config, name), &kFileProperties));
 }
@@ -293,7 +289,7 @@ void ksOpenRawFile(Call& c) {
   bool writeable = c.Has(1) ? c.Bool(1) : false;
   if (!c.ok()) return;
   std::unique_ptr<IFile> file = c.engine().OpenRawFile(name, writeable);
-  if (!file) return c.Errorf("Could not open raw file '%s'", name.c_str());
+  if (!file) return ReportLoadFailure(c, name, "Could not open raw file '%s'");
   auto record = std::make_unique<RawFileRecord>();
   record->file = std::move(file);
   record->writeable = writeable;
@@ -304,7 +300,7 @@ void ksOpenLog(Call& c) {
   std::string name;
   if (!FileName(c, name)) return;
   LogFile* log = c.engine().OpenLog(name);
-  if (!log) return c.Errorf("OpenLog() failed: Could not open file '%s'", name.c_str());
+  if (!log) return ReportLoadFailure(c, name, "OpenLog() failed: Could not open file '%s'");
   c.ReturnObject(NewRecordObject(c.cx, kLogClass, std::make_unique<LogRecord>(c.engine(), log),
                                  &kLogProperties));
 }
@@ -313,7 +309,7 @@ void ksHashFromFile(Call& c) {
   std::string name;
   if (!FileName(c, name)) return;
   std::unique_ptr<IFile> file = c.engine().OpenRawFile(name, false);
-  if (!file) return c.Errorf("HashFromFile could not open '%s'", name.c_str());
+  if (!file) return ReportLoadFailure(c, name, "HashFromFile could not open '%s'");
   c.ReturnString(Md5HexOfFile(*file));
 }
 

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/IEngine.h"
-#include "files/Directory.h"
 #include "graphics/KFont.h"
 #include "script/Args.h"
 #include "script/Records.h"
@@ -115,8 +114,9 @@ void ksFontSave(Call& c) {
   if (!f || !c.AtLeast(1)) return;
   const std::string name = c.String(0);
   if (!c.ok()) return;
-  if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
-  c.ReturnBool(c.engine().SaveFont(*f->font, name));
+  const bool written = c.engine().SaveFont(*f->font, name);
+  if (!written && ReportRefusedName(c, name)) return;
+  c.ReturnBool(written);
 }
 
 void ksFontGetCharacterImage(Call& c) {
@@ -182,9 +182,8 @@ void ksLoadFont(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string name = c.String(0);
   if (!c.ok()) return;
-  if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
   KFONT* font = c.engine().LoadFont(name);
-  if (!font) return c.Errorf("Could not load font '%s'", name.c_str());
+  if (!font) return ReportLoadFailure(c, name, "Could not load font '%s'");
   c.ReturnObject(WrapFont(c.cx, font, true));  // a failed wrap deletes the font
 }
 

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/IEngine.h"
-#include "files/Directory.h"
 #include "graphics/BlitGeometry.h"
 #include "graphics/ImageFile.h"
 #include "platform/VideoDriver.h"
@@ -181,15 +180,8 @@ void ksLoadImage(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string name = c.String(0);
   if (!c.ok()) return;
-  if (!IsValidPath(name)) {
-    c.Errorf("Invalid filename: '%s'", name.c_str());
-    return;
-  }
   IMAGE image = c.engine().LoadImage(name);
-  if (!image) {
-    c.Errorf("Could not load image '%s'", name.c_str());
-    return;
-  }
+  if (!image) return ReportLoadFailure(c, name, "Could not load image '%s'");
   ReturnOwnedImage(c, image);
 }
 

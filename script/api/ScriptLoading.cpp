@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/IEngine.h"
-#include "files/Directory.h"
 #include "script/Args.h"
 #include "script/ScriptHost.h"
 #include "script/api/Reference.h"
@@ -22,8 +21,6 @@ void LoadScript(Call& c, const char* function, Kind kind, bool once) {
   if (!c.AtLeast(1)) return;
   std::string name = c.String(0);
   if (!c.ok()) return;
-  if (!IsValidPath(name) || (kind == Kind::kSystem && !name.empty() && name[0] == '/'))
-    return c.Errorf("Invalid filename: '%s'", name.c_str());
   IEngine& engine = c.engine();
   bool listed = kind == Kind::kGame ? engine.IsScriptEvaluated(name)
                                     : engine.IsSystemScriptEvaluated(name);
@@ -31,6 +28,7 @@ void LoadScript(Call& c, const char* function, Kind kind, bool once) {
   std::string text;
   bool read = kind == Kind::kGame ? engine.GetScriptText(name, text)
                                   : engine.GetSystemScriptText(name, text);
+  if (!read && ReportRefusedName(c, name)) return;
   if (!read) return c.Errorf("%s() failed: Could not load script '%s'", function, name.c_str());
 
   ScriptHost& host = c.host;

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/IEngine.h"
-#include "files/Directory.h"
 #include "platform/audio/Audio.h"
 #include "script/Args.h"
 #include "script/ScriptClass.h"
@@ -173,12 +172,11 @@ void ksLoadSound(Call& c) {
   std::string name = c.String(0);
   bool streaming = c.Has(1) ? c.Bool(1) : true;
   if (!c.ok()) return;
-  if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
   SoundStreamPtr sound;
   MidiStreamPtr midi;
   if (IsMidiFileName(name)) midi = c.engine().LoadMIDI(name);
   else sound = c.engine().LoadSound(name, streaming);
-  if (!sound && !midi) return c.Errorf("Could not load sound '%s'", name.c_str());
+  if (!sound && !midi) return ReportLoadFailure(c, name, "Could not load sound '%s'");
   const size_t decoded = sound && !streaming ? size_t(std::max(0, sound->GetLength())) * 4 : 0;
   c.ReturnObject(WrapSound(c.cx, std::move(sound), std::move(midi), decoded));
 }

@@ -13,7 +13,6 @@
 #include <js/Array.h>
 
 #include "engine/IEngine.h"
-#include "files/Directory.h"
 #include "graphics/LoadedSpriteset.h"
 #include "platform/VideoDriver.h"
 #include "script/Args.h"
@@ -259,10 +258,9 @@ void ksSpritesetSave(Call& c) {
   if (!c.Receiver<SpritesetRecord>() || !c.AtLeast(1)) return;
   const std::string name = c.String(0);
   if (!c.ok()) return;
-  if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
-  Spriteset s;
-  if (!SpritesetFromObject(c, c.args.thisv(), s)) return;
-  const bool written = c.engine().SaveSpriteset(s, name);
+  const bool written = c.engine().SaveSpriteset(
+      name, [&](Spriteset& s) { return SpritesetFromObject(c, c.args.thisv(), s); });
+  if (!written && (!c.ok() || ReportRefusedName(c, name))) return;
   JS_MaybeGC(c.cx);
   c.ReturnBool(written);
 }
@@ -289,9 +287,8 @@ void ksLoadSpriteset(Call& c) {
   const std::string name = c.String(0);
   if (!c.ok()) return;
   JS_MaybeGC(c.cx);
-  if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
   LoadedSpriteset* spriteset = c.engine().LoadSpriteset(name);
-  if (!spriteset) return c.Errorf("Could not load spriteset '%s'", name.c_str());
+  if (!spriteset) return ReportLoadFailure(c, name, "Could not load spriteset '%s'");
   JS_MaybeGC(c.cx);
   c.ReturnObject(WrapSpriteset(c.cx, c.engine(), spriteset));
 }

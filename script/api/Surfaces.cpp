@@ -10,7 +10,6 @@
 #include <js/Array.h>
 
 #include "engine/IEngine.h"
-#include "files/Directory.h"
 #include "graphics/ImageFile.h"
 #include "graphics/KFont.h"
 #include "platform/VideoDriver.h"
@@ -278,8 +277,9 @@ void ksSurfaceSave(Call& c) {
   if (!s) return;
   const std::string name = c.String(0);
   if (!c.ok()) return;
-  if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
-  c.ReturnBool(c.engine().SaveSurface(*s, name));
+  const bool written = c.engine().SaveSurface(*s, name);
+  if (!written && ReportRefusedName(c, name)) return;
+  c.ReturnBool(written);
 }
 
 const NativeSpec kSurfaceMethods[] = {
@@ -365,9 +365,8 @@ void ksLoadSurface(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string name = c.String(0);
   if (!c.ok()) return;
-  if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
   std::unique_ptr<Image32> image(c.engine().LoadSurface(name));
-  if (!image) return c.Errorf("Could not load surface '%s'", name.c_str());
+  if (!image) return ReportLoadFailure(c, name, "Could not load surface '%s'");
   ReturnSurface(c, std::move(image), nullptr);
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/IEngine.h"
-#include "files/Directory.h"
 #include "graphics/WindowStyle.h"
 #include "script/Args.h"
 #include "script/Records.h"
@@ -91,9 +90,8 @@ void ksLoadWindowStyle(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string name = c.String(0);
   if (!c.ok()) return;
-  if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
   WindowStyle* style = c.engine().LoadWindowStyle(name);
-  if (!style) return c.Errorf("Could not load windowstyle '%s'", name.c_str());
+  if (!style) return ReportLoadFailure(c, name, "Could not load windowstyle '%s'");
   c.ReturnObject(WrapWindowStyle(c.cx, style, true));
 }
 

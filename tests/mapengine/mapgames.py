@@ -25,11 +25,12 @@ def standard_map(**extra):
     return maps.map_file(layers, **options)
 
 
-def assert_messages(test, cases, files):
+def assert_messages(test, cases, files, base_files=None):
     """Runs each case (a script for game(), the text it must print) as a game
-    of its own with `files`, eight at a time, and fails with every case whose
-    text did not come."""
+    of its own with `files` (and `base_files` in the base directory), eight at
+    a time, and fails with every case whose text did not come."""
     with games.Base() as base:
+        kestal.write_tree(base.dir, base_files or {})
         for i, (script, _) in enumerate(cases):
             base.add_game("g%d" % i, "function game() {\n%s\n}\n" % script, files=files,
                           prelude=False)
