@@ -2,8 +2,9 @@
 # playlist are plain files in data/games/quietbell/; everything else is made
 # here from cmake/data/quietbell/: pictures drawn by Python (tile sheets with
 # their Tiled tilesets, sprite sheets, title, window pieces), the tilesets
-# converted by tileset_from_sheet, the Tiled maps by map_from_tmx, music
-# written by Python and sound effects made with sox.
+# converted by tileset_from_sheet, the Tiled maps by map_from_tmx, the
+# scripts' plan.js written from the maps' plans, music written by Python and
+# sound effects made with sox.
 set(QB_SOURCE ${CMAKE_SOURCE_DIR}/cmake/data/quietbell)
 set(QB_STAGE ${CMAKE_BINARY_DIR}/quietbell)
 set(QB_GAME ${KESTAL_BASE}/games/quietbell)
@@ -96,6 +97,13 @@ add_custom_command(OUTPUT ${QB_GAME}/fonts/title.rfn
   DEPENDS font_converter ${QB_TITLE_FONT}
   COMMENT "Rendering The Quiet Bell's title font")
 list(APPEND QB_OUTPUTS ${QB_GAME}/windowstyles/quietbell.rws ${QB_GAME}/fonts/title.rfn)
+
+# What the scripts take from the plans that no map tells them
+add_custom_command(OUTPUT ${QB_GAME}/scripts/plan.js
+  COMMAND python3 -B ${QB_SOURCE}/make_plan.py ${QB_GAME}/scripts/plan.js
+  DEPENDS ${QB_SOURCE}/make_plan.py ${QB_ART_CODE}
+  COMMENT "Writing The Quiet Bell's plan.js")
+list(APPEND QB_OUTPUTS ${QB_GAME}/scripts/plan.js)
 
 # Music and sounds
 add_custom_command(OUTPUT ${QB_GAME}/sounds/theme.mid ${QB_GAME}/sounds/village.mod

@@ -5,15 +5,16 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from art.canvas import Canvas  # noqa: E402
+from art.sheet import T  # noqa: E402
 
 
 def render(layers, tiles, background=(0, 0, 0, 255)):
     w, h = layers[0].w, layers[0].h
-    out = Canvas(w * 16, h * 16, background)
+    out = Canvas(w * T, h * T, background)
     for layer in layers:
         for y in range(h):
             for x in range(w):
                 t = layer.get(x, y)
                 if t:
-                    out.paste(tiles[t], x * 16, y * 16)
+                    out.paste(tiles[t], x * T, y * T)
     return out

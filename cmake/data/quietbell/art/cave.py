@@ -6,9 +6,8 @@ from art import palette as P
 from art import rock, shapes, shore, terrain
 from art.canvas import Canvas, mix
 from art.noise import rnd, smooth
-from art.sheet import Sheet, laid_over
+from art.sheet import T, Sheet, laid_over
 
-T = 16
 CAVE_WATER = [(10, 22, 38), (18, 46, 68), (30, 78, 102), (70, 140, 160), (170, 226, 232)]
 CAVE_SAND = [(60, 54, 66), (86, 78, 92), (110, 100, 114)]
 FACE = [P.ROCK[0], P.ROCK[1], P.ROCK[2], P.ROCK[3]]

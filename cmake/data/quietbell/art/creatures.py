@@ -4,8 +4,8 @@ a person needs; rows that look the same are stored once by the converter."""
 from art import palette as P
 from art.canvas import Canvas, mix
 from art.people import DIRECTIONS
+from art.sheet import T as S  # a creature's frame is one tile
 
-S = 16
 FEATHER = [(20, 18, 28), (40, 38, 52), (70, 70, 88), (120, 124, 140)]
 BAT = [(30, 20, 34), (58, 40, 60), (92, 66, 90)]
 

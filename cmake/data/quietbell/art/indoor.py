@@ -6,9 +6,8 @@ from art import palette as P
 from art import shapes, buildings
 from art.canvas import Canvas, mix
 from art.noise import rnd
-from art.sheet import Sheet, laid_over
+from art.sheet import T, Sheet, laid_over
 
-T = 16
 FLOOR = [(70, 42, 34), (112, 70, 46), (150, 100, 62), (176, 126, 80), (200, 156, 104)]
 PANEL = [(58, 34, 32), (92, 56, 42), (124, 80, 54), (156, 108, 70)]
 WALLPAPER = [(120, 96, 92), (156, 128, 116), (184, 160, 142)]

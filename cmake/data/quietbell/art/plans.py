@@ -1,11 +1,42 @@
 """The plans of the game's maps, drawn in characters, and how each character
-becomes tiles. One character is one 16x16 cell; the legend of each map is
+becomes tiles. One character is one T x T cell; the legend of each map is
 beside its plan. Stamps (houses, trees) are placed by their top-left
-character and cover the cells marked '*' on the ground layer."""
+character and cover the cells marked '*' on the ground layer.
+
+Where the game puts Wren and what its persons roam are written here once:
+into the maps' trigger and person scripts, and (for what no map can tell,
+as the title screen opens no map) into the game's scripts/plan.js by
+make_plan.py at build time."""
 from art import cave as cave_tiles, indoor, outdoor
 from art.layout import Grid, Layer, Stamp, corner_mask, place
 from art.noise import rnd
+from art.sheet import T
 from art.tmx import Built
+
+
+def centre(x, y):
+    """The centre of tile (x, y) in map pixels."""
+    return x * T + T // 2, y * T + T // 2
+
+
+class Arrival:
+    """Where Wren arrives on a map: the pixel her base stands on, facing."""
+
+    def __init__(self, map_name, x, y, direction):
+        self.map, self.x, self.y, self.direction = map_name, x, y, direction
+
+    def args(self):
+        return '"%s", %d, %d, "%s"' % (self.map, self.x, self.y, self.direction)
+
+    def js(self):
+        return {"map": self.map, "x": self.x, "y": self.y, "direction": self.direction}
+
+
+# A new game begins where the village door leads, at the house's start.
+HOUSE_DOOR = Arrival("elder_house.rmp", *centre(9, 12), "north")
+VILLAGE_DOOR = Arrival("mossford.rmp", 6 * T + 8, 11 * T + 12, "south")
+CAVE_MOUTH = Arrival("hollow.rmp", 14 * T, 27 * T + 8, "north")
+CAVE_WAY_OUT = Arrival("mossford.rmp", 20 * T, 4 * T + 8, "south")
 
 VILLAGE = [
     # 0         1         2         3
@@ -130,24 +161,27 @@ def village():
             tree(sheet, TREES[ch], x, y, ground, above)
     for x, y in ((5, 5), (22, 2), (12, 17), (29, 22), (35, 11)):
         place(Stamp("cloud", 4, 3, ground_rows=[]), sheet, x, y, None, clouds)
-    built = Built("mossford", sheet, [bed, ground, above, clouds], 1, {
-        "music": "village.mod", "start_x": 6 * 16 + 8, "start_y": 12 * 16 + 4,
-        "start_layer": 1, "start_direction": 4, "on_enter": 'EnterMap("mossford");'})
-    built.person("ilse", 31 * 16, 13 * 16 + 8, "ilse.rss", on_talk='Talk("ilse");',
-                 on_generate_commands='Patrol("ilse");')
-    built.person("tobin", 28 * 16 + 8, 18 * 16 + 4, "tobin.rss", on_create='Face("tobin", "south");',
+    built = Built("mossford", "Mossford", sheet, [bed, ground, above, clouds], 1, {
+        "music": "village.mod", "start_x": 6 * T + 8, "start_y": 12 * T + 4,
+        "start_direction": 4, "on_enter": 'EnterMap("mossford");'})
+    # Ilse walks before her bakery, from the middle of tile 29 to that of 33.
+    built.person("ilse", 31 * T, 13 * T + 8, "ilse.rss", on_talk='Talk("ilse");',
+                 on_generate_commands='Patrol("ilse", %d, %d);' % (centre(29, 0)[0],
+                                                                   centre(33, 0)[0]))
+    built.person("tobin", 28 * T + 8, 18 * T + 4, "tobin.rss", on_create='Face("tobin", "south");',
                  on_talk='Talk("tobin");')
-    built.person("pip", 17 * 16 + 8, 15 * 16 + 8, "pip.rss", on_talk='Talk("pip");',
-                 on_generate_commands='Wander("pip");')
-    built.trigger(6, 10, 'Travel("elder_house.rmp", 152, 200, "north");')
+    # Pip wanders the tiles 14..18 by 14..17.
+    built.person("pip", 17 * T + 8, 15 * T + 8, "pip.rss", on_talk='Talk("pip");',
+                 on_generate_commands='Wander("pip", 14, 14, 18, 17);')
+    built.trigger(6, 10, "Travel(%s);" % HOUSE_DOOR.args())
     built.trigger(14, 11, 'Examine("tower");')
     built.trigger(32, 10, 'Examine("bakery");')
     built.trigger(17, 10, 'Examine("sign");')
     built.trigger(23, 10, 'Examine("well");')
     built.trigger(6, 14, 'Examine("garden");')
     built.trigger(20, 19, 'Examine("bench");')
-    built.trigger(19, 3, "EnterCave();")
-    built.trigger(20, 3, "EnterCave();")
+    built.trigger(19, 3, "EnterCave(%s);" % CAVE_MOUTH.args())
+    built.trigger(20, 3, "EnterCave(%s);" % CAVE_MOUTH.args())
     built.zone(21, 17, 16, 10, 'Ambience("pond");', 48)
     return built
 
@@ -192,12 +226,12 @@ def house():
     for x, y, ch in grid.cells():
         if ch in HOUSE_STAMPS:
             place(HOUSE_STAMPS[ch], sheet, x, y, room, None, grid)
-    built = Built("elder_house", sheet, [room], 0, {
-        "music": "house.m3u", "start_x": 9 * 16 + 8, "start_y": 12 * 16 + 8,
-        "start_layer": 0, "start_direction": 0, "on_enter": 'EnterMap("elder_house");'})
-    built.person("maren", 12 * 16 + 8, 5 * 16 + 8, "maren.rss", on_talk='Talk("maren");',
+    built = Built("elder_house", "Maren's house", sheet, [room], 0, {
+        "music": "house.m3u", "start_x": HOUSE_DOOR.x, "start_y": HOUSE_DOOR.y,
+        "start_direction": 0, "on_enter": 'EnterMap("elder_house");'})
+    built.person("maren", 12 * T + 8, 5 * T + 8, "maren.rss", on_talk='Talk("maren");',
                  on_generate_commands='Idle("maren");')
-    built.trigger(9, 13, 'Travel("mossford.rmp", 104, 188, "south");')
+    built.trigger(9, 13, "Travel(%s);" % VILLAGE_DOOR.args())
     built.trigger(15, 4, 'Examine("clock");')
     built.trigger(7, 4, 'Examine("fire");')
     built.trigger(13, 4, 'Examine("books");')
@@ -272,17 +306,18 @@ def cave():
     for y in range(h):
         for x in range(w):
             mist.set(x, y, sheet.id("mist.%d.%d" % (x % 4, y % 4)))
-    built = Built("hollow", sheet, [bed, ground, mist], 1, {
-        "music": "cave.ogg", "start_x": 14 * 16, "start_y": 28 * 16,
-        "start_layer": 1, "start_direction": 0, "on_enter": 'EnterMap("hollow");'})
-    built.person("jackdaw", 12 * 16 + 8, 3 * 16 + 8, "jackdaw.rss", on_talk='Talk("jackdaw");',
-                 on_generate_commands='Hop("jackdaw");')
-    built.person("clapper", 12 * 16 + 8, 5 * 16 + 8, "clapper.rss", on_talk='Talk("clapper");',
+    built = Built("hollow", "Jackdaw Hollow", sheet, [bed, ground, mist], 1, {
+        "music": "cave.ogg", "start_x": 14 * T, "start_y": 28 * T,
+        "start_direction": 0, "on_enter": 'EnterMap("hollow");'})
+    # The jackdaw hops about by its nest, inside the tiles 12..15 by 2..3.
+    built.person("jackdaw", 12 * T + 8, 3 * T + 8, "jackdaw.rss", on_talk='Talk("jackdaw");',
+                 on_generate_commands='Hop("jackdaw", 12, 2, 15, 3);')
+    built.person("clapper", 12 * T + 8, 5 * T + 8, "clapper.rss", on_talk='Talk("clapper");',
                  on_create='Appear("clapper");')
     built.trigger(10, 12, 'Examine("pool");')
     built.trigger(10, 4, 'Examine("nest");')
-    built.trigger(13, 29, 'Travel("mossford.rmp", 320, 72, "south");')
-    built.trigger(14, 29, 'Travel("mossford.rmp", 320, 72, "south");')
+    built.trigger(13, 29, "Travel(%s);" % CAVE_WAY_OUT.args())
+    built.trigger(14, 29, "Travel(%s);" % CAVE_WAY_OUT.args())
     built.zone(9, 7, 5, 4, 'Encounter("bats");', 400)
     built.zone(3, 12, 18, 8, 'Ambience("drip");', 60)
     return built

@@ -8,8 +8,8 @@ where floor shows beside it."""
 from art import palette as P
 from art.canvas import Canvas, mix
 from art.noise import rnd, smooth
+from art.sheet import T
 
-T = 16
 N, E, S, W = 1, 2, 4, 8
 FACE_TOP = 6  # the face starts below this row in "short" and "upper" cells
 

@@ -6,7 +6,7 @@ from xml.sax.saxutils import quoteattr
 
 from art.canvas import Canvas
 
-T = 16
+T = 16  # the tile size in pixels: every sheet's, every map's
 COLUMNS = 16
 
 

@@ -3,8 +3,8 @@ the semi-transparent water itself, in four frames of animation."""
 from art import palette as P
 from art import terrain
 from art.canvas import Canvas, mix
+from art.sheet import T
 
-T = 16
 FRAMES = 4
 
 

@@ -6,8 +6,8 @@ so any arrangement of corners joins without seams."""
 from art import palette as P
 from art.canvas import Canvas, mix
 from art.noise import rnd, smooth
+from art.sheet import T
 
-T = 16
 NW, NE, SW, SE = 1, 2, 4, 8
 
 

@@ -2,15 +2,18 @@
 tileset) with its persons, triggers and zones as objects of those classes."""
 from xml.sax.saxutils import quoteattr
 
+from art.sheet import T
+
 
 class Built:
-    """A map ready to be written: its layers (bottom first), the index of the
-    layer the persons stand on, objects and map properties."""
+    """A map ready to be written: its title, its layers (bottom first), the
+    index of the layer the persons stand on (the start layer, so the game
+    finds it where the map puts the player), objects and map properties."""
 
-    def __init__(self, name, sheet, layers, ground, properties):
-        self.name, self.sheet, self.layers = name, sheet, layers
+    def __init__(self, name, title, sheet, layers, ground, properties):
+        self.name, self.title, self.sheet, self.layers = name, title, sheet, layers
         self.ground = ground
-        self.properties = properties
+        self.properties = dict(properties, start_layer=ground)
         self.objects = []
 
     def person(self, name, x, y, spriteset, **scripts):
@@ -18,11 +21,12 @@ class Built:
 
     def trigger(self, x, y, script):
         """A trigger on the centre of tile (x, y)."""
-        self.objects.append(("trigger", "", x * 16 + 8, y * 16 + 8, None, dict(script=script)))
+        self.objects.append(("trigger", "", x * T + T // 2, y * T + T // 2, None,
+                             dict(script=script)))
 
     def zone(self, x, y, w, h, script, steps):
         """A zone over tiles x..x+w-1, y..y+h-1."""
-        self.objects.append(("zone", "", x * 16, y * 16, (w * 16, h * 16),
+        self.objects.append(("zone", "", x * T, y * T, (w * T, h * T),
                              dict(script=script, reactivate_steps=steps)))
 
 
@@ -42,8 +46,8 @@ def write_tmx(path, built):
     w, h = built.layers[0].w, built.layers[0].h
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              '<map version="1.10" orientation="orthogonal" renderorder="right-down" '
-             'width="%d" height="%d" tilewidth="16" tileheight="16" infinite="0" '
-             'nextlayerid="%d" nextobjectid="%d">' % (w, h, len(built.layers) + 2,
+             'width="%d" height="%d" tilewidth="%d" tileheight="%d" infinite="0" '
+             'nextlayerid="%d" nextobjectid="%d">' % (w, h, T, T, len(built.layers) + 2,
                                                        len(built.objects) + 1)]
     lines += _properties(built.properties, " ")
     lines.append(' <tileset firstgid="1" source="%s.tsx"/>' % built.sheet.name)

@@ -6,6 +6,7 @@
 // runs in the map engine until the player quits to the title or the bell
 // rings again.
 
+RequireScript("plan.js");  // written by the build from the maps' plans
 RequireScript("controls.js");
 RequireScript("sound.js");
 RequireScript("ui.js");

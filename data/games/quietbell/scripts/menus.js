@@ -39,7 +39,7 @@ function TitleMenu() {
     var choice = Choose(Items(["New game", "Continue", "Quit"]), undefined, 150);
     if (choice == 0) {
       NewGame();
-      return {map: "elder_house.rmp", x: 152, y: 200, direction: "north"};
+      return PLAN.newGame;
     }
     if (choice == 1) {
       var slot = Choose(SlotItems(false), undefined, 150);
@@ -51,7 +51,7 @@ function TitleMenu() {
 
 // The pause menu, over the frozen map; not while the bell rings at the end.
 function Pause() {
-  while (Game.quest < 4) {
+  while (Game.quest < QUEST.RUNG) {
     var choice = Choose(Items(["Resume", "Save", "Load", "Quit to title"]));
     if (choice == 1) {
       var slot = Choose(SlotItems(true));
@@ -78,7 +78,7 @@ function Ending() {
   DetachInput();
   SetPersonDirection("wren", "north");
   Say("", "Wren climbs the tower stairs and fits the clapper back onto its pin.");
-  Game.quest = 4;
+  Game.quest = QUEST.RUNG;
   Sfx("bell");
   SetColorMask(CreateColor(70, 40, 90, 150), 180);
   SetDelayScript(70, 'Sfx("bell")');

@@ -43,7 +43,7 @@ function Face(name, direction) {
 
 // The clapper lies in the cave only until Wren has taken it.
 function Appear(name) {
-  if (Game.quest >= 3) DestroyPerson(name);
+  if (Game.quest >= QUEST.CLAPPER) DestroyPerson(name);
 }
 
 function Distance(a, b) {
@@ -71,25 +71,26 @@ function Walk(name, direction, steps) {
   for (var i = 0; i < steps; i++) QueuePersonCommand(name, MOVE[direction], false);
 }
 
-// Ilse walks up and down before her bakery, tiles 29 to 33 of row 13, and
-// stops to face Wren when she comes within two tiles.
-function Patrol(name) {
-  if (Distance(name, "wren") < 32) {
+// Walking up and down between the map pixels west and east, and stopping to
+// face Wren when she comes within two tiles.
+function Patrol(name, west, east) {
+  if (Distance(name, "wren") < 2 * GetTileWidth()) {
     TurnTo(name, "wren");
     return Wait(name, 1);
   }
   var x = GetPersonX(name), heading = GetPersonDirection(name);
-  if (x >= 33 * 16 + 8) heading = "west";
-  else if (x <= 29 * 16 + 8 || (heading != "east" && heading != "west")) heading = "east";
+  if (x >= east) heading = "west";
+  else if (x <= west || (heading != "east" && heading != "west")) heading = "east";
   Walk(name, heading, 1);
 }
 
-// Pip walks a tile at a time, in a random direction, inside tiles 14..18 by 14..17.
-function Wander(name) {
-  var direction = ["north", "east", "south", "west"][Roll(4)];
-  var tx = Math.floor(GetPersonX(name) / 16) + STEP[direction][0];
-  var ty = Math.floor(GetPersonY(name) / 16) + STEP[direction][1];
-  if (tx >= 14 && tx <= 18 && ty >= 14 && ty <= 17) Walk(name, direction, 16);
+// Walking a tile at a time, in a random direction, inside the tiles left to
+// right by top to bottom.
+function Wander(name, left, top, right, bottom) {
+  var direction = ["north", "east", "south", "west"][Roll(4)], tile = GetTileWidth();
+  var tx = Math.floor(GetPersonX(name) / tile) + STEP[direction][0];
+  var ty = Math.floor(GetPersonY(name) / tile) + STEP[direction][1];
+  if (tx >= left && tx <= right && ty >= top && ty <= bottom) Walk(name, direction, tile);
   Wait(name, 20 + Roll(60));
 }
 
@@ -99,10 +100,11 @@ function Idle(name) {
   Wait(name, 90 + Roll(120));
 }
 
-// The jackdaw hops about by its nest, inside tiles 12..15 by 2..3.
-function Hop(name) {
-  var direction = ["east", "west", "north", "south"][Roll(4)];
+// Hopping about, inside the tiles left to right by top to bottom.
+function Hop(name, left, top, right, bottom) {
+  var direction = ["east", "west", "north", "south"][Roll(4)], tile = GetTileWidth();
   var x = GetPersonX(name) + STEP[direction][0] * 6, y = GetPersonY(name) + STEP[direction][1] * 6;
-  if (x >= 12 * 16 && x < 16 * 16 && y >= 2 * 16 && y < 4 * 16) Walk(name, direction, 12);
+  if (x >= left * tile && x < (right + 1) * tile && y >= top * tile && y < (bottom + 1) * tile)
+    Walk(name, direction, 12);
   Wait(name, 30 + Roll(60));
 }

@@ -3,14 +3,20 @@
 // time) and talked (the names already spoken to, separated by commas);
 // save/record.sav counts the games finished and keeps the best time.
 //
-// Quest: 0 the game has begun, 1 Maren has asked for the clapper, 2 Wren
-// carries Ilse's lantern, 3 Wren carries the clapper, 4 the bell rings.
+// The stages of the quest, in order; a save slot keeps the number.
+var QUEST = {
+  BEGUN: 0,    // the game has begun
+  ASKED: 1,    // Maren has asked for the clapper
+  LANTERN: 2,  // Wren carries Ilse's lantern
+  CLAPPER: 3,  // Wren carries the clapper
+  RUNG: 4      // the bell rings
+};
 
 var SLOTS = 3;
-var Game = {quest: 0, talked: [], seconds: 0, since: 0, map: "", intro: false};
+var Game = {quest: QUEST.BEGUN, talked: [], seconds: 0, since: 0, map: "", intro: false};
 
 function NewGame() {
-  Game = {quest: 0, talked: [], seconds: 0, since: GetTime(), map: "", intro: true};
+  Game = {quest: QUEST.BEGUN, talked: [], seconds: 0, since: GetTime(), map: "", intro: true};
 }
 
 function PlaySeconds() {
@@ -40,8 +46,7 @@ function SlotExists(n) {
 }
 
 function MapTitle(map) {
-  return {"mossford.rmp": "Mossford", "elder_house.rmp": "Maren's house",
-          "hollow.rmp": "Jackdaw Hollow"}[map] || map;
+  return PLAN.titles[map] || map;
 }
 
 // "Mossford  3:12" for a slot in use, else null.
@@ -70,7 +75,7 @@ function SaveGame(n) {
 function LoadGame(n) {
   var f = OpenFile(SlotFile(n));
   var talked = f.read("talked", "");
-  Game = {quest: f.read("quest", 0), talked: talked ? talked.split(",") : [],
+  Game = {quest: f.read("quest", QUEST.BEGUN), talked: talked ? talked.split(",") : [],
           seconds: f.read("seconds", 0), since: GetTime(), map: f.read("map", "elder_house.rmp"),
           intro: false};
   var place = {map: Game.map, x: f.read("x", 0), y: f.read("y", 0),

@@ -3,8 +3,8 @@
 
 var SPEECHES = {
   maren: function() {
-    if (Game.quest == 0) {
-      Game.quest = 1;
+    if (Game.quest == QUEST.BEGUN) {
+      Game.quest = QUEST.ASKED;
       return [["Maren", "Wren, there you are. The bell rang hollow this morning: " +
                         "its clapper is gone."],
               ["Maren", "Without the bell the fishers can't tell when to come home. " +
@@ -12,29 +12,29 @@ var SPEECHES = {
               ["Maren", "It nests in Jackdaw Hollow, the cave north of the village. " +
                         "Ask Ilse the baker for her lantern."]];
     }
-    if (Game.quest == 1)
+    if (Game.quest == QUEST.ASKED)
       return [["Maren", "Ilse sells her bread on the road before the bakery, east of the tower."]];
-    if (Game.quest == 2)
+    if (Game.quest == QUEST.LANTERN)
       return [["Maren", "You have the lantern? Then go: the Hollow is up the path past the well. " +
                         "Mind the bats."]];
     return [["Maren", "The clapper! Take it to the tower, child, and let Mossford hear its bell."]];
   },
   ilse: function() {
-    if (Game.quest == 0)
+    if (Game.quest == QUEST.BEGUN)
       return [["Ilse", "Good morning, Wren! Maren was looking for you. She sounded worried."]];
-    if (Game.quest == 1) {
-      Game.quest = 2;
+    if (Game.quest == QUEST.ASKED) {
+      Game.quest = QUEST.LANTERN;
       return [["Ilse", "The jackdaw has the clapper? That bird took a silver spoon " +
                        "from my sill last spring!"],
               ["Ilse", "Here, take my lantern. It burns all day on one filling. " +
                        "Bring it back with the clapper."]];
     }
-    if (Game.quest == 2)
+    if (Game.quest == QUEST.LANTERN)
       return [["Ilse", "Good luck in the Hollow. Keep the flame away from the bats."]];
     return [["Ilse", "You found it! Run to the tower, quick, before the boats go out again."]];
   },
   tobin: function() {
-    if (Game.quest == 3)
+    if (Game.quest == QUEST.CLAPPER)
       return [["Tobin", "Is that the clapper? Well done, lass. I'll row home on time tonight."]];
     if (HasTalked("tobin"))
       return [["Tobin", "The pool in the Hollow is deep and cold. Don't lean over it " +
@@ -45,8 +45,8 @@ var SPEECHES = {
                       "bright in its beak."]];
   },
   pip: function() {
-    if (Game.quest == 3) return [["Pip", "You found the clapper! Let me see, let me see!"]];
-    if (Game.quest == 2)
+    if (Game.quest == QUEST.CLAPPER) return [["Pip", "You found the clapper! Let me see, let me see!"]];
+    if (Game.quest == QUEST.LANTERN)
       return [["Pip", "Is that Ilse's lantern? Can I carry it? Just to the well?"]];
     return [["Pip", "Why did the bell stop? Is it sick? Do bells get sick?"]];
   },
@@ -71,7 +71,7 @@ function Talk(name) {
 
 // The jackdaw caws and flies off over the rocks.
 function TakeClapper() {
-  Game.quest = 3;
+  Game.quest = QUEST.CLAPPER;
   Sfx("pickup");
   DestroyPerson("clapper");
   Sfx("caw");

@@ -1,9 +1,9 @@
 // The world: going from map to map, what each map does when it opens, the
 // doors, the cave's darkness, zones and their sounds, and the bats. The maps
-// call these functions from their entry, trigger and zone scripts.
+// call these functions from their entry, trigger and zone scripts, with the
+// places they name.
 
-var FPS = 60;
-var GROUND = {mossford: 1, elder_house: 0, hollow: 1};  // the layer persons stand on
+var Ground = 0;  // the layer persons stand on: the open map's start layer, where it puts Wren
 var Arrival = null;  // where Wren arrives on the map being opened
 var Cave = {lantern: LoadImage("lantern_light.png"), glow: LoadImage("glow.png"), lights: []};
 
@@ -12,7 +12,7 @@ var Cave = {lantern: LoadImage("lantern_light.png"), glow: LoadImage("glow.png")
 function GoTo(map, x, y, direction) {
   Arrival = {x: x, y: y, direction: direction};
   if (IsMapEngineRunning()) ChangeMap(map);
-  else MapEngine(map, FPS);
+  else MapEngine(map, FRAME_RATE);
 }
 
 function Travel(map, x, y, direction) {
@@ -20,15 +20,15 @@ function Travel(map, x, y, direction) {
   GoTo(map, x, y, direction);
 }
 
-// The entry script of every map.
+// The entry script of every map, which has put Wren on its start layer.
 function EnterMap(name) {
   Game.map = name + ".rmp";
+  Ground = GetPersonLayer("wren");
   if (Arrival) {
     SetPersonXYFloat("wren", Arrival.x, Arrival.y);
     SetPersonDirection("wren", Arrival.direction);
     Arrival = null;
   }
-  SetPersonLayer("wren", GROUND[name]);
   SetRenderScript(name == "hollow" ? "DrawCaveLights()" : "");
   if (name == "hollow") FindCaveLights();
   SetUpPersons(name);
@@ -47,7 +47,7 @@ function Intro() {
 // Every torch and crystal of the cave, as the centres of their tiles.
 function FindCaveLights() {
   Cave.lights = [];
-  var layer = GROUND.hollow, w = GetTileWidth(), h = GetTileHeight();
+  var layer = Ground, w = GetTileWidth(), h = GetTileHeight();
   for (var y = 0; y < GetLayerHeight(layer); y++)
     for (var x = 0; x < GetLayerWidth(layer); x++) {
       var name = GetTileName(GetTile(x, y, layer));
@@ -58,7 +58,7 @@ function FindCaveLights() {
 // The render script in the cave: darkness all round but for Wren's lantern,
 // with a warm halo over every torch and crystal.
 function DrawCaveLights() {
-  var layer = GROUND.hollow;
+  var layer = Ground;
   var x = MapToScreenX(layer, GetPersonX("wren")), y = MapToScreenY(layer, GetPersonY("wren") - 8);
   Cave.lantern.blit(x - (Cave.lantern.width >> 1), y - (Cave.lantern.height >> 1));
   for (var i = 0; i < Cave.lights.length; i++) {
@@ -89,13 +89,13 @@ var SIGHTS = {
 };
 
 function Examine(what) {
-  if (what == "tower" && Game.quest == 3) return Ending();
+  if (what == "tower" && Game.quest == QUEST.CLAPPER) return Ending();
   Say("", SIGHTS[what]);
 }
 
 // The cave mouth: without a light Wren turns back.
-function EnterCave() {
-  if (Game.quest >= 2) return Travel("hollow.rmp", 224, 440, "north");
+function EnterCave(map, x, y, direction) {
+  if (Game.quest >= QUEST.LANTERN) return Travel(map, x, y, direction);
   Say("Wren", "It's pitch dark in there. I need a light.");
   QueuePersonCommand("wren", COMMAND_FACE_SOUTH, true);
   for (var i = 0; i < 12; i++) QueuePersonCommand("wren", COMMAND_MOVE_SOUTH, false);
@@ -112,7 +112,7 @@ function Encounter(what) {
     var bat = "bat" + i;
     names.push(bat);
     CreatePerson(bat, "bat.rss", true);
-    SetPersonLayer(bat, GROUND.hollow);
+    SetPersonLayer(bat, Ground);
     SetPersonXYFloat(bat, 96 - i * 20, 120 + i * 14);
     SetPersonSpeed(bat, 2 + i * 0.5);
     IgnorePersonObstructions(bat, true);
