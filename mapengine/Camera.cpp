@@ -108,28 +108,28 @@ int64_t Camera::MapHeight() const {
   return int64_t(map.tileset().tileHeight()) * map.LargestHeight();
 }
 
-bool Camera::MapToScreenX(int layer, int x, int& result) {
-  if (!context_.NeedLayer("MapToScreenX", layer)) return false;
-  result = Clamp(ToScreen(MapWidth(), view_.x, GetScreenWidth(), x));
+// One axis of the map and screen coordinates, after the layer's check.
+bool Camera::Along(const char* function, int layer, Axis convert, int64_t total, int camera,
+                   int screen, int value, int& result) {
+  if (!context_.NeedLayer(function, layer)) return false;
+  result = Clamp(convert(total, camera, screen, value));
   return true;
+}
+
+bool Camera::MapToScreenX(int layer, int x, int& result) {
+  return Along("MapToScreenX", layer, ToScreen, MapWidth(), view_.x, GetScreenWidth(), x, result);
 }
 
 bool Camera::MapToScreenY(int layer, int y, int& result) {
-  if (!context_.NeedLayer("MapToScreenY", layer)) return false;
-  result = Clamp(ToScreen(MapHeight(), view_.y, GetScreenHeight(), y));
-  return true;
+  return Along("MapToScreenY", layer, ToScreen, MapHeight(), view_.y, GetScreenHeight(), y, result);
 }
 
 bool Camera::ScreenToMapX(int layer, int x, int& result) {
-  if (!context_.NeedLayer("ScreenToMapX", layer)) return false;
-  result = Clamp(ToMap(MapWidth(), view_.x, GetScreenWidth(), x));
-  return true;
+  return Along("ScreenToMapX", layer, ToMap, MapWidth(), view_.x, GetScreenWidth(), x, result);
 }
 
 bool Camera::ScreenToMapY(int layer, int y, int& result) {
-  if (!context_.NeedLayer("ScreenToMapY", layer)) return false;
-  result = Clamp(ToMap(MapHeight(), view_.y, GetScreenHeight(), y));
-  return true;
+  return Along("ScreenToMapY", layer, ToMap, MapHeight(), view_.y, GetScreenHeight(), y, result);
 }
 
 bool Camera::AttachCamera(const std::string& name) {

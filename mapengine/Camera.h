@@ -67,6 +67,9 @@ class Camera {
   bool GetCameraPerson(std::string& name);
 
  private:
+  using Axis = int64_t (*)(int64_t total, int camera, int screen, int64_t value);
+  bool Along(const char* function, int layer, Axis convert, int64_t total, int camera, int screen,
+             int value, int& result);
   int64_t MapWidth() const;  // pixels, unscaled tiles over the largest layer
   int64_t MapHeight() const;
 
