@@ -77,12 +77,12 @@ void GameEngine::GetGameList(std::vector<GameInfo>& games) { games = games_; }
 // An absolute path, so the launch stack can enter it from any directory.
 void GameEngine::ExecuteGame(const std::string& directory) {
   next_game_ = GetBaseDirectory() + "/games/" + directory;
-  RequestStop();
+  stop_.Request();
 }
 
 void GameEngine::RestartGame() {
   restart_ = true;
-  RequestStop();
+  stop_.Request();
 }
 
 }  // namespace kestal

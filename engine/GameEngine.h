@@ -57,9 +57,7 @@ class GameEngine : public IEngine {
   void GetGameList(std::vector<GameInfo>& games) override;
   void ExecuteGame(const std::string& directory) override;
   void RestartGame() override;
-  void RequestStop() override { stop_requested_ = true; }
-  void ClearStopRequest() override { stop_requested_ = false; }
-  bool StopRequested() const override { return stop_requested_; }
+  StopRequest& Stop() override { return stop_; }
   MapEngine* GetMapEngine() override { return map_engine_; }
   bool RefusedName() const override { return refused_name_; }
   LogFile* OpenLog(const std::string& name) override;
@@ -105,7 +103,7 @@ class GameEngine : public IEngine {
   IScriptHost* host_ = nullptr;  // the current run's, or null
   std::string next_game_;
   bool restart_ = false;
-  bool stop_requested_ = false;
+  StopRequest stop_;
   bool refused_name_ = false;
   SpritesetCache spritesets_;
   SaveFileTable save_files_;

@@ -33,6 +33,22 @@ class Spriteset;
 class WindowStyle;
 struct GameInfo;
 
+// The stop request of a run (Exit, Abort, ExecuteGame, RestartGame): once
+// made, every native fails, so the script unwinds to the shell as if
+// uncaught, and the map engine runs no further script. The game's services
+// own it; the script host and the map engine keep a reference and read it
+// on every native call, so reading it costs a load. A new top-level
+// evaluation clears it.
+class StopRequest {
+ public:
+  void Request() { requested_ = true; }
+  void Clear() { requested_ = false; }
+  bool Requested() const { return requested_; }
+
+ private:
+  bool requested_ = false;
+};
+
 // The game's directory of save files: OpenFile's files live there, and
 // scripts list it with GetFileList when they name no directory.
 constexpr char kSaveDirectory[] = "save";
@@ -59,13 +75,7 @@ class IEngine {
   virtual void ExecuteGame(const std::string& directory) = 0;
   virtual void RestartGame() = 0;
 
-  // The stop request of the run (Exit, Abort, ExecuteGame, RestartGame):
-  // once made, every native fails, so the script unwinds to the shell as
-  // if uncaught, and the map engine runs no further script. The script host
-  // and the map engine both read it; a new top-level evaluation clears it.
-  virtual void RequestStop() = 0;
-  virtual void ClearStopRequest() = 0;
-  virtual bool StopRequested() const = 0;
+  virtual StopRequest& Stop() = 0;
 
   virtual MapEngine* GetMapEngine() = 0;  // null while no map engine exists
 

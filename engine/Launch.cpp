@@ -110,7 +110,7 @@ std::string GameEngine::Run() {
     ShowErrorScreen("No game script set.  Choose one from the editor.", system_copies.font.get());
   } else if (!host.EvaluateFile("scripts/" + script, fs_)) {
     ShowErrorScreen(host.GetError(), system_copies.font.get());
-  } else if (!StopRequested() && !host.Evaluate(EntryCall(host, parameters_), nullptr)) {
+  } else if (!stop_.Requested() && !host.Evaluate(EntryCall(host, parameters_), nullptr)) {
     ShowErrorScreen(host.GetError(), system_copies.font.get());
   }
 

@@ -6,11 +6,9 @@
 namespace kestal {
 
 MapContext::MapContext(IEngine& engine, IFileSystem& fs)
-    : engine(engine), fs(fs), map_(std::make_unique<RuntimeMap>()) {}
+    : engine(engine), fs(fs), stop_(engine.Stop()), map_(std::make_unique<RuntimeMap>()) {}
 
 MapContext::~MapContext() = default;
-
-bool MapContext::StopRequested() const { return engine.StopRequested(); }
 
 bool MapContext::Fail(std::string text) {
   last_error_ = StopRequested() ? std::string() : std::move(text);

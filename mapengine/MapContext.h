@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/FramePacer.h"
+#include "engine/IEngine.h"
 #include "mapengine/ScriptRunner.h"
 
 namespace kestal {
@@ -44,7 +45,7 @@ class MapContext {
   bool exit_requested = false;  // the loop ends after the frame under way
   ScriptRunner scripts{*this};
 
-  bool StopRequested() const;
+  bool StopRequested() const { return stop_.Requested(); }
   // Always false, so an operation can end with return Fail(...).
   bool Fail(std::string text);
   bool FailWithMessage(std::string text);
@@ -59,6 +60,7 @@ class MapContext {
   bool NeedLayer(const char* function, int layer);
 
  private:
+  const StopRequest& stop_;  // the game's services'
   std::unique_ptr<RuntimeMap> map_;
   std::string last_error_;
   bool whole_message_ = false;

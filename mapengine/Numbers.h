@@ -20,7 +20,9 @@ inline int64_t SaturateTrunc(double v, int64_t lo, int64_t hi) {
 // toward zero and cut to the 64-bit range, with NaN as 0, as ToCoordinate
 // (graphics/BlitGeometry.h) reads one into the int range.
 inline int64_t WholePixels(double v) {
-  return std::isnan(v) ? 0 : SaturateTrunc(v, INT64_MIN, INT64_MAX);
+  if (v >= double(INT64_MAX)) return INT64_MAX;
+  if (v > double(INT64_MIN)) return int64_t(v);
+  return std::isnan(v) ? 0 : INT64_MIN;
 }
 
 // Remainder with the sign of the divisor (d > 0).

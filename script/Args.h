@@ -123,9 +123,12 @@ class Call {
   const ColorMatrixRecord* ColorMatrix(unsigned i);
   ByteArrayRecord* ByteArray(unsigned i);
 
-  // False once an error was reported (by this call or earlier in the run)
-  // or the game asked to stop.
-  bool ok() const { return !host.Stopped(); }
+  // False once an error was reported (by this call or earlier in the run),
+  // the game asked to stop, or an argument was refused.
+  bool ok() const { return !argument_failed_ && !host.Stopped(); }
+  // A conversion of the binding's own failed, having reported its error or
+  // left its exception pending (which the native's end reports).
+  void Refuse() { argument_failed_ = true; }
 
   // The function's own error messages.
   void Error(const std::string& message) { host.ReportError(message); }

@@ -136,7 +136,7 @@ std::unique_ptr<IScriptHost> CreateScriptHost(IEngine& engine) {
   return std::make_unique<ScriptHost>(engine);
 }
 
-ScriptHost::ScriptHost(IEngine& engine) : engine_(engine) {
+ScriptHost::ScriptHost(IEngine& engine) : engine_(engine), stop_(engine.Stop()) {
   if (!EngineInitialised()) return;
   JSContext* cx = JS_NewContext(HeapCeiling());
   if (!cx) return;
@@ -305,7 +305,7 @@ bool ScriptHost::Evaluate(const std::string& text, const char* filename) {
   PumpMessages();
   error_.clear();
   failed_ = false;
-  engine_.ClearStopRequest();
+  stop_.Clear();
   JS::RootedValue result(cx_);
   if (EvaluateNested(text, filename, &result)) return true;
   return error_.empty();
@@ -389,8 +389,6 @@ void ScriptHost::ReportError(const std::string& message) {
   std::fputs(error_.c_str(), stdout);
   std::fflush(stdout);
 }
-
-bool ScriptHost::Stopped() const { return failed_ || engine_.StopRequested(); }
 
 void ScriptHost::ReportPendingException() {
   JS::ExceptionStack stack(cx_);

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/FramePacer.h"
+#include "engine/IEngine.h"
 #include "engine/IScriptHost.h"
 
 namespace kestal {
@@ -70,7 +71,7 @@ class ScriptHost : public IScriptHost {
   void ReportError(const std::string& message);
   // An error was reported since the last evaluation or compile, or the game
   // asked to stop: natives fail.
-  bool Stopped() const;
+  bool Stopped() const { return failed_ || stop_.Requested(); }
   // A failure whose text is already recorded (a nested file that failed).
   void SetFailed() { failed_ = true; }
   void ClearError() { error_.clear(); }
@@ -115,6 +116,7 @@ class ScriptHost : public IScriptHost {
   void NoteCollection();
 
   IEngine& engine_;
+  StopRequest& stop_;  // the game's services'
   JSContext* cx_ = nullptr;
   std::unique_ptr<JS::PersistentRootedObject> global_root_;
   std::unique_ptr<JSAutoRealm> realm_;

@@ -6,7 +6,7 @@
 namespace kestal {
 
 void ReportMapFailure(Call& c, const std::string& headline) {
-  if (c.engine().StopRequested()) return;
+  if (c.engine().Stop().Requested()) return;
   const MapEngine* map = c.engine().GetMapEngine();
   const std::string text = map ? map->LastError() : std::string();
   c.Error(map && map->LastErrorIsMessage() ? text : headline + "\n" + text);

@@ -23,8 +23,6 @@
 // the native fails and the script ends as the request asked.
 #pragma once
 
-#include <js/Exception.h>
-
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -44,7 +42,8 @@ class Image32;
 void ReportMapFailure(Call& c, const std::string& headline);
 
 // The conversion of argument i to a parameter of type T: Get converts (and
-// does nothing once an earlier argument failed), Pass hands the value on.
+// does nothing once an earlier argument failed), Pass hands the value on. A
+// conversion of a binding's own that fails says so (Call::Refuse).
 template <class T>
 struct MapArgument;
 
@@ -156,19 +155,16 @@ Room& PartOf(MapEngine& map) {
   if constexpr (std::is_same_v<Room, MapScripts>) return map.scripts();
 }
 
-template <auto Op, class S = Signature<decltype(Op)>, size_t... I>
-void Body(Call& c, std::index_sequence<I...>) {
-  if (!c.AtLeast(unsigned(S::kInputs))) return;
-  // Braces convert first to last.
-  std::tuple<decltype(MapArgument<typename S::template Input<I>>::Get(c, I))...> held{
-      MapArgument<typename S::template Input<I>>::Get(c, I)...};
-  if (!c.ok() || JS_IsExceptionPending(c.cx)) return;  // a conversion's own failure
+// Calls Op with the converted arguments, reports its failure and returns
+// its result.
+template <auto Op, class S = Signature<decltype(Op)>, size_t... I, class... Held>
+void Finish(Call& c, std::index_sequence<I...>, Held&... held) {
+  if (!c.ok()) return;  // a conversion failed
   MapEngine* map = c.engine().GetMapEngine();
   if (!map) return ReportMapFailure(c, c.Name() + "() failed");
   auto& part = PartOf<typename S::Part>(*map);
   auto call = [&](auto&... result) {
-    return (part.*Op)(MapArgument<typename S::template Input<I>>::Pass(std::get<I>(held))...,
-                      result...);
+    return (part.*Op)(MapArgument<typename S::template Input<I>>::Pass(held)..., result...);
   };
   if constexpr (S::kHasResult) {
     typename S::Result result{};
@@ -185,9 +181,21 @@ void Body(Call& c, std::index_sequence<I...>) {
   }
 }
 
+// Converts the arguments from I on, first to last, each into a value of its
+// own, then finishes.
+template <auto Op, size_t I, class S = Signature<decltype(Op)>, class... Held>
+void Convert(Call& c, Held&... held) {
+  if constexpr (I == S::kInputs) {
+    Finish<Op>(c, std::make_index_sequence<S::kInputs>{}, held...);
+  } else {
+    auto value = MapArgument<typename S::template Input<I>>::Get(c, I);
+    Convert<Op, I + 1>(c, held..., value);
+  }
+}
+
 template <auto Op>
 void Native(Call& c) {
-  Body<Op>(c, std::make_index_sequence<Signature<decltype(Op)>::kInputs>{});
+  if (c.AtLeast(unsigned(Signature<decltype(Op)>::kInputs))) Convert<Op, 0>(c);
 }
 
 }  // namespace map_binding

@@ -100,7 +100,7 @@ template <>
 struct MapArgument<Spriteset> {
   static Spriteset Get(Call& c, unsigned i) {
     Spriteset spriteset;
-    if (c.ok()) SpritesetFromObject(c, c.Value(i), spriteset);
+    if (c.ok() && !SpritesetFromObject(c, c.Value(i), spriteset)) c.Refuse();
     return spriteset;
   }
   static const Spriteset& Pass(const Spriteset& spriteset) { return spriteset; }
@@ -112,7 +112,7 @@ struct MapArgument<std::vector<std::string>> {
   static std::vector<std::string> Get(Call& c, unsigned i) {
     JS::RootedObject array(c.cx, c.Array(i));
     std::vector<std::string> names;
-    if (c.ok()) StringsOf(c.cx, array, names);  // a failure leaves its exception
+    if (c.ok() && !StringsOf(c.cx, array, names)) c.Refuse();
     return names;
   }
   static std::vector<std::string> Pass(std::vector<std::string>& names) { return std::move(names); }
@@ -124,7 +124,7 @@ struct MapArgument<std::vector<PersonDataEntry>> {
   static std::vector<PersonDataEntry> Get(Call& c, unsigned i) {
     JS::RootedObject object(c.cx, c.Object(i));
     std::vector<PersonDataEntry> data;
-    if (c.ok() && object) EntriesOf(c.cx, object, data);  // a failure leaves its exception
+    if (c.ok() && object && !EntriesOf(c.cx, object, data)) c.Refuse();
     return data;
   }
   static std::vector<PersonDataEntry> Pass(std::vector<PersonDataEntry>& data) {

@@ -70,7 +70,7 @@ void ksRestartGame(Call& c) {
 }
 
 void ksExit(Call& c) {
-  c.engine().RequestStop();
+  c.engine().Stop().Request();
   c.host.ClearError();
 }
 
@@ -78,7 +78,7 @@ void ksAbort(Call& c) {
   if (!c.AtLeast(1)) return;
   const std::string message = c.String(0);
   if (!c.ok()) return;
-  c.engine().RequestStop();
+  c.engine().Stop().Request();
   c.Error(message);
 }
 
