@@ -3,6 +3,8 @@
 // frame and reads the input; it repeats until an exit is requested, which
 // lets the iteration under way finish first. The first iteration never
 // renders: it starts exactly on time, and a render waits only when early.
+// Each flip leaves the back buffer opaque black, so a pixel that no layer
+// covers shows black, not an earlier frame.
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
 #include "mapengine/MapRenderer.h"
@@ -18,12 +20,12 @@ bool MapEngine::MainLoop() {
   while (!exit_requested_) {
     if (!throttle_) {
       if (!Render()) return false;
-      FlipScreen();
+      FlipAndClearScreen();
     } else {
       const bool early = schedule_.IsEarly();
       if (schedule_.Present(early)) {
         if (!Render()) return false;
-        FlipScreen();
+        FlipAndClearScreen();
         if (early) schedule_.WaitForDue();
       }
       schedule_.Advance();

@@ -107,6 +107,11 @@ void FlipScreen() {
   if (Video().FlipScreen) Video().FlipScreen();
 }
 
+void FlipAndClearScreen() {
+  FlipScreen();
+  Video().DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), RGBA{0, 0, 0, 255});
+}
+
 void SetCounterDrawer(CounterDrawer draw) { State().draw_counter = std::move(draw); }
 void ToggleFPSDisplay() { State().counter_shown = !State().counter_shown; }
 void RequestScreenshot() { State().screenshot_requested = true; }

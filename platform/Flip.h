@@ -16,6 +16,8 @@ using CounterDrawer = std::function<void(const std::string& text)>;
 
 void InitFlip(const EngineConfig& config, const std::string& screenshot_directory);
 void FlipScreen();
+// FlipScreen, then the back buffer cleared to opaque black for the next frame.
+void FlipAndClearScreen();
 void SetCounterDrawer(CounterDrawer draw);  // null: no counter
 void ToggleFPSDisplay();
 void RequestScreenshot();

@@ -2,7 +2,8 @@
 // right, top to bottom, with an optional margin around the sheet and spacing
 // between tiles (the layout Tiled uses). Given a Tiled tileset (.tsx) instead,
 // it takes the picture and layout from it, and the tiles' names, collision
-// shapes and animations too.
+// shapes and animations too (an animated tile's frames after its first become
+// tiles of their own after the tileset's, as map_from_tmx makes them).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,7 +12,7 @@
 #include "files/DefaultFileSystem.h"
 #include "formats/Tileset.h"
 #include "graphics/ImageFile.h"
-#include "tools/tiled/TiledTileset.h"
+#include "formats/tiled/TiledTileset.h"
 
 using namespace kestal;
 
@@ -54,18 +55,15 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   if (o.files.size() != 2) return false;
   if (EndsWith(o.files[0], ".tsx")) return o.tile_w == 0 && o.fps >= 1;
   return o.tile_w >= 1 && o.tile_h >= 1 && o.tile_w <= 4096 && o.tile_h <= 4096 &&
-         o.margin >= 0 && o.spacing >= 0;
+         o.margin >= 0 && o.spacing >= 0 && o.margin <= 4096 && o.spacing <= 4096;
 }
 
 bool FromTsx(const Options& o, Tileset& tileset) {
   TiledTileset source;
   std::string error;
-  if (OpenTsx(o.files[0], source, error)) {
-    tileset.create(source.tileWidth(), source.tileHeight(), 0);
-    if (source.tileWidth() >= 1 && source.tileHeight() >= 1 && source.tileWidth() <= 4096 &&
-        source.tileHeight() <= 4096 && AppendTiledTiles(source, o.fps, tileset, error))
-      return true;
-    if (error.empty()) error = "tile size out of range";
+  if (ReadTsx(o.files[0], TiledFiles{DiskFileSystem(), false}, source, error)) {
+    tileset.create(source.tile_width, source.tile_height, 0);
+    if (AppendEngineTiles(source, o.fps, tileset, error)) return true;
   }
   std::printf("%s: %s\n", o.files[0].c_str(), error.c_str());
   return false;
