@@ -27,12 +27,12 @@ std::vector<std::string> Steps(const std::string& path) {
 
 bool ResolveTiledName(const TiledFiles& files, const std::string& path, const std::string& name,
                       std::string& out) {
-  if (name.empty()) return false;
-  const bool absolute = name[0] == '/';
-  if (absolute && files.confined) return false;
+  if (name.empty() || (files.confined && (name[0] == '/' || path.empty() || path[0] == '/')))
+    return false;
   const size_t slash = path.rfind('/');
   const std::string joined =
-      absolute || slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+      name[0] == '/' || slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+  const bool absolute = joined[0] == '/';
   std::vector<std::string> kept;
   size_t climbs = 0;  // ".." steps above the start, kept only when not confined
   for (const std::string& step : Steps(joined)) {
