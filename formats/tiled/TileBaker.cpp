@@ -81,14 +81,14 @@ void DrawOver(Image32& target, const Image32& source, int x, int y) {
 int TileBaker::Append() {
   if (tileset_.numTiles() >= kMaxTiles) {
     full_ = true;
-    return 0;
+    return -1;
   }
   tileset_.appendTiles(1);
   return tileset_.numTiles() - 1;
 }
 
 int TileBaker::Clear() {
-  if (clear_ < 0 && (clear_ = Append()) > 0) tileset_.tile(clear_).image.fill(kTransparentBlack);
+  if (clear_ < 0 && (clear_ = Append()) >= 0) tileset_.tile(clear_).image.fill(kTransparentBlack);
   return std::max(clear_, 0);
 }
 
@@ -100,7 +100,7 @@ int TileBaker::Variant(int index, uint32_t flags, LayerColour colour) {
   std::vector<int> chain;
   for (int i = index; variants_.find(key(i)) == variants_.end();) {
     const int made = Append();
-    if (full_) return 0;
+    if (made < 0) return 0;
     variants_[key(i)] = made;
     chain.push_back(i);
     const Tile& tile = tileset_.tile(i);
@@ -129,7 +129,7 @@ int TileBaker::Picture(const Image32& image) {
   for (int index : same)
     if (tileset_.tile(index).image.equals(image)) return index;
   const int made = Append();
-  if (full_) return 0;
+  if (made < 0) return 0;
   tileset_.tile(made).image = image;
   same.push_back(made);
   return made;

@@ -53,7 +53,7 @@ class TileBaker {
   bool ok() const { return !full_; }
 
  private:
-  int Append();  // a new tile, or 0 when the tileset is full
+  int Append();  // a new tile, or -1 when the tileset is full
   int index_limit() const { return base_ < 0 ? tileset_.numTiles() : base_; }
 
   Tileset& tileset_;

@@ -27,8 +27,10 @@ constexpr int64_t kMaxCutPixels = int64_t(1) << 28;
 // Fills layer, already of the map's size, with what sprites draw: a cell
 // that shows one sprite covering exactly that cell shows the sprite's tile,
 // an empty cell the empty tile, any other cell a tile cut from the drawing.
-// The walls of the sprites that are cut become the layer's segments.
-bool CutSprites(const std::vector<Sprite>& sprites, int tile_width, int tile_height, Layer& layer,
-                TileBaker& baker, std::string& error);
+// The walls of the sprites that are cut become the layer's segments. When
+// wrap is set the layer is seen round and round: a picture past one edge is
+// drawn in again from the other.
+bool CutSprites(const std::vector<Sprite>& sprites, int tile_width, int tile_height, bool wrap,
+                Layer& layer, TileBaker& baker, std::string& error);
 
 }  // namespace kestal

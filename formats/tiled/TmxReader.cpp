@@ -165,7 +165,7 @@ class TmxReader {
   bool Walk(const XMLElement* parent, const Inherited& up);
   bool Cells(const XMLElement* e, const std::string& name, std::vector<uint32_t>& gids);
   bool TileLayer(const XMLElement* e, const Inherited& state);
-  bool PlainCells(const std::vector<uint32_t>& gids, const Inherited& state, Layer& layer);
+  void PlainCells(const std::vector<uint32_t>& gids, const Inherited& state, Layer& layer);
   bool TileSprite(const std::string& layer, uint32_t gid, int x, int y, int w, int h,
                   LayerColour colour, bool object, std::vector<Sprite>& sprites);
   bool CellSprites(const std::string& name, const std::vector<uint32_t>& gids,
@@ -173,8 +173,8 @@ class TmxReader {
   bool ObjectGroup(const XMLElement* e, const Inherited& state, const Inherited& shown);
   bool ObjectSprites(const XMLElement* e, const Inherited& state, std::vector<Sprite>& sprites);
   bool ImageLayer(const XMLElement* e, const Inherited& state);
-  bool AddLayer(Layer layer, const XMLElement* e, const Inherited& state,
-                const std::vector<Sprite>* sprites);
+  bool NewLayer(const XMLElement* e, const Inherited& state, Layer& layer);
+  bool AddLayer(Layer& layer, const std::vector<Sprite>* sprites);
 
   std::string path_;
   TiledFiles files_;
@@ -350,14 +350,17 @@ bool TmxReader::Cells(const XMLElement* e, const std::string& name, std::vector<
   return true;
 }
 
-// The tile of one gid, when a block holds it: flipped and coloured.
-bool TmxReader::PlainCells(const std::vector<uint32_t>& gids, const Inherited& state,
+// Cells whose tiles the blocks hold, flipped and coloured, moved by whole
+// tiles.
+void TmxReader::PlainCells(const std::vector<uint32_t>& gids, const Inherited& state,
                            Layer& layer) {
   const LayerColour colour = state.Colour();
   const int dx = state.OffsetX() / tw_, dy = state.OffsetY() / th_;
+  auto wrap = [](int v, int n) { return (v % n + n) % n; };
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
-      const int sx = x - dx, sy = y - dy;
+      int sx = x - dx, sy = y - dy;
+      if (layer.parallax) sx = wrap(sx, width_), sy = wrap(sy, height_);
       const uint32_t gid = sx >= 0 && sx < width_ && sy >= 0 && sy < height_
                                ? gids[size_t(sy) * width_ + sx] : 0;
       int id = 0;
@@ -366,7 +369,6 @@ bool TmxReader::PlainCells(const std::vector<uint32_t>& gids, const Inherited& s
                               ? baker_.Clear()
                               : baker_.Variant(set->block + id, gid & kFlipFlags, colour));
     }
-  return true;
 }
 
 // One tile's picture as a sprite at (x, y) of size w x h (scaled to it).
@@ -439,12 +441,12 @@ bool TmxReader::CellSprites(const std::string& name, const std::vector<uint32_t>
   return true;
 }
 
-bool TmxReader::AddLayer(Layer layer, const XMLElement* e, const Inherited& state,
-                         const std::vector<Sprite>* sprites) {
-  if (map_.layers.size() >= 255)
-    return Fail("the map has more than 255 layers (tile, image and tile object layers, with "
-                "groups flattened): Kestal maps hold 255; merge some layers");
+// A layer of the map's size with e's name, visibility and parallax. A layer
+// with parallax is seen round and round, so what moves off one edge comes
+// back at the other.
+bool TmxReader::NewLayer(const XMLElement* e, const Inherited& state, Layer& layer) {
   layer.name = NameOf(e);
+  if (!layer.resize(width_, height_)) return Fail("layer '" + layer.name + "' cannot be held");
   layer.visible = state.visible;
   layer.parallax_x = float(state.parallax_x);
   layer.parallax_y = float(state.parallax_y);
@@ -455,7 +457,15 @@ bool TmxReader::AddLayer(Layer layer, const XMLElement* e, const Inherited& stat
   layer.scrolling_y = float(GetDouble(props, "scroll_y", 0));
   layer.parallax = layer.parallax_x != 1.0f || layer.parallax_y != 1.0f ||
                    layer.scrolling_x != 0.0f || layer.scrolling_y != 0.0f;
-  if (sprites && !CutSprites(*sprites, tw_, th_, layer, baker_, error_)) return false;
+  return true;
+}
+
+bool TmxReader::AddLayer(Layer& layer, const std::vector<Sprite>* sprites) {
+  if (map_.layers.size() >= 255)
+    return Fail("the map has more than 255 layers (tile, image and tile object layers, with "
+                "groups flattened): Kestal maps hold 255; merge some layers");
+  if (sprites && !CutSprites(*sprites, tw_, th_, layer.parallax, layer, baker_, error_))
+    return false;
   map_.layers.push_back(std::move(layer));
   return true;
 }
@@ -465,7 +475,7 @@ bool TmxReader::TileLayer(const XMLElement* e, const Inherited& state) {
   std::vector<uint32_t> gids;
   if (!Cells(e, name, gids)) return false;
   Layer layer;
-  if (!layer.resize(width_, height_)) return Fail("layer '" + name + "' cannot be held");
+  if (!NewLayer(e, state, layer)) return false;
   // Cells that sit on the grid keep their tiles (and animations); a layer
   // with anything off the grid is drawn and cut.
   bool plain = state.OffsetX() % tw_ == 0 && state.OffsetY() % th_ == 0;
@@ -484,12 +494,12 @@ bool TmxReader::TileLayer(const XMLElement* e, const Inherited& state) {
   entity_layer_ = int(map_.layers.size());
   tile_layers_.push_back(entity_layer_);
   if (plain) {
-    if (!PlainCells(gids, state, layer)) return false;
-    return AddLayer(std::move(layer), e, state, nullptr);
+    PlainCells(gids, state, layer);
+    return AddLayer(layer, nullptr);
   }
   std::vector<Sprite> sprites;
   if (state.Colour().a > 0 && !CellSprites(name, gids, state, sprites)) return false;
-  return AddLayer(std::move(layer), e, state, &sprites);
+  return AddLayer(layer, &sprites);
 }
 
 bool TmxReader::ObjectSprites(const XMLElement* e, const Inherited& state,
@@ -554,8 +564,7 @@ bool TmxReader::ObjectGroup(const XMLElement* e, const Inherited& state,
   if (!ObjectSprites(e, shown, sprites)) return false;
   if (sprites.empty()) return true;
   Layer layer;
-  if (!layer.resize(width_, height_)) return Fail("layer '" + NameOf(e) + "' cannot be held");
-  return AddLayer(std::move(layer), e, shown, &sprites);
+  return NewLayer(e, shown, layer) && AddLayer(layer, &sprites);
 }
 
 bool TmxReader::ImageLayer(const XMLElement* e, const Inherited& state) {
@@ -586,9 +595,8 @@ bool TmxReader::ImageLayer(const XMLElement* e, const Inherited& state) {
   if (cut_pixels_ > kMaxCutPixels)
     return Fail("image layer '" + name + "' has a picture of more than 268 million pixels");
   Layer layer;
-  if (!layer.resize(width_, height_)) return Fail("layer '" + name + "' cannot be held");
   const std::vector<Sprite> sprites{sprite};
-  return AddLayer(std::move(layer), e, state, &sprites);
+  return NewLayer(e, state, layer) && AddLayer(layer, &sprites);
 }
 
 bool TmxReader::Walk(const XMLElement* parent, const Inherited& up) {
