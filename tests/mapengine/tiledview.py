@@ -12,10 +12,12 @@ import kestal  # noqa: E402
 
 SW, SH = 320, 240
 
-# Each view is cleared to black, rendered and grabbed; then the engine ends.
+# Each view is cleared to black, rendered and grabbed, after the given number
+# of logical frames; then the engine ends.
 GAME = r"""
 var cameras = %s;
 function shoot() {
+  for (var u = 0; u < %d; u++) UpdateMapEngine();
   for (var i = 0; i < cameras.length; i++) {
     SetCameraX(cameras[i][0]); SetCameraY(cameras[i][1]);
     Rectangle(0, 0, GetScreenWidth(), GetScreenHeight(), CreateColor(0, 0, 0));
@@ -38,12 +40,12 @@ def origin(camera, size, screen):
     return min(max(camera - screen // 2, 0), size - screen)
 
 
-def engine_views(base, tree, name, cameras, folder="tiled"):
+def engine_views(base, tree, name, cameras, folder="tiled", updates=0):
     """Copies the directory `tree` into a game's maps/, opens maps/`name` there
     and returns (whether it ran to its end, output, the pixels of each camera's
     view). A map that does not open leaves the engine on its error screen,
     which is stopped once the error has come."""
-    root = base.add_game(folder, GAME % ([list(c) for c in cameras], '"%s"' % name),
+    root = base.add_game(folder, GAME % ([list(c) for c in cameras], updates, '"%s"' % name),
                          prelude=False, files={"images/.keep": ""})
     shutil.copytree(tree, os.path.join(root, "maps"), dirs_exist_ok=True)
     out, alive = base.watch(["-game", folder], "Script error", quiet=0.2, timeout=120)
@@ -54,18 +56,56 @@ def engine_views(base, tree, name, cameras, folder="tiled"):
     return not alive, out, views
 
 
-def rasterize(tmx, out, hide=()):
-    """tmxrasterizer's picture of the map at `tmx`, written to `out`."""
+def rasterize(tmx, out, advance=0):
+    """tmxrasterizer's picture of the map at `tmx`, written to `out`, with its
+    animations `advance` milliseconds on."""
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR="/tmp")
-    hidden = [a for layer in hide for a in ("--hide-layer", layer)]
-    subprocess.run(["tmxrasterizer", "--no-smoothing", *hidden, tmx, out], check=True, env=env,
+    later = ["--advance-animations", str(advance)] if advance else []
+    subprocess.run(["tmxrasterizer", "--no-smoothing", *later, tmx, out], check=True, env=env,
                    capture_output=True)
 
 
-def tiled_view(picture, camera, map_size):
-    """The window of tmxrasterizer's `picture` that a camera shows, over black."""
-    x, y = origin(camera[0], map_size[0], SW), origin(camera[1], map_size[1], SH)
-    return kestal.rgba_pixels(picture, "-background", "black", "-flatten", "-crop",
+def margins(tmx):
+    """How far tmxrasterizer's picture reaches left of and above the map: it
+    grows to take in layers moved up or left by their offsets."""
+    def walk(element, dx, dy):
+        for child in element:
+            if child.tag in ("layer", "imagelayer", "objectgroup", "group"):
+                x = dx + float(child.get("offsetx", 0))
+                y = dy + float(child.get("offsety", 0))
+                yield x, y
+                yield from walk(child, x, y)
+    offsets = list(walk(ElementTree.parse(tmx).getroot(), 0, 0)) or [(0, 0)]
+    return max(0, -round(min(x for x, _ in offsets))), max(0, -round(min(y for _, y in offsets)))
+
+
+def map_size(tmx, picture):
+    """The map's size in pixels: from its grid, or for an infinite map what
+    tmxrasterizer drew less its margins."""
+    root = ElementTree.parse(tmx).getroot()
+    if root.get("infinite") == "1":
+        w, h = kestal.picture_size(picture)
+        left, top = margins(tmx)
+        return w - left, h - top
+    return (int(root.get("width")) * int(root.get("tilewidth")),
+            int(root.get("height")) * int(root.get("tileheight")))
+
+
+def background(tmx):
+    """The colour Tiled shows behind the map (tmxrasterizer leaves it clear),
+    as ImageMagick writes it; black when the map has none."""
+    colour = ElementTree.parse(tmx).getroot().get("backgroundcolor", "")
+    if len(colour) == 9:  # Tiled's #AARRGGBB
+        return "#" + colour[3:] + colour[1:3]
+    return colour or "black"
+
+
+def tiled_view(picture, camera, map_size, shift=(0, 0), behind="black"):
+    """The window of tmxrasterizer's `picture` that a camera shows, over the
+    colour `behind`; the map's top left corner lies at `shift` in the picture."""
+    x = origin(camera[0], map_size[0], SW) + shift[0]
+    y = origin(camera[1], map_size[1], SH) + shift[1]
+    return kestal.rgba_pixels(picture, "-background", behind, "-flatten", "-crop",
                               "%dx%d+%d+%d" % (SW, SH, x, y), "+repage", "-gravity", "NorthWest",
                               "-extent", "%dx%d" % (SW, SH), "-alpha", "off")
 
