@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/DefaultFileSystem.h"
+#include "formats/TileSheet.h"
 #include "formats/Tileset.h"
 #include "graphics/ImageFile.h"
 #include "formats/tiled/TiledTileset.h"
@@ -75,25 +76,10 @@ bool FromSheet(const Options& o, Tileset& tileset) {
     std::printf("Could not read the sheet '%s'\n", o.files[0].c_str());
     return false;
   }
-  const int columns = (sheet.width() - 2 * o.margin + o.spacing) / (o.tile_w + o.spacing);
-  const int rows = (sheet.height() - 2 * o.margin + o.spacing) / (o.tile_h + o.spacing);
-  if (columns < 1 || rows < 1 || columns * rows > 65535) {
-    std::printf("The sheet (%dx%d) does not hold tiles of %dx%d\n", sheet.width(),
-                sheet.height(), o.tile_w, o.tile_h);
-    return false;
-  }
-  tileset.create(o.tile_w, o.tile_h, columns * rows);
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      Image32& image = tileset.tile(row * columns + column).image;
-      const int left = o.margin + column * (o.tile_w + o.spacing);
-      const int top = o.margin + row * (o.tile_h + o.spacing);
-      for (int y = 0; y < o.tile_h; ++y)
-        for (int x = 0; x < o.tile_w; ++x)
-          image.pixels()[y * o.tile_w + x] = sheet.getPixel(left + x, top + y);
-    }
-  }
-  return true;
+  std::string error;
+  if (CutTileSheet(sheet, {o.tile_w, o.tile_h, o.margin, o.spacing}, tileset, error)) return true;
+  std::printf("%s\n", error.c_str());
+  return false;
 }
 
 }  // namespace
