@@ -10,6 +10,7 @@ what the guide says."""
 import glob
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -208,7 +209,7 @@ class Guide(unittest.TestCase):
         indented = [line for line in prose.splitlines() if re.match(r"    \S", line)]
         self.assertEqual(indented, [], "examples belong in marked fenced blocks")
         cases = {"path", "game.kgm", "hello", "main-loop", "drawing", "font-and-window-tools",
-                 "font-and-window", "map-tools", "map", "wander", "sound-tools", "sound",
+                 "font-and-window", "map-direct", "map-tools", "map", "wander", "sound-tools", "sound",
                  "saving", "package", "config", "driver-settings",
                  "gl-config", "3d"}  # the last two in test_guide_x11.py
         self.assertEqual(set(EXAMPLES), cases)
@@ -298,6 +299,28 @@ class Guide(unittest.TestCase):
             box = shot.count(16, 184, 304, 224, lambda p: p not in (GRASS, WALL, HERO, GUARD))
             self.assertGreater(box, 288 * 40 * 0.8, "the text box")
             self.assertGreater(shot.count(16, 184, 304, 224, bright), 40, "its text")
+
+    def test_map_direct(self):
+        # The village opened from Tiled's file: walls round grass, and the
+        # guard, a person on the map, stands where Tiled placed him.
+        with GameBase() as base:
+            base.art("tiles.png", "-size", "16x16", "xc:" + hexed(GRASS), "xc:" + hexed(WALL),
+                     "+append")
+            base.art("hero.png", "-size", "32x192", "xc:" + hexed(HERO))
+            base.art("guard.png", "-size", "32x192", "xc:" + hexed(GUARD))
+            with open(os.path.join(base.root, "art", "village.tmx"), "w") as f:
+                f.write(VILLAGE % village_cells())
+            shell(self, "map-tools", base.root)  # the spritesets
+            for name in ("village.tmx", "tiles.png"):
+                shutil.copy(os.path.join(base.root, "art", name), os.path.join(base.root, "maps"))
+            os.remove(os.path.join(base.root, "maps", "village.rmp"))
+            base.script("map-direct", "wander")
+            base.play(self, events("3 " + SCREENSHOT.format(4), "8 key down Escape"))
+            shot = base.screenshot()
+            self.assertEqual(shot.at(2, 2), WALL)
+            self.assertEqual(shot.at(40, 40), GRASS)
+            guard = shot.box(near(GUARD, 0), 120, 200)
+            self.assertEqual((guard[2] - guard[0], guard[3] - guard[1]), (16, 24), "the guard")
 
     def test_sound(self):
         with soundcheck.Base() as base:
