@@ -106,10 +106,12 @@ bool Binary(const XMLElement* data, const char* text, size_t count, std::vector<
     error = "data that does not hold " + std::to_string(count) + " cells";
     return false;
   }
-  for (size_t i = 0; i < count; ++i) {  // little-endian on every host
+#if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+  for (size_t i = 0; i < count; ++i) {  // the data is little-endian
     const auto* p = reinterpret_cast<const unsigned char*>(raw + 4 * i);
     gids[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
   }
+#endif
   return true;
 }
 

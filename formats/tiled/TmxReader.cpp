@@ -158,7 +158,17 @@ class TmxReader {
   bool OpenRoot(tinyxml2::XMLDocument& doc);
   bool ReadTilesets(const std::vector<Tileset>& given);
   bool Embed(MapTileset& set, const Tileset& given);
-  const MapTileset* Find(uint32_t gid, int& id) const;
+  // The tileset and tile id of a gid (flags ignored); null when none holds it.
+  const MapTileset* Find(uint32_t gid, int& id) const {
+    gid &= kGidMask;
+    if (gid >= by_gid_.size()) return FindSlowly(gid, id);
+    const int32_t found = by_gid_[gid];
+    id = found & 0xFFFF;
+    return found < 0 ? nullptr : &sets_[size_t(found >> 16)];
+  }
+  const MapTileset* FindSlowly(uint32_t gid, int& id) const;
+  void IndexGids();
+  bool Uses(const std::vector<uint32_t>& gids, const MapTileset& set) const;
   bool Bounds();
   bool ReadChunks(const XMLElement* parent);
   bool Background();
@@ -189,6 +199,7 @@ class TmxReader {
   std::vector<int> tile_layers_;  // the map layer of each Tiled tile layer
   std::string order_ = "right-down";
   std::vector<MapTileset> sets_;
+  std::vector<int32_t> by_gid_;  // set << 16 | tile id, or -1
   std::map<const XMLElement*, std::vector<Chunk>> chunks_;
   std::map<std::tuple<int, int, uint32_t, int, int, uint32_t>, Image32> pictures_;
   std::deque<Image32> images_;  // image layers' pictures
@@ -260,11 +271,11 @@ bool TmxReader::ReadTilesets(const std::vector<Tileset>& given) {
     return a.firstgid < b.firstgid;
   });
   baker_.SetBase(map_.tileset.numTiles());
+  IndexGids();
   return true;
 }
 
-const MapTileset* TmxReader::Find(uint32_t gid, int& id) const {
-  gid &= kGidMask;
+const MapTileset* TmxReader::FindSlowly(uint32_t gid, int& id) const {
   for (auto it = sets_.rbegin(); it != sets_.rend(); ++it)
     if (gid >= it->firstgid) {
       id = int(gid - it->firstgid);
@@ -272,6 +283,21 @@ const MapTileset* TmxReader::Find(uint32_t gid, int& id) const {
       return size_t(id) < tiles.size() && !tiles[size_t(id)].image.empty() ? &*it : nullptr;
     }
   return nullptr;
+}
+
+// A table from gid to tileset and tile, when the gids are few enough.
+void TmxReader::IndexGids() {
+  uint32_t most = 0;
+  for (const MapTileset& set : sets_)
+    most = std::max<uint32_t>(most, set.firstgid + uint32_t(set.source.tiles.size()));
+  if (most > 1u << 20) return;
+  by_gid_.assign(most, -1);
+  for (size_t s = 0; s < sets_.size(); ++s) {  // in first gid order
+    const uint32_t end = s + 1 < sets_.size() ? sets_[s + 1].firstgid : most;
+    const auto& tiles = sets_[s].source.tiles;
+    for (size_t id = 0; id < tiles.size() && sets_[s].firstgid + id < end; ++id)
+      if (!tiles[id].image.empty()) by_gid_[sets_[s].firstgid + id] = int32_t(s << 16 | id);
+  }
 }
 
 // An infinite map's chunks, and the box of the cells they use.
@@ -350,24 +376,35 @@ bool TmxReader::Cells(const XMLElement* e, const std::string& name, std::vector<
   return true;
 }
 
+// Whether any of the cells shows a tile of set.
+bool TmxReader::Uses(const std::vector<uint32_t>& gids, const MapTileset& set) const {
+  return std::any_of(gids.begin(), gids.end(), [&](uint32_t gid) {
+    int id = 0;
+    return (gid & kGidMask) && Find(gid, id) == &set;
+  });
+}
+
 // Cells whose tiles the blocks hold, flipped and coloured, moved by whole
-// tiles.
+// tiles: those still -1.
 void TmxReader::PlainCells(const std::vector<uint32_t>& gids, const Inherited& state,
                            Layer& layer) {
   const LayerColour colour = state.Colour();
+  const bool plain = colour.identity();
   const int dx = state.OffsetX() / tw_, dy = state.OffsetY() / th_;
   auto wrap = [](int v, int n) { return (v % n + n) % n; };
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
+      if (layer.tile(x, y) >= 0) continue;  // taken on the way
       int sx = x - dx, sy = y - dy;
       if (layer.parallax) sx = wrap(sx, width_), sy = wrap(sy, height_);
       const uint32_t gid = sx >= 0 && sx < width_ && sy >= 0 && sy < height_
                                ? gids[size_t(sy) * width_ + sx] : 0;
       int id = 0;
       const MapTileset* set = gid & kGidMask ? Find(gid, id) : nullptr;
-      layer.setTile(x, y, !set || colour.a == 0
-                              ? baker_.Clear()
-                              : baker_.Variant(set->block + id, gid & kFlipFlags, colour));
+      if (set && plain && !(gid & kFlipFlags)) layer.setTile(x, y, set->block + id);
+      else layer.setTile(x, y, !set || colour.a == 0
+                                   ? baker_.Clear()
+                                   : baker_.Variant(set->block + id, gid & kFlipFlags, colour));
     }
 }
 
@@ -477,24 +514,43 @@ bool TmxReader::TileLayer(const XMLElement* e, const Inherited& state) {
   Layer layer;
   if (!NewLayer(e, state, layer)) return false;
   // Cells that sit on the grid keep their tiles (and animations); a layer
-  // with anything off the grid is drawn and cut.
-  bool plain = state.OffsetX() % tw_ == 0 && state.OffsetY() % th_ == 0;
-  for (uint32_t gid : gids) {
+  // with anything off the grid is drawn and cut. Unmoved and uncoloured
+  // cells take their tiles on the way (the most common case, and the one
+  // that decides how fast a map opens); the others are filled after.
+  const bool moved = state.OffsetX() != 0 || state.OffsetY() != 0;
+  const bool direct = !moved && state.Colour().identity();
+  bool plain = state.OffsetX() % tw_ == 0 && state.OffsetY() % th_ == 0, rest = moved;
+  std::vector<int>& tiles = layer.tiles();
+  int clear = -1;
+  for (size_t i = 0; i < gids.size(); ++i) {
+    const uint32_t gid = gids[i];
     int id = 0;
+    const MapTileset* set = gid & kGidMask ? Find(gid, id) : nullptr;
+    if (set && direct && !(gid & kFlipFlags) && set->block >= 0) {
+      tiles[i] = set->block + id;
+      continue;
+    }
+    if (!(gid & kGidMask) && direct) {
+      tiles[i] = clear < 0 ? clear = baker_.Clear() : clear;
+      continue;
+    }
+    rest = true;
+    tiles[i] = -1;
     if (!(gid & kGidMask)) continue;
-    const MapTileset* set = Find(gid, id);
     if (!set) return Fail("layer '" + name + "' uses tile " + std::to_string(gid & kGidMask) +
                           ", which no tileset holds");
     if ((gid & kFlipD) && tw_ != th_ && set->block >= 0)
       return Fail("layer '" + name + "' rotates tiles of tileset '" + set->source.name +
                   "', whose tiles are not square: Kestal rotates square tiles only; draw the "
                   "rotated tile in the tileset");
-    plain = plain && set->block >= 0 && set->source.offset_x == 0 && set->source.offset_y == 0;
+    plain = plain && set->block >= 0;
   }
+  for (const MapTileset& set : sets_)
+    plain = plain && (set.source.offset_x == 0 && set.source.offset_y == 0 || !Uses(gids, set));
   entity_layer_ = int(map_.layers.size());
   tile_layers_.push_back(entity_layer_);
   if (plain) {
-    PlainCells(gids, state, layer);
+    if (rest) PlainCells(gids, state, layer);
     return AddLayer(layer, nullptr);
   }
   std::vector<Sprite> sprites;
