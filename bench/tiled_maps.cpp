@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/HeadlessScreen.h"
 #include "files/DefaultFileSystem.h"
 #include "formats/tiled/TmxReader.h"
 #include "graphics/ImageFile.h"
@@ -32,17 +33,7 @@ using namespace kestal;
 constexpr int kWidth = 640, kHeight = 480, kCells = 200;
 const std::string kDir = "/tmp/kestal-bench-tiled/";
 
-bool Screen() {
-  static const bool ok = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const char* base = std::getenv("KESTAL_BASE");
-    if (chdir(base ? base : KESTAL_BASE_DIR) != 0 || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-    EngineConfig config;
-    return window && LoadVideoDriver(window, config) && SetScreenSize(kWidth, kHeight);
-  }();
-  return ok;
-}
+bool Screen() { return bench::HeadlessScreen(kWidth, kHeight); }
 
 std::string Base64Zlib(const std::vector<uint32_t>& gids) {
   uLongf size = compressBound(uLong(gids.size() * 4));

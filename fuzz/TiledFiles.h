@@ -9,6 +9,7 @@
 
 #include "files/DefaultFileSystem.h"
 #include "files/WholeFile.h"
+#include "formats/Tileset.h"
 #include "fuzz/MemoryFileSystem.h"
 #include "graphics/ImageFile.h"
 
@@ -44,6 +45,17 @@ inline void AddTiledFiles(MemoryFileSystem& fs) {
   const std::string& png = TilesPicture();
   fs.Add("maps/tiles.png", reinterpret_cast<const uint8_t*>(png.data()), png.size());
   fs.Add("maps/t.tsx", reinterpret_cast<const uint8_t*>(kTsx), sizeof kTsx - 1);
+}
+
+// Every tile has the tileset's tile size, and every animation stays inside it.
+inline void TrapUnlessTilesFit(const Tileset& tileset) {
+  for (int i = 0; i < tileset.numTiles(); ++i) {
+    const Tile& tile = tileset.tile(i);
+    if (tile.image.width() != tileset.tileWidth() || tile.image.height() != tileset.tileHeight())
+      __builtin_trap();
+    if (tile.animated && (tile.next_tile < 0 || tile.next_tile >= tileset.numTiles()))
+      __builtin_trap();
+  }
 }
 
 }  // namespace kestal::fuzz

@@ -1,7 +1,8 @@
 // Tiled maps (.tmx) read as the engine reads one that a game opens: the
 // input is maps/test.tmx, beside it the picture and .tsx of
 // fuzz/TiledFiles.h. A map that reads has layers of its size whose cells all
-// name tiles of its tileset, and tiles of the tileset's size.
+// name tiles of its tileset, and tiles of the tileset's size whose
+// animations stay inside it.
 #include "formats/tiled/TmxReader.h"
 #include "fuzz/Quiet.h"
 #include "fuzz/TiledFiles.h"
@@ -22,10 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int index : layer.tiles())
       if (index < 0 || index >= tileset.numTiles()) __builtin_trap();
   }
-  for (int i = 0; i < tileset.numTiles(); ++i) {
-    const Tile& tile = tileset.tile(i);
-    if (tile.image.width() != tileset.tileWidth() || tile.image.height() != tileset.tileHeight())
-      __builtin_trap();
-  }
+  fuzz::TrapUnlessTilesFit(tileset);
   return 0;
 }

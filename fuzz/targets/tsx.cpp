@@ -17,13 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ReadTsx("maps/t.tsx", TiledFiles{fs, true}, source, error)) return 0;
   Tileset tileset;
   tileset.create(source.tile_width, source.tile_height, 0);
-  if (!AppendEngineTiles(source, 60, tileset, error)) return 0;
-  for (int i = 0; i < tileset.numTiles(); ++i) {
-    const Tile& tile = tileset.tile(i);
-    if (tile.image.width() != tileset.tileWidth() || tile.image.height() != tileset.tileHeight())
-      __builtin_trap();
-    if (tile.animated && (tile.next_tile < 0 || tile.next_tile >= tileset.numTiles()))
-      __builtin_trap();
-  }
+  if (AppendEngineTiles(source, 60, tileset, error)) fuzz::TrapUnlessTilesFit(tileset);
   return 0;
 }

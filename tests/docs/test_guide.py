@@ -197,6 +197,17 @@ def village_cells():
     return ",\n".join(rows)
 
 
+def village_art(test, base):
+    """The village's pictures and Tiled map in art/, converted by the guide's
+    map tools."""
+    base.art("tiles.png", "-size", "16x16", "xc:" + hexed(GRASS), "xc:" + hexed(WALL), "+append")
+    base.art("hero.png", "-size", "32x192", "xc:" + hexed(HERO))
+    base.art("guard.png", "-size", "32x192", "xc:" + hexed(GUARD))
+    with open(os.path.join(base.root, "art", "village.tmx"), "w") as f:
+        f.write(VILLAGE % village_cells())
+    shell(test, "map-tools", base.root)
+
+
 def hexed(rgb):
     return "#%02x%02x%02x" % rgb
 
@@ -272,13 +283,7 @@ class Guide(unittest.TestCase):
 
     def test_map(self):
         with GameBase() as base:
-            base.art("tiles.png", "-size", "16x16", "xc:" + hexed(GRASS), "xc:" + hexed(WALL),
-                     "+append")
-            base.art("hero.png", "-size", "32x192", "xc:" + hexed(HERO))
-            base.art("guard.png", "-size", "32x192", "xc:" + hexed(GUARD))
-            with open(os.path.join(base.root, "art", "village.tmx"), "w") as f:
-                f.write(VILLAGE % village_cells())
-            shell(self, "map-tools", base.root)
+            village_art(self, base)
             base.script("map", "wander")
             # F1 turns the map engine's frame pacing off, so each frame flips
             # once. Up walks the hero into the guard, Space talks, F12 takes
@@ -304,13 +309,7 @@ class Guide(unittest.TestCase):
         # The village opened from Tiled's file: walls round grass, and the
         # guard, a person on the map, stands where Tiled placed him.
         with GameBase() as base:
-            base.art("tiles.png", "-size", "16x16", "xc:" + hexed(GRASS), "xc:" + hexed(WALL),
-                     "+append")
-            base.art("hero.png", "-size", "32x192", "xc:" + hexed(HERO))
-            base.art("guard.png", "-size", "32x192", "xc:" + hexed(GUARD))
-            with open(os.path.join(base.root, "art", "village.tmx"), "w") as f:
-                f.write(VILLAGE % village_cells())
-            shell(self, "map-tools", base.root)  # the spritesets
+            village_art(self, base)  # the spritesets
             for name in ("village.tmx", "tiles.png"):
                 shutil.copy(os.path.join(base.root, "art", name), os.path.join(base.root, "maps"))
             os.remove(os.path.join(base.root, "maps", "village.rmp"))
