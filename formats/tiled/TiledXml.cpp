@@ -1,5 +1,7 @@
 #include "formats/tiled/TiledXml.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,7 +88,8 @@ std::string Get(const Properties& props, const char* key) {
 
 int GetInt(const Properties& props, const char* key, int fallback) {
   const std::string text = Get(props, key);
-  return text.empty() ? fallback : std::atoi(text.c_str());
+  if (text.empty()) return fallback;
+  return int(std::clamp<long>(std::strtol(text.c_str(), nullptr, 10), INT_MIN, INT_MAX));
 }
 
 double GetDouble(const Properties& props, const char* key, double fallback) {

@@ -44,8 +44,8 @@ struct Inherited {
     }
     out.x += e->DoubleAttribute("offsetx");
     out.y += e->DoubleAttribute("offsety");
-    out.parallax_x *= e->DoubleAttribute("parallaxx", 1.0);
-    out.parallax_y *= e->DoubleAttribute("parallaxy", 1.0);
+    out.parallax_x = std::clamp(out.parallax_x * e->DoubleAttribute("parallaxx", 1.0), -1e6, 1e6);
+    out.parallax_y = std::clamp(out.parallax_y * e->DoubleAttribute("parallaxy", 1.0), -1e6, 1e6);
     out.visible = out.visible && e->IntAttribute("visible", 1) != 0;
     return out;
   }
@@ -126,7 +126,7 @@ int StartDirection(const std::string& text) {
                                   "south", "southwest", "west", "northwest"};
   for (int i = 0; i < 8; ++i)
     if (text == compass[i]) return i;
-  return std::atoi(text.c_str());
+  return int(std::clamp<long>(std::strtol(text.c_str(), nullptr, 10), INT_MIN, INT_MAX));
 }
 
 void ReadMapProperties(const XMLElement* root, int dx, int dy, Map& map) {
@@ -490,8 +490,8 @@ bool TmxReader::NewLayer(const XMLElement* e, const Inherited& state, Layer& lay
   const Properties props = ReadProperties(e);
   layer.reflective = Get(props, "reflective") == "true";
   // Pixels per frame; the engine scrolls only layers marked for parallax.
-  layer.scrolling_x = float(GetDouble(props, "scroll_x", 0));
-  layer.scrolling_y = float(GetDouble(props, "scroll_y", 0));
+  layer.scrolling_x = float(std::clamp(GetDouble(props, "scroll_x", 0), -1e6, 1e6));
+  layer.scrolling_y = float(std::clamp(GetDouble(props, "scroll_y", 0), -1e6, 1e6));
   layer.parallax = layer.parallax_x != 1.0f || layer.parallax_y != 1.0f ||
                    layer.scrolling_x != 0.0f || layer.scrolling_y != 0.0f;
   return true;

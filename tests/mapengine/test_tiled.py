@@ -15,7 +15,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tiledview  # noqa: E402
-from mapgames import games, kestal  # noqa: E402
+from mapgames import games, kestal, maps  # noqa: E402
 
 W, H = 30, 20
 CAMERAS = [(0, 0), (333, 201), (1000, 1000)]
@@ -176,6 +176,26 @@ def infinite_map():
     return tiled_map(body, infinite=1)
 
 
+# From a map file to a Tiled map within one run of the map engine.
+CHANGE = r"""
+function update() {
+  if (GetCurrentMap() == "town.rmp") return ChangeMap("cave.tmx");
+  same(GetCurrentMap(), "cave.tmx", "the Tiled map is open");
+  same(GetNumLayers() + " " + GetLayerWidth(1), "2 30", "its ground and its trees");
+  ExitMapEngine();
+}
+function game() {
+  SetUpdateScript("update()");
+  MapEngine("town.rmp", 60);
+  finish();
+}
+"""
+
+
+def kestal_map():
+    return maps.map_file([maps.Layer(4, 4, [0] * 16)])
+
+
 def make_pictures(d):
     def sh(command):
         subprocess.run(command, shell=True, cwd=d, check=True, capture_output=True)
@@ -234,6 +254,15 @@ class Tiled(unittest.TestCase):
             _, _, via_file = tiledview.engine_views(base, work, "town.rmp", CAMERAS)
             self.assertEqual(direct, via_file)
             self.assertNotIn(None, direct)
+
+    def test_change_map_opens_a_tiled_map(self):
+        with games.Base() as base, tempfile.TemporaryDirectory() as work:
+            make_pictures(work)
+            with open(os.path.join(work, "cave.tmx"), "w") as f:
+                f.write(CORPUS["tiles larger than the grid"][0])
+            root = base.add_game("t", CHANGE, files={"maps/town.rmp": kestal_map()})
+            shutil.copytree(work, os.path.join(root, "maps"), dirs_exist_ok=True)
+            games.run_checks(self, base, "t", 2)
 
     @unittest.skipUnless(os.path.isdir(EXAMPLES), "Tiled's example maps are not installed")
     def test_tileds_orthogonal_examples(self):
