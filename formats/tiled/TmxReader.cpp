@@ -546,7 +546,7 @@ bool TmxReader::TileLayer(const XMLElement* e, const Inherited& state) {
     plain = plain && set->block >= 0;
   }
   for (const MapTileset& set : sets_)
-    plain = plain && (set.source.offset_x == 0 && set.source.offset_y == 0 || !Uses(gids, set));
+    plain = plain && ((set.source.offset_x == 0 && set.source.offset_y == 0) || !Uses(gids, set));
   entity_layer_ = int(map_.layers.size());
   tile_layers_.push_back(entity_layer_);
   if (plain) {
