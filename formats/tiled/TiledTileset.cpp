@@ -153,7 +153,21 @@ bool ReadTileset(const XMLElement* ts, const std::string& path, const TiledFiles
   return true;
 }
 
-int Frames(int ms, int fps) { return std::max(1, int(std::lround(ms * double(fps) / 1000.0))); }
+// The delay of each frame of an animation at fps. Tiled shows frame k until
+// more than the durations of frames 0 to k have passed, and the engine shows
+// a tile for its delay and one frame more; counting from the start of the
+// animation keeps the rounding from adding up.
+std::vector<int> Delays(const std::vector<std::pair<int, int>>& frames, int fps) {
+  std::vector<int> delays;
+  int64_t ms = 0, shown = 0;
+  for (const auto& frame : frames) {
+    ms += frame.second;
+    const int64_t next = ms * fps / 1000 + 1;  // the first logical frame of the next one
+    delays.push_back(int(std::max<int64_t>(0, next - shown - 1)));
+    shown += delays.back() + 1;
+  }
+  return delays;
+}
 
 }  // namespace
 
@@ -215,6 +229,7 @@ bool AppendEngineTiles(const TiledTileset& source, int fps, Tileset& tileset,
     if (frames.empty()) continue;
     const int own = first + int(id);
     tileset.tile(own).image = source.tiles[size_t(frames[0].first)].image;
+    const std::vector<int> delays = Delays(frames, fps);
     for (size_t k = 0; k < frames.size(); ++k) {
       int index = own;
       if (k > 0) {
@@ -226,7 +241,7 @@ bool AppendEngineTiles(const TiledTileset& source, int fps, Tileset& tileset,
       }
       Tile& step = tileset.tile(index);
       step.animated = frames.size() > 1;
-      step.delay = step.animated ? Frames(frames[k].second, fps) : 0;
+      step.delay = step.animated ? delays[k] : 0;
       step.next_tile = k + 1 < frames.size() ? tileset.numTiles() : own;
     }
   }

@@ -47,7 +47,8 @@ bool ReadTsx(const std::string& path, const TiledFiles& files, TiledTileset& out
 // tiles in id order, then one more tile for each animation frame after a
 // tile's first: an animated tile shows its first frame and runs through its
 // frames, and a tile that is only some other tile's frame stays still.
-// Durations become frames at fps. Next tiles point into tileset as a whole.
+// Durations become frames at fps, so the engine changes frames on the first
+// logical frame on which Tiled has. Next tiles point into tileset as a whole.
 bool AppendEngineTiles(const TiledTileset& source, int fps, Tileset& tileset,
                        std::string& error);
 

@@ -241,10 +241,12 @@ class Converters(unittest.TestCase):
             self.assertEqual(tiles[6]["pixels"],
                              kestal.rgba_pixels("tiles.png", "-crop", "8x8+24+0", "+repage",
                                                 "-flop", cwd=d), "tile 3 flipped")
-            # 100 ms and 250 ms at 40 frames per second; tile 2, a frame of
-            # tile 1's animation, stays still where it stands alone.
+            # 100 ms and 250 ms at 40 frames per second: the second frame from
+            # the 5th logical frame to the 14th, as a tile shows for its delay
+            # and one frame more. Tile 2, a frame of tile 1's animation, stays
+            # still where it stands alone.
             self.assertEqual([(t["animated"], t["next"], t["delay"]) for t in tiles[1:5]],
-                             [(1, 4, 4), (0, 0, 0), (0, 0, 0), (1, 1, 10)])
+                             [(1, 4, 4), (0, 0, 0), (0, 0, 0), (1, 1, 9)])
             self.assertEqual(tiles[0]["animated"], 0)
             self.assertEqual(tiles[3]["segments"], [(0, 0, 8, 0), (8, 0, 8, 4), (8, 4, 0, 4),
                                                     (0, 4, 0, 0)])
@@ -299,7 +301,7 @@ class Converters(unittest.TestCase):
             self.assertEqual([t["reflective"] for t in tiles], [0, 1, 0, 0, 1])
             # 200 ms and 50 ms at 40 frames per second
             self.assertEqual([(t["animated"], t["next"], t["delay"]) for t in tiles],
-                             [(0, 0, 0), (1, 4, 8), (0, 0, 0), (0, 0, 0), (1, 1, 2)])
+                             [(0, 0, 0), (1, 4, 8), (0, 0, 0), (0, 0, 0), (1, 1, 1)])
             self.assertEqual(tiles[2]["segments"], [(1, 2, 5, 2), (5, 2, 1, 7), (1, 7, 1, 2)])
             for i in range(4):
                 self.assertEqual(tiles[i]["pixels"], crop("tiles.png", 8, 8, 8 * i, 0, d), i)

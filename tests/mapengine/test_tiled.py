@@ -151,6 +151,12 @@ CORPUS = {
     "a tile that is another's frame stays still": (
         tiled_map(layer("ground", [5 if i % 2 else 6 for i in range(W * H)]),
                   SHEET % ("", ANIMATION)), 150),
+    "animations change frames when Tiled's do": (
+        tiled_map(layer("ground", [5 if i % 2 else 6 for i in range(W * H)]),
+                  SHEET % ("", ANIMATION)), 200),
+    "and turn round when Tiled's do": (
+        tiled_map(layer("ground", [5 if i % 2 else 6 for i in range(W * H)]),
+                  SHEET % ("", ANIMATION)), 217),
     "parallax lines up at its origin": (
         tiled_map(ground() + layer("far", cells(18, range(5, 9), empty=0.5),
                                    ' parallaxx="0.5" parallaxy="0.75"'),
