@@ -1,4 +1,5 @@
-// config: writes a valid engine.ini in the base directory.
+// config: writes a valid engine.ini in the base directory (in the user's
+// configuration directory when the base directory is installed).
 //
 //   config                      keep what engine.ini holds, fill in defaults
 //   config --list-drivers       list the video drivers in system/video/
@@ -10,8 +11,8 @@
 #include <string>
 
 #include "files/ConfigFile.h"
-#include "files/DefaultFileSystem.h"
 #include "files/Directory.h"
+#include "files/UserDirectories.h"
 #include "platform/EngineConfig.h"
 
 using namespace kestal;
@@ -37,10 +38,11 @@ bool SetValue(ConfigFile& file, const std::string& arg) {
 
 int main(int argc, char** argv) {
   if (!EnterDirectory(GetBaseDirectory())) return 1;
+  SetUpUserDirectories(GetCurrentDirectoryPath());
   if (argc == 2 && std::string(argv[1]) == "--list-drivers") return ListDrivers();
 
-  const std::string path = GetBaseDirectory() + "/engine.ini";
-  ConfigFile file(path, &DiskFileSystem());
+  ConfigFile file;
+  ReadEngineIni(file);
   for (int i = 1; i < argc; ++i) {
     if (!SetValue(file, argv[i])) {
       std::fprintf(stderr, "usage: config [--list-drivers | Section/Key=value ...]\n");
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
   }
   if (file.ReadString("Video", "Driver", "").empty())
     file.WriteString("Video", "Driver", "standard32.so");
-  if (!file.Save(path, &DiskFileSystem())) return 1;
+  if (!WriteEngineIni(file)) return 1;
   EngineConfig config;
   LoadEngineConfig(config);
   return 0;
