@@ -1,7 +1,10 @@
 // The main window and its events. There is no message loop: events are only
-// handled inside PumpMessages, at most four per call, by whoever needs input
-// or a responsive window (input queries, every eighth flip, long scripts).
-// The pump also sends what waits in the sockets' send queues.
+// handled inside PumpMessages, at most four window events per call, by
+// whoever needs input or a responsive window (input queries, every eighth
+// flip, long scripts). Joystick events come through the same entry but do
+// not count against the four: a stick moving sends many, and they must not
+// hold back the keys. The pump also sends what waits in the sockets' send
+// queues.
 //
 // Engine hot keys never reach games: F10 toggles full screen, F11 the frame
 // counter, F12 requests a screenshot, and Alt+F4 or closing the window quits.
@@ -132,6 +135,34 @@ int ClampToScreen(int v, int size) {
   return size > 0 && v >= size ? size - 1 : v;
 }
 
+// Joystick devices, their axes and buttons; false for any other event.
+bool HandleJoystickEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_JOYDEVICEADDED:
+      OnJoystickAdded(e.jdevice.which);
+      return true;
+    case SDL_JOYDEVICEREMOVED:
+      OnJoystickRemoved(e.jdevice.which);
+      return true;
+    case SDL_JOYAXISMOTION:
+      OnJoystickAxis(e.jaxis.which, e.jaxis.axis, e.jaxis.value);
+      return true;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      OnJoystickButton(e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      OnControllerAxis(e.caxis.which, e.caxis.axis, e.caxis.value);
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      OnControllerButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    default:
+      return e.type >= SDL_JOYAXISMOTION && e.type < SDL_FINGERDOWN;
+  }
+}
+
 void HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -227,7 +258,11 @@ bool RequireMainWindowFlags(uint32_t flags) {
 void PumpMessages() {
   DrainSockets();  // queued socket writes go out whenever the window is served
   SDL_Event e;
-  for (int handled = 0; handled < 4 && SDL_PollEvent(&e); ++handled) HandleEvent(e);
+  for (int handled = 0; handled < 4 && SDL_PollEvent(&e);) {
+    if (HandleJoystickEvent(e)) continue;
+    HandleEvent(e);
+    ++handled;
+  }
 }
 
 bool SetWindowTitle(const std::string& title) {
