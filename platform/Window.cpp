@@ -211,9 +211,33 @@ void HandleEvent(const SDL_Event& e) {
   std::_Exit(code);
 }
 
+// libwayland writes to standard error when it has no runtime directory to
+// find a compositor in, and SDL then tries its next video driver anyway.
+// With no XDG_RUNTIME_DIR, no absolute WAYLAND_DISPLAY and no socket handed
+// over, there is no Wayland to reach: SDL is given its drivers without it,
+// unless the user named the drivers.
+void SkipUnreachableWayland() {
+  auto absolute = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && value[0] == '/';
+  };
+  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("WAYLAND_SOCKET") ||
+      absolute("XDG_RUNTIME_DIR") || absolute("WAYLAND_DISPLAY"))
+    return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name != "wayland") drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 }  // namespace
 
-bool RegisterWindowClass() { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
+bool RegisterWindowClass() {
+  SkipUnreachableWayland();
+  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
 
 bool CreateMainWindow() {
   // Only these events matter; everything else would eat the four-event budget.
