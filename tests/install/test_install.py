@@ -159,6 +159,20 @@ class Installed(unittest.TestCase):
         shots = glob.glob(os.path.join(self.data, "screenshots", "screenshot *.png"))
         self.assertEqual(len(shots), 2)
 
+    def test_a_game_of_the_users_own_is_listed_and_runs(self):
+        mine = os.path.join(self.data, "games", "mine")
+        kestal.write_tree(mine, {"game.kgm": kestal.kgm(name="mine", script="main.js"),
+                                 "scripts/main.js": games.PRELUDE + r"""
+function game() {
+  var folders = GetGameList().map(function (g) { return g.directory; }).sort().join();
+  same(folders, "mine,quietbell,writer", "the installed games and the user's");
+  finish();
+}
+"""})
+        out = self.run_installed("kestal", "-game", "mine")
+        self.assertEqual(out.returncode, 0, out.stdout + out.stderr)
+        self.check_results(mine)
+
     def test_the_bundled_game_starts(self):
         self.run_installed("kestal-config", "Video/Driver=input.so")
         out = self.run_installed("kestal", "-game", "quietbell", events="60 quit")
