@@ -57,13 +57,14 @@ void AppendEntries(const std::string& directory, const std::string& pattern, Kee
   DIR* dir = opendir(directory.c_str());
   if (!dir && RelieveDescriptorShortage(errno)) dir = opendir(directory.c_str());
   if (!dir) return;
-  const size_t listed = names.size();
+  const auto listed = names.end() - names.begin();
+  auto already = [&](const std::string& name) {
+    return std::find(names.begin(), names.begin() + listed, name) != names.begin() + listed;
+  };
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (fnmatch(pattern.c_str(), name.c_str(), 0) != 0) continue;
-    if (std::find(names.begin(), names.begin() + long(listed), name) != names.begin() + long(listed))
-      continue;
+    if (fnmatch(pattern.c_str(), name.c_str(), 0) != 0 || already(name)) continue;
     if (keep(name, IsDirectoryEntry(directory + "/" + name))) names.push_back(name);
   }
   closedir(dir);
@@ -106,8 +107,8 @@ std::string GetCurrentDirectoryPath() {
 }
 
 bool EnterDirectory(const std::string& name) {
-  if (name.empty() || !IsConfined(ToHostPath(name))) return false;
   const std::string host = ToHostPath(name);
+  if (name.empty() || !IsConfined(host)) return false;
   std::string previous = GetCurrentDirectoryPath();
   if (chdir(host.c_str()) != 0) {
     // A directory only the user's side has, such as a game's save/.
