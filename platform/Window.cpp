@@ -163,7 +163,7 @@ bool HandleJoystickEvent(const SDL_Event& e) {
   }
 }
 
-void HandleEvent(const SDL_Event& e) {
+void HandleWindowEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       QuitProgram();
@@ -197,6 +197,14 @@ void HandleEvent(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// The one entry of every event: true when it counts against the four a pump
+// handles.
+bool HandleEvent(const SDL_Event& e) {
+  if (HandleJoystickEvent(e)) return false;
+  HandleWindowEvent(e);
+  return true;
 }
 
 // Ends the process after the common teardown.
@@ -282,11 +290,8 @@ bool RequireMainWindowFlags(uint32_t flags) {
 void PumpMessages() {
   DrainSockets();  // queued socket writes go out whenever the window is served
   SDL_Event e;
-  for (int handled = 0; handled < 4 && SDL_PollEvent(&e);) {
-    if (HandleJoystickEvent(e)) continue;
-    HandleEvent(e);
-    ++handled;
-  }
+  for (int handled = 0; handled < 4 && SDL_PollEvent(&e);)
+    if (HandleEvent(e)) ++handled;
 }
 
 bool SetWindowTitle(const std::string& title) {
