@@ -14,6 +14,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core libtinyxml2-dev libepoxy-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   python3 xvfb xauth xdotool imagemagick sox flac vorbis-tools lame curl tiled zstd
+  xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info
   clang libclang-rt-14-dev
 )
 

@@ -20,6 +20,7 @@
 #include "platform/Input.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
+#include "platform/audio/Audio.h"
 #include "script/ScriptHost.h"
 
 namespace kestal {
@@ -67,6 +68,15 @@ std::string EntryCall(ScriptHost& host, const std::string& parameters) {
 
 void SwitchOffProjection() {
   if (Video().SwitchProjectiveMode) Video().SwitchProjectiveMode(0);
+}
+
+// Why sound is off, said once when the first game starts, so that -version
+// and -help print only themselves.
+void ReportAudioNotice() {
+  static bool reported = false;
+  if (reported || AudioNotice().empty()) return;
+  reported = true;
+  std::fprintf(stderr, "%s\n", AudioNotice().c_str());
 }
 
 }  // namespace
@@ -152,6 +162,7 @@ std::string RunGameDirectory(const std::string& directory, const std::string& pa
 }  // namespace
 
 void RunGameStack(const std::string& directory, const std::string& parameters) {
+  ReportAudioNotice();
   SwitchOffProjection();
   std::vector<std::pair<std::string, std::string>> stack;
   stack.emplace_back(directory, parameters);
@@ -167,6 +178,7 @@ void RunGameStack(const std::string& directory, const std::string& parameters) {
 }
 
 void RunPackageGame(IFileSystem& package) {
+  ReportAudioNotice();
   GameEngine engine(package, &GetSystemObjects(), InstalledGames(), SystemScriptsDirectory(), "");
   engine.Run();
   DrainKeys();

@@ -10,6 +10,7 @@
 #include "engine/Shell.h"
 #include "engine/StartUp.h"
 #include "files/Directory.h"
+#include "files/UserDirectories.h"
 #include "platform/EngineConfig.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
@@ -52,8 +53,10 @@ void Teardown() {
 
 int main(int argc, char** argv) {
   std::srand(unsigned(std::time(nullptr)));
+  const std::string started_in = GetCurrentDirectoryPath();
   if (chdir(GetBaseDirectory().c_str()) != 0)
     return Fail("Error: Could not enter the base directory", Stage::kNothing);
+  SetUpUserDirectories(GetCurrentDirectoryPath());
   const std::string screenshots = GetCurrentDirectoryPath() + "/screenshots";
 
   LoadEngineConfig(g_config);
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
     return Fail("Error: Could not initialize network subsystem", Stage::kInput);
 
   PumpMessages();
-  RunShell(argc, argv);
+  RunShell(argc, argv, started_in);
   PumpMessages();
 
   Undo(Stage::kNetwork);

@@ -10,15 +10,19 @@ namespace kestal {
 std::string GetBaseDirectory();
 
 // Changes into name and pushes the previous directory; false changes nothing.
-// Every successful EnterDirectory is paired with one LeaveDirectory.
+// Every successful EnterDirectory is paired with one LeaveDirectory. Where
+// writes are redirected (files/UserDirectories.h), a name that exists only
+// on the user's side enters that.
 bool EnterDirectory(const std::string& name);
 bool LeaveDirectory();
 
 std::string GetCurrentDirectoryPath();
+// Creates one directory, on the user's side where writes are redirected.
 bool MakeDirectory(const std::string& name);
 
 // Entries of the current directory matching a shell wildcard pattern ("*"),
-// in the order the system lists them. Folders skip names starting with '.'.
+// in the order the system lists them, then those only the user's side has
+// where writes are redirected. Folders skip names starting with '.'.
 std::vector<std::string> ListFolders(const std::string& pattern = "*");
 std::vector<std::string> ListFiles(const std::string& pattern = "*");
 

@@ -2,9 +2,13 @@
 // The rewrite drops every section and key the engine does not know.
 #include "platform/EngineConfig.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "files/ConfigFile.h"
 #include "files/DefaultFileSystem.h"
 #include "files/Directory.h"
+#include "files/UserDirectories.h"
 #include "platform/KeyCodes.h"
 
 namespace kestal {
@@ -47,12 +51,31 @@ void WritePlayer(ConfigFile& file, int player, const PlayerKeyNames& p) {
   file.WriteBool(section, "JoypadInputAllowed", p.joypad_allowed);
 }
 
+std::string BaseEngineIni() { return GetBaseDirectory() + "/engine.ini"; }
+
+std::string UserEngineIni() {
+  const std::string& user = UserConfigDirectory();
+  return user.empty() ? "" : user + "/engine.ini";
+}
+
 }  // namespace
 
+void ReadEngineIni(ConfigFile& file) {
+  const std::string user = UserEngineIni();
+  if (user.empty() || !file.Load(user, &DiskFileSystem())) file.Load(BaseEngineIni(), &DiskFileSystem());
+}
+
+bool WriteEngineIni(const ConfigFile& file) {
+  const std::string user = UserEngineIni();
+  if (user.empty()) return file.Save(BaseEngineIni(), &DiskFileSystem());
+  std::error_code ignored;
+  std::filesystem::create_directories(UserConfigDirectory(), ignored);
+  return file.Save(user, &DiskFileSystem());
+}
+
 void LoadEngineConfig(EngineConfig& c) {
-  const std::string path = GetBaseDirectory() + "/engine.ini";
   ConfigFile file;
-  file.Load(path, &DiskFileSystem());
+  ReadEngineIni(file);
 
   const EngineConfig defaults;
   c.video_driver = file.ReadString("Video", "Driver", defaults.video_driver);
@@ -79,7 +102,7 @@ void LoadEngineConfig(EngineConfig& c) {
   out.WriteInt("VideoCapture", "FrameRate", c.capture_frame_interval);
   out.WriteBool("Network", "Allowed", c.network_allowed);
   for (int player = 0; player < 4; ++player) WritePlayer(out, player, c.players[player]);
-  out.Save(path, &DiskFileSystem());
+  WriteEngineIni(out);
 }
 
 int KeyNameToCode(const std::string& name) {

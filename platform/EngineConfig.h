@@ -1,4 +1,5 @@
-// The engine's own settings, read from engine.ini in the base directory.
+// The engine's own settings, read from engine.ini in the base directory (in
+// the user's configuration directory when the base directory is installed).
 // Reading always rewrites the file with every key present and valid.
 #pragma once
 
@@ -23,8 +24,15 @@ struct EngineConfig {
   PlayerKeyNames players[4];
 };
 
-// Fills config from <base>/engine.ini and writes the file back. Never fails.
+// Fills config from engine.ini and writes the file back. Never fails.
 void LoadEngineConfig(EngineConfig& config);
+
+class ConfigFile;
+// engine.ini as it reads now: the user's, or while the user has none that of
+// the installed base directory, which so gives the defaults.
+void ReadEngineIni(ConfigFile& file);
+// Writes engine.ini where it belongs, making the user's directory first.
+bool WriteEngineIni(const ConfigFile& file);
 
 // Key code of an engine.ini key name, or -1.
 int KeyNameToCode(const std::string& name);
