@@ -81,7 +81,7 @@ bool MapEngine::OpenMap(const std::string& name) {
     // directory when the name starts with "/common/".
     const ResourcePath path("maps/", name);
     if (!path.Valid() || !map_->Load(path.Path(), fs_))
-      return Fail("Could not load map '" + name + "'");
+      return Fail("Could not load map '" + name + "'\n" + DescribeSearch(fs_, "maps/", name));
   }
   current_map_ = WithoutPrefix(name);
   ++map_opened_;

@@ -17,6 +17,9 @@ using CounterDrawer = std::function<void(const std::string& text)>;
 void InitFlip(const EngineConfig& config, const std::string& screenshot_directory);
 void FlipScreen();
 void SetCounterDrawer(CounterDrawer draw);  // null: no counter
+// Runs before the counter is drawn at every flip: the engine serves and
+// draws its console there while a game runs (null: nothing).
+void SetFlipOverlay(std::function<void()> overlay);
 void ToggleFPSDisplay();
 void RequestScreenshot();
 void TakeScreenshot();

@@ -53,6 +53,8 @@ function game() {
   var bytes = CreateByteArray(1);
   ["concat", "slice"].forEach(function (m) { names.push("byte_array." + m + " " + bytes[m].length); });
   list("socket.", ListenOnPort(0));  // any free port
+  list("console.", console);
+  names.push("print " + print.length);  // lower case, as the console's own names are
   SetDefaultMapScript(SCRIPT_ON_ENTER_MAP, "listMapObjects()");
   MapEngine("one.rmp", 60);
   var f = OpenRawFile("names.txt", true);

@@ -15,6 +15,8 @@
 //   <flip> key down|up <scancode name>   SDL's names: Up, Left, Space, A, F1...
 //   <flip> button <joystick> <button> down|up
 //   <flip> axis <joystick> <axis> <value -32768..32767>
+//   <flip> text <characters>             typed text, as the window system
+//                                        sends it while text input is on
 //   <flip> quit                          the window's close
 // and # starts a comment. A line that does not parse ends the process with a
 // message, so a mistyped script never passes for an idle one.
@@ -34,7 +36,8 @@
 namespace {
 
 struct Event {
-  std::string kind;  // key, button, axis, quit
+  std::string kind;  // key, button, axis, text, quit
+  std::string text;
   int a = 0, b = 0, value = 0;
   bool down = false;
   SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
@@ -90,6 +93,8 @@ void ReadLine(const std::string& line) {
     if (!(in >> e.a >> e.b >> state)) Refuse(line);
   } else if (e.kind == "axis") {
     if (!(in >> e.a >> e.b >> e.value)) Refuse(line);
+  } else if (e.kind == "text") {
+    if (!std::getline(in >> std::ws, e.text)) Refuse(line);
   } else if (e.kind != "quit") {
     Refuse(line);
   }
@@ -136,6 +141,14 @@ void Push(const Event& e) {
     SDL_JoystickSetVirtualButton(Stick(e.a, e), e.b, e.down ? SDL_PRESSED : SDL_RELEASED);
   } else if (e.kind == "axis") {
     SDL_JoystickSetVirtualAxis(Stick(e.a, e), e.b, Sint16(e.value));
+  } else if (e.kind == "text") {
+    // One event holds at most 31 bytes; longer text comes in pieces.
+    for (size_t at = 0; at < e.text.size(); at += 31) {
+      SDL_Event t{};
+      t.type = SDL_TEXTINPUT;
+      e.text.copy(t.text.text, 31, at);
+      SDL_PushEvent(&t);
+    }
   } else {
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -1,0 +1,27 @@
+#include "script/NativeNames.h"
+
+#include "script/api/Reference.h"
+
+namespace kestal {
+namespace {
+
+const GroupReference* const kGroups[] = {
+#define KESTAL_GROUP_REFERENCE(name) &k##name##Reference,
+    KESTAL_SCRIPT_GROUPS(KESTAL_GROUP_REFERENCE)
+#undef KESTAL_GROUP_REFERENCE
+};
+
+}  // namespace
+
+std::string NativeName(JSNative native) {
+  for (const GroupReference* group : kGroups) {
+    for (const NativeSpec& spec : group->functions)
+      if (spec.native == native) return std::string(spec.name) + "()";
+    for (const ClassReference& cls : group->classes)
+      for (const NativeSpec& spec : cls.methods)
+        if (spec.native == native) return std::string(cls.cls->name) + "." + spec.name + "()";
+  }
+  return "a native call";
+}
+
+}  // namespace kestal
