@@ -108,6 +108,7 @@ void FlipScreen() {
   if (s.flip_count++ % 8 == 0) PumpMessages();
   if (s.screenshot_requested) Capture(s, now);
   if (Video().FlipScreen) Video().FlipScreen();
+  NoteEngineContact();  // however long the present took
 }
 
 void SetCounterDrawer(CounterDrawer draw) { State().draw_counter = std::move(draw); }

@@ -47,7 +47,7 @@ void ScriptHost::WatchRunaway() {
   const uint64_t contact = LastEngineContactMs();
   if (!native || native_reported_ == contact) return;
   native_reported_ = contact;
-  std::fprintf(stderr, "%s It is inside %s; its file and line follow when that returns.\n",
+  std::fprintf(stderr, "%s It is inside %s.\n",
                RunawayText(RunawayLimitMs()).c_str(), NativeName(native).c_str());
   std::fflush(stderr);
 }

@@ -26,7 +26,8 @@
 // callback names the script's file and line, shows the notice, pumps the
 // window and stops the script when asked to. A native that runs past the
 // limit is named by the timer itself, since only the script's own thread
-// can tell its line; the line follows when the native returns.
+// can tell its line; the line comes when the native returns into script
+// with the time still running.
 #pragma once
 
 #include <jsapi.h>

@@ -17,6 +17,7 @@
 //   <flip> axis <joystick> <axis> <value -32768..32767>
 //   <flip> text <characters>             typed text, as the window system
 //                                        sends it while text input is on
+//   <flip> stall <milliseconds>          the present of that flip takes so long
 //   <flip> quit                          the window's close
 // and # starts a comment. A line that does not parse ends the process with a
 // message, so a mistyped script never passes for an idle one.
@@ -36,7 +37,7 @@
 namespace {
 
 struct Event {
-  std::string kind;  // key, button, axis, text, quit
+  std::string kind;  // key, button, axis, text, stall, quit
   std::string text;
   int a = 0, b = 0, value = 0;
   bool down = false;
@@ -95,6 +96,8 @@ void ReadLine(const std::string& line) {
     if (!(in >> e.a >> e.b >> e.value)) Refuse(line);
   } else if (e.kind == "text") {
     if (!std::getline(in >> std::ws, e.text)) Refuse(line);
+  } else if (e.kind == "stall") {
+    if (!(in >> e.value) || e.value < 0) Refuse(line);
   } else if (e.kind != "quit") {
     Refuse(line);
   }
@@ -149,6 +152,8 @@ void Push(const Event& e) {
       e.text.copy(t.text.text, 31, at);
       SDL_PushEvent(&t);
     }
+  } else if (e.kind == "stall") {
+    SDL_Delay(Uint32(e.value));
   } else {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
