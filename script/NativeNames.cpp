@@ -13,8 +13,10 @@ const GroupReference* const kGroups[] = {
 
 }  // namespace
 
+const ConstTable<const GroupReference*> kGroupReferences = kGroups;
+
 std::string NativeName(JSNative native) {
-  for (const GroupReference* group : kGroups) {
+  for (const GroupReference* group : kGroupReferences) {
     for (const NativeSpec& spec : group->functions)
       if (spec.native == native) return std::string(spec.name) + "()";
     for (const ClassReference& cls : group->classes)
