@@ -142,8 +142,11 @@ class ScriptHost {
 
   // The native running now, for the runaway guard's report; Native<> keeps
   // it (the previous one comes back when a native ends).
+  // Only the script's thread writes it, so plain loads and stores will do.
   JSNative EnterNative(JSNative native) {
-    return native_.exchange(native, std::memory_order_relaxed);
+    const JSNative previous = native_.load(std::memory_order_relaxed);
+    native_.store(native, std::memory_order_relaxed);
+    return previous;
   }
   void LeaveNative(JSNative previous) { native_.store(previous, std::memory_order_relaxed); }
 
