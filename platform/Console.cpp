@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kestal {
@@ -44,9 +45,14 @@ const char* Mark(ConsoleLevel level) {
   }
 }
 
+// One overlay line for each line of the text; empty ones are left out.
 void Keep(ConsoleLevel level, const std::string& text) {
   ConsoleState& s = State();
-  s.lines.push_back({level, text});
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    if (end > start) s.lines.push_back({level, text.substr(start, end - start)});
+    start = end + 1;
+  }
   while (s.lines.size() > kConsoleLinesKept) s.lines.pop_front();
 }
 
