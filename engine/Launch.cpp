@@ -2,8 +2,9 @@
 // without starting another, the game that started it runs again from its
 // beginning with its own parameters (the launch stack). RestartGame runs the
 // same directory again with a new script runtime. Script errors end a run
-// with the error screen, never the process. F5 restarts the running game by
-// hand, a package's too; the console is served at every flip of a run.
+// with the error screen, never the process. With the console switched on,
+// F5 restarts the running game by hand, a package's too; the console is
+// served at every flip of a run.
 #include "engine/Launch.h"
 
 #include <cstdio>

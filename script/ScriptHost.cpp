@@ -436,15 +436,19 @@ void ScriptHost::ReportError(const std::string& message) {
   if (located) {
     if (!EndsWithLineFeed(message)) error_ = LocationHeader(filename.get(), line);
     error_ += message + "\n";
-    JS::RootedObject stack(cx_);
-    if (!JS::CaptureCurrentStack(cx_, &stack, JS::StackCapture(JS::MaxFrames(kStackFramesShown))))
-      JS_ClearPendingException(cx_);
-    AppendErrorDetails(stack);
+    AppendCallerDetails();
   } else {
     error_ = message;
   }
   stop_ = true;
   WriteError();
+}
+
+void ScriptHost::AppendCallerDetails() {
+  JS::RootedObject stack(cx_);
+  if (!JS::CaptureCurrentStack(cx_, &stack, JS::StackCapture(JS::MaxFrames(kStackFramesShown))))
+    JS_ClearPendingException(cx_);
+  AppendErrorDetails(stack);
 }
 
 void ScriptHost::AppendErrorDetails(JS::HandleObject stack) {

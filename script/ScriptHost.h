@@ -175,9 +175,12 @@ class ScriptHost {
   // is (0 for never), and its report of a native past it.
   uint64_t RunawayDueMs() const;
   void WatchRunaway();
-  // The stack's callers and the error context below the error text. Kept
-  // apart from the text itself so that a report can do without it.
+  // The stack's callers and the error context below the error text, from
+  // a thrown error's stack or, for a native's report, the stack now. Kept
+  // apart from the text itself so that a report can do without them (they
+  // allocate).
   void AppendErrorDetails(JS::HandleObject stack);
+  void AppendCallerDetails();
   void WriteError();  // the error text to standard output, unless quiet
   void StartTimer();
   void StopTimer();
