@@ -11,9 +11,11 @@
 #include "engine/StartUp.h"
 #include "files/Directory.h"
 #include "files/UserDirectories.h"
+#include "platform/Console.h"
 #include "platform/EngineConfig.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
+#include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
 #include "platform/audio/Audio.h"
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
     return Fail("Error: Could not initialize audio subsystem", Stage::kVideo);
   if (!InitInput(g_config))
     return Fail("Error: Could not initialize input subsystem", Stage::kAudio);
+  SwitchConsole(g_config.console);
+  SetRunawayLimitMs(g_config.runaway_limit_ms);
   if (g_config.network_allowed && !InitNetwork())
     return Fail("Error: Could not initialize network subsystem", Stage::kInput);
 

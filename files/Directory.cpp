@@ -32,6 +32,7 @@
 #include "files/Confinement.h"
 #include "files/Descriptors.h"
 #include "files/UserDirectories.h"
+#include "files/File.h"
 
 namespace kestal {
 namespace {
@@ -166,6 +167,25 @@ ResourcePath::ResourcePath(const std::string& kind_directory, const std::string&
 
 ResourcePath::~ResourcePath() {
   if (entered_) LeaveDirectory();
+}
+
+std::string DescribeSearch(IFileSystem& fs, const std::string& kind_directory,
+                           const std::string& name, bool prefixes) {
+  const bool common = prefixes && IsCommonName(name);
+  std::string path = kind_directory + name;
+  bool found = false;
+  if (prefixes) {
+    const ResourcePath resolved(kind_directory, name);
+    path = resolved.Path();
+    found = resolved.Valid() && fs.Open(path, kFileRead) != nullptr;
+  } else {
+    found = fs.Open(path, kFileRead) != nullptr;
+  }
+  const std::string place = common                      ? "the base directory"
+                            : fs.GetName() == "package" ? "the game's package"
+                                                        : "the game's folder";
+  return found ? "Found " + path + " in " + place + ", but could not read it"
+               : "Looked for " + path + " in " + place + ": there is no such file";
 }
 
 }  // namespace kestal

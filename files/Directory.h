@@ -55,4 +55,16 @@ class ResourcePath {
   bool entered_ = false;
 };
 
+class IFileSystem;
+
+// The line resource errors add below their message: where the loader of the
+// kind looked for the name and whether a file is there ("Looked for
+// sounds/boom.wav in the game's folder: there is no such file", or "Found
+// ... but could not read it"). With prefixes the name follows
+// ResourcePath's rules ("/common/x" is common/x of the base directory);
+// without, it lies below the kind's directory as it stands (sounds, raw
+// files).
+std::string DescribeSearch(IFileSystem& fs, const std::string& kind_directory,
+                           const std::string& name, bool prefixes = true);
+
 }  // namespace kestal

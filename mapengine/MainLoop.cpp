@@ -5,6 +5,8 @@
 // renders: it starts exactly on time, and a render waits only when early.
 // Each flip leaves the back buffer opaque black, so a pixel that no layer
 // covers shows black, not an earlier frame.
+// A stop asked for from outside any script (F5) ends it as a failed script
+// would: the loop unwinds at once.
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
 #include "mapengine/MapRenderer.h"
@@ -18,6 +20,7 @@ namespace kestal {
 bool MapEngine::MainLoop() {
   schedule_.Restart();
   while (!exit_requested_) {
+    if (stop_requested_) return false;
     if (!throttle_) {
       if (!Render()) return false;
       FlipAndClearScreen();

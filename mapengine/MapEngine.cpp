@@ -85,7 +85,8 @@ bool MapEngine::OpenMap(const std::string& name) {
     const TmxView view{schedule_.Rate(), GetScreenWidth(), GetScreenHeight()};
     std::string why;
     if (!path.Valid() || !map_->Load(path.Path(), fs_, view, &why))
-      return Fail("Could not load map '" + name + "'" + (why.empty() ? "" : ": " + why));
+      return Fail("Could not load map '" + name + "'" + (why.empty() ? "" : ": " + why) + "\n" +
+                  DescribeSearch(fs_, "maps/", name));
   }
   current_map_ = WithoutPrefix(name);
   ++map_opened_;

@@ -58,6 +58,24 @@ std::string UserEngineIni() {
   return user.empty() ? "" : user + "/engine.ini";
 }
 
+// [Script]: read only when present, and kept only then.
+void ReadScriptSettings(ConfigFile& file, EngineConfig& c) {
+  const EngineConfig defaults;
+  const bool has_console = !file.ReadString("Script", "Console", "").empty();
+  const bool has_limit = !file.ReadString("Script", "RunawayLimit", "").empty();
+  c.script_section = has_console || has_limit;
+  c.console = has_console ? file.ReadBool("Script", "Console", false) : defaults.console;
+  c.runaway_limit_ms =
+      has_limit ? file.ReadInt("Script", "RunawayLimit", 0) : defaults.runaway_limit_ms;
+  if (c.runaway_limit_ms < 0) c.runaway_limit_ms = defaults.runaway_limit_ms;
+}
+
+void WriteScriptSettings(ConfigFile& out, const EngineConfig& c) {
+  if (!c.script_section) return;
+  out.WriteBool("Script", "Console", c.console);
+  out.WriteInt("Script", "RunawayLimit", c.runaway_limit_ms);
+}
+
 }  // namespace
 
 void ReadEngineIni(ConfigFile& file) {
@@ -92,6 +110,7 @@ void LoadEngineConfig(EngineConfig& c) {
   if (c.capture_frame_interval < 1) c.capture_frame_interval = 1;
 
   for (int player = 0; player < 4; ++player) ReadPlayer(file, player, c.players[player]);
+  ReadScriptSettings(file, c);
 
   ConfigFile out;
   out.WriteString("Video", "Driver", c.video_driver);
@@ -102,6 +121,7 @@ void LoadEngineConfig(EngineConfig& c) {
   out.WriteInt("VideoCapture", "FrameRate", c.capture_frame_interval);
   out.WriteBool("Network", "Allowed", c.network_allowed);
   for (int player = 0; player < 4; ++player) WritePlayer(out, player, c.players[player]);
+  WriteScriptSettings(out, c);
   WriteEngineIni(out);
 }
 

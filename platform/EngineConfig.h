@@ -22,6 +22,11 @@ struct EngineConfig {
   int capture_frame_interval = 1;
   bool network_allowed = true;
   PlayerKeyNames players[4];
+  // The engine's own development settings, in [Script]; written back only
+  // when the file holds them, so a plain engine.ini keeps its sections.
+  bool console = false;         // Console: the console's overlay and input line
+  int runaway_limit_ms = 5000;  // RunawayLimit: the runaway-script guard; 0 is off
+  bool script_section = false;  // the file had [Script] keys
 };
 
 // Fills config from engine.ini and writes the file back. Never fails.

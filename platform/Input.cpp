@@ -12,6 +12,7 @@
 
 #include "platform/EngineConfig.h"
 #include "platform/KeyCodes.h"
+#include "platform/RunawayGuard.h"
 #include "platform/Window.h"
 
 namespace kestal {
@@ -35,6 +36,13 @@ InputState& State() {
 void BuildTranslationTable(int table[256]) {
   for (int i = 0; i < 256; ++i) table[i] = kNoKey;
   for (const KeyInfo& key : kKeys) table[key.host_key] = key.code;
+}
+
+// A script that asks for input waits on the player, which the runaway
+// guard does not count against it.
+void QueryInput() {
+  NoteEngineContact();
+  PumpMessages();
 }
 
 }  // namespace
@@ -74,29 +82,30 @@ void SetMouseButton(int button, bool pressed) {
 }
 
 void RefreshInput() {
-  PumpMessages();
+  QueryInput();
   std::copy(std::begin(State().live), std::end(State().live), std::begin(State().snapshot));
   SnapshotJoysticks();
 }
 
 bool IsKeyPressed(int key) {
-  PumpMessages();
+  QueryInput();
   return key >= 0 && key < 256 && State().snapshot[key];
 }
 
 void GetKeyStates(int states[256]) {
-  PumpMessages();
+  QueryInput();
   for (int i = 0; i < 256; ++i) states[i] = State().snapshot[i] ? 1 : 0;
 }
 
 bool AreKeysLeft() {
-  PumpMessages();
+  QueryInput();
   return !State().queue.empty();
 }
 
 int GetKey() {
   while (State().queue.empty()) {
-    PumpMessages();
+    if (GameStopRequested()) return 0;  // the script is being stopped
+    QueryInput();
     if (State().queue.empty()) SDL_Delay(1);
   }
   int key = State().queue.front();

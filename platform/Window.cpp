@@ -8,15 +8,23 @@
 //
 // Engine hot keys never reach games: F10 toggles full screen, F11 the frame
 // counter, F12 requests a screenshot, and Alt+F4 or closing the window quits.
+// With the console switched on (the game maker's switch, platform/Console.h)
+// F5 restarts the game, the console's key opens its overlay, and while that
+// is open every other key goes to it; switched off, those keys are the
+// game's.
 #include "platform/Window.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
+#include "platform/Console.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
+#include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 #include "platform/network/Network.h"
 
@@ -25,8 +33,9 @@ namespace {
 
 SDL_Window* g_window = nullptr;
 void (*g_teardown)() = nullptr;
+std::function<void()> g_restart;
 
-constexpr int kVkF4 = 0x73, kVkF10 = 0x79, kVkF11 = 0x7A, kVkF12 = 0x7B;
+constexpr int kVkF4 = 0x73, kVkF5 = 0x74, kVkF10 = 0x79, kVkF11 = 0x7A, kVkF12 = 0x7B;
 
 // Physical key (US layout) to the host virtual-key code the key tables use;
 // 0 for keys that have none.
@@ -110,6 +119,10 @@ int ScancodeToVirtualKey(SDL_Scancode s) {
 void HandleKeyDown(const SDL_KeyboardEvent& key) {
   int vk = ScancodeToVirtualKey(key.keysym.scancode);
   if (vk == kVkF4 && (key.keysym.mod & KMOD_ALT)) QuitProgram();
+  if (vk == kVkF5 && ConsoleSwitchedOn()) {
+    if (g_restart && !key.repeat) g_restart();
+    return;
+  }
   switch (vk) {
     case kVkF10:
       if (!ToggleFullScreen()) QuitProgram();
@@ -121,12 +134,13 @@ void HandleKeyDown(const SDL_KeyboardEvent& key) {
       RequestScreenshot();
       break;
     default:
-      OnKeyDown(vk);
+      if (!RunawayKeyDown(vk) && !ConsoleKeyDown(vk)) OnKeyDown(vk);
   }
 }
 
 void HandleKeyUp(const SDL_KeyboardEvent& key) {
   int vk = ScancodeToVirtualKey(key.keysym.scancode);
+  if (vk == kVkF5 && ConsoleSwitchedOn()) return;
   if (vk != kVkF11 && vk != kVkF12) OnKeyUp(vk);
 }
 
@@ -175,6 +189,9 @@ void HandleWindowEvent(const SDL_Event& e) {
       break;
     case SDL_KEYUP:
       HandleKeyUp(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      ConsoleText(e.text.text);
       break;
     case SDL_MOUSEMOTION:
       SDL_ShowCursor(SDL_DISABLE);
@@ -306,6 +323,7 @@ void ShowMessageBox(const std::string& text) {
 }
 
 void SetTeardown(void (*teardown)()) { g_teardown = teardown; }
+void SetRestartKeyHandler(std::function<void()> restart) { g_restart = std::move(restart); }
 
 void FatalError(const std::string& message) { EndProcess(&message, 1); }
 void QuitProgram() { EndProcess(nullptr, 0); }

@@ -101,7 +101,7 @@ class GameBase(Base):
     def play(self, test, keys, env=None):
         env = env or self.env()
         env["KESTAL_INPUT_EVENTS"] = keys
-        finish(test, self.popen(["-game", "mygame"], env=env))
+        return finish(test, self.popen(["-game", "mygame"], env=env))
 
     def screenshot(self):
         shots = sorted(glob.glob(os.path.join(self.dir, "screenshots", "screenshot *.png")))
@@ -221,7 +221,8 @@ class Guide(unittest.TestCase):
         self.assertEqual(indented, [], "examples belong in marked fenced blocks")
         cases = {"path", "game.kgm", "hello", "main-loop", "drawing", "font-and-window-tools",
                  "font-and-window", "map-direct", "map-tools", "map", "wander", "sound-tools", "sound",
-                 "saving", "package", "config", "driver-settings",
+                 "saving", "package", "config", "driver-settings", "console",
+                 "edit-loop-config", "resource-error",
                  "gl-config", "3d"}  # the last two in test_guide_x11.py
         self.assertEqual(set(EXAMPLES), cases)
 
@@ -364,6 +365,29 @@ class Guide(unittest.TestCase):
             for section, line in (("Video", "Driver=standard32.so"), ("Input player 0", "KEY_UP=KEY_W"),
                                   ("VideoCapture", "Mode=1")):
                 self.assertRegex(ini, r"\[%s\]\n(?:[^\[]*\n)?%s\n" % (re.escape(section), line))
+
+    def test_console(self):
+        with GameBase() as base:
+            base.engine_ini("[Video]\nDriver=input.so\n[Script]\nConsole=1\n")
+            base.script("console")
+            text = base.play(self, events("3 key down `", "4 text gold = 99", "5 key down Return",
+                                          "7 key down `", "9 " + SCREENSHOT.format(10),
+                                          "12 key down Escape"))
+            self.assertIn('scripts/main.js:3: starting with 10 gold {"potions":[1,2]}\n', text)
+            self.assertIn("> gold = 99\n99\n", text)
+            self.assertGreater(base.screenshot().count(8, 8, 200, 24, bright), 40, "Gold: 99")
+
+    def test_edit_loop_config(self):
+        with Base() as base:
+            shell(self, "edit-loop-config", base.dir, KESTAL_DIRECTORY=base.dir)
+            with open(os.path.join(base.dir, "engine.ini")) as f:
+                self.assertIn("[Script]\nConsole=1\nRunawayLimit=2000\n", f.read())
+
+    def test_resource_error(self):
+        with GameBase() as base:
+            kestal.write_tree(base.root, {"scripts/main.js": "function game() { LoadSound('boom.wav'); }\n"})
+            out = base.run_until(["-game", "mygame"], "no such file", quiet=0.3)
+            self.assertIn(EXAMPLES["resource-error"], out)
 
     def test_driver_settings(self):
         def keys(text):

@@ -22,10 +22,13 @@
 //   <flip> key down|up <scancode name>   SDL's names: Up, Left, Space, A, F1...
 //   <flip> button <joystick> <button> down|up
 //   <flip> axis <joystick> <axis> <value -32768..32767>
+//   <flip> text <characters>             typed text, as the window system
+//                                        sends it while text input is on
+//   <flip> stall <milliseconds>          the present of that flip takes so long
 //   <flip> quit                          the window's close
-// Joysticks are numbered in the order they are attached, from 0.
 // and # starts a comment. A line that does not parse ends the process with a
-// message, so a mistyped script never passes for an idle one.
+// message, so a mistyped script never passes for an idle one. Joysticks are
+// numbered in the order they are attached, from 0.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -42,7 +45,8 @@
 namespace {
 
 struct Event {
-  std::string kind;  // key, button, axis, plug, unplug, quit
+  std::string kind;  // key, button, axis, plug, unplug, text, stall, quit
+  std::string text;
   int a = 0, b = 0, value = 0;
   bool down = false;
   SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
@@ -127,6 +131,10 @@ void ReadLine(const std::string& line) {
     if (flip == 0) return Attach(e.type, e.value, e.a, e.b);
   } else if (e.kind == "unplug") {
     if (!(in >> e.a)) Refuse(line);
+  } else if (e.kind == "text") {
+    if (!std::getline(in >> std::ws, e.text)) Refuse(line);
+  } else if (e.kind == "stall") {
+    if (!(in >> e.value) || e.value < 0) Refuse(line);
   } else if (e.kind != "quit") {
     Refuse(line);
   }
@@ -179,6 +187,16 @@ void Push(const Event& e) {
   } else if (e.kind == "unplug") {
     Detach(Stick(e.a, e));
     Joysticks()[size_t(e.a)] = nullptr;
+  } else if (e.kind == "text") {
+    // One event holds at most 31 bytes; longer text comes in pieces.
+    for (size_t at = 0; at < e.text.size(); at += 31) {
+      SDL_Event t{};
+      t.type = SDL_TEXTINPUT;
+      e.text.copy(t.text.text, 31, at);
+      SDL_PushEvent(&t);
+    }
+  } else if (e.kind == "stall") {
+    SDL_Delay(Uint32(e.value));
   } else {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
