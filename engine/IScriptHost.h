@@ -42,6 +42,15 @@ class IScriptHost {
   virtual bool IsValidSource(const std::string& text) = 0;
   virtual CompiledScript* Compile(const std::string& text) = 0;  // null on failure
   virtual const std::string& GetError() const = 0;
+  // A line typed into the console, evaluated in the global scope: the
+  // result as text, or with failed set the error's text. Its errors go to
+  // the console and leave the game running; Exit, RestartGame and
+  // ExecuteGame stop the game as from its own script.
+  virtual std::string EvaluateConsoleLine(const std::string& text, bool& failed) = 0;
+  // The running script is asked to stop from outside it (F5, with the stop
+  // request made): it ends at its next step or native call, without an
+  // error.
+  virtual void StopFromOutside() = 0;
 };
 
 // The host of one run of a game, reaching the game's services through engine.

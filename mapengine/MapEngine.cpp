@@ -56,9 +56,15 @@ bool MapEngine::OpenMap(const std::string& name) {
     };
     // The map and a tileset file beside it are read inside the base
     // directory when the name starts with "/common/".
+    // A Tiled map is read for this screen and frame rate; why it did not
+    // read follows the message.
     const ResourcePath path(kMapsDirectory, name);
-    if (!IsValidPath(name) || !path.Valid() || !map.Load(path.Path(), context_.fs, allowed))
-      return context_.Fail("Could not load map '" + name + "'");
+    const TmxView view{context_.schedule.Rate(), GetScreenWidth(), GetScreenHeight()};
+    std::string why;
+    if (!IsValidPath(name) || !path.Valid() ||
+        !map.Load(path.Path(), context_.fs, view, &why, allowed))
+      return context_.Fail("Could not load map '" + name + "'" + (why.empty() ? "" : ": " + why) +
+                           "\n" + DescribeSearch(context_.fs, kMapsDirectory, name));
   }
   current_map_ = WithoutPrefix(name);
   ++context_.opened;
@@ -147,14 +153,15 @@ bool MapEngine::MainLoop() {
   FramePacer& schedule = context_.schedule;
   schedule.Restart();
   while (!context_.exit_requested) {
+    if (context_.StopRequested()) return false;  // F5, outside any script
     if (!context_.throttle) {
       if (!Render()) return false;
-      FlipScreen();
+      FlipAndClearScreen();
     } else {
       const bool early = schedule.IsEarly();
       if (schedule.Present(early)) {
         if (!Render()) return false;
-        FlipScreen();
+        FlipAndClearScreen();
         if (early) schedule.WaitForDue();
       }
       schedule.Advance();

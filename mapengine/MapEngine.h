@@ -29,7 +29,10 @@
 // render waits only when early. The schedule counts milliseconds x fps in 64
 // bits, skips at most ten renders in a row, and restarts after a map opens
 // or closes and after the scripts whose pacing asks for it, so time lost
-// inside a long script is not chased afterwards.
+// inside a long script is not chased afterwards. Each flip leaves the back
+// buffer opaque black, so a pixel that no layer covers shows black, not an
+// earlier frame. A stop asked for from outside any script (F5) ends the
+// loop as a failed script would: it unwinds at once.
 #pragma once
 
 #include <string>

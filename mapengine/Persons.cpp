@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "mapengine/Camera.h"
 #include "mapengine/MapContext.h"
 #include "mapengine/MapInput.h"
@@ -29,8 +30,10 @@ std::string CompileFailure(int which) {
 
 bool IsPersonScript(int which) { return which >= 0 && which < kNumPersonScripts; }
 
-std::string SpritesetFailure(const std::string& file, const std::string& description) {
-  return "Could not load spriteset: '" + file + "'\nPerson: " + description;
+std::string SpritesetFailure(IFileSystem& fs, const std::string& file,
+                             const std::string& description) {
+  return "Could not load spriteset: '" + file + "'\nPerson: " + description + "\n" +
+         DescribeSearch(fs, "spritesets/", file);
 }
 
 }  // namespace
@@ -55,7 +58,7 @@ bool Persons::CreatePerson(const std::string& name, const std::string& spriteset
                            bool destroy_with_map) {
   const std::string description = "name=[" + name + "]";
   LoadedSpriteset* loaded = context_.engine.LoadSpriteset(spriteset);
-  if (!loaded) return context_.Fail(SpritesetFailure(spriteset, description));
+  if (!loaded) return context_.Fail(SpritesetFailure(context_.fs, spriteset, description));
   const Map& model = context_.map().model();
   Person& person = context_.running
                        ? list_.Add(name, description, destroy_with_map, loaded, model.start_x,
@@ -110,7 +113,7 @@ bool Persons::CreateMapPerson(const MapEntity& entity) {
                                   std::to_string(entity.x / tw) + "], y=[" +
                                   std::to_string(entity.y / th) + "]";
   LoadedSpriteset* loaded = context_.engine.LoadSpriteset(entity.spriteset);
-  if (!loaded) return context_.Fail(SpritesetFailure(entity.spriteset, description));
+  if (!loaded) return context_.Fail(SpritesetFailure(context_.fs, entity.spriteset, description));
   ScriptSlot scripts[kNumPersonScripts];
   for (int k = 0; k < kNumPersonScripts; ++k) {
     std::string error;

@@ -310,8 +310,11 @@ bool ReportRefusedName(Call& c, const std::string& name) {
   return true;
 }
 
-void ReportLoadFailure(Call& c, const std::string& name, const char* failure) {
-  if (!ReportRefusedName(c, name)) c.Errorf(failure, name.c_str());
+void ReportLoadFailure(Call& c, const std::string& name, const char* failure,
+                       const char* kind_directory, bool prefixes) {
+  if (ReportRefusedName(c, name)) return;
+  c.Error(Format(failure, name.c_str()) + "\n" +
+          c.engine().DescribeSearch(kind_directory, name, prefixes));
 }
 
 bool DefineFunctions(JSContext* cx, JS::HandleObject object, NativeTable table) {

@@ -163,6 +163,7 @@ class Call {
 template <void (*F)(Call&)>
 bool Native(JSContext* cx, unsigned argc, JS::Value* vp) {
   Call call(cx, argc, vp);
+  const JSNative previous = call.host.EnterNative(&Native<F>);
   try {
     F(call);
   } catch (const std::exception& e) {
@@ -170,6 +171,7 @@ bool Native(JSContext* cx, unsigned argc, JS::Value* vp) {
   } catch (...) {
     call.Error("Unknown native failure");
   }
+  call.host.LeaveNative(previous);
   return call.Finish();
 }
 
@@ -208,8 +210,10 @@ bool DefineFunctions(JSContext* cx, JS::HandleObject object, NativeTable table);
 // '<name>'" and returns true when the engine refused the name (the engine
 // applies the file-name rule), false when the failure was another.
 bool ReportRefusedName(Call& c, const std::string& name);
-// The same, or else failure (a format with one %s, for the name).
-void ReportLoadFailure(Call& c, const std::string& name, const char* failure);
+// The same, or else failure (a format with one %s, for the name) and below
+// it where the kind's loader looked (IEngine::DescribeSearch).
+void ReportLoadFailure(Call& c, const std::string& name, const char* failure,
+                       const char* kind_directory, bool prefixes = true);
 
 // --- Implementation of the templates ---
 

@@ -94,7 +94,7 @@ void ksLoadAnimation(Call& c) {
   const std::string name = c.String(0);
   if (!c.ok()) return;
   std::unique_ptr<IAnimation> animation = c.engine().LoadAnimation(name);
-  if (!animation) return ReportLoadFailure(c, name, "Could not load animation '%s'");
+  if (!animation) return ReportLoadFailure(c, name, "Could not load animation '%s'", "animations/");
   c.ReturnObject(WrapAnimation(c.cx, std::move(animation)));
 }
 

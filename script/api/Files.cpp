@@ -278,7 +278,8 @@ void ksOpenFile(Call& c) {
   std::string name;
   if (!FileName(c, name)) return;
   ConfigFile* config = c.engine().OpenFile(name);
-  if (!config) return ReportLoadFailure(c, name, "Could not open file '%s'");
+  if (!config && ReportRefusedName(c, name)) return;
+  if (!config) return c.Errorf("Could not open file '%s'", name.c_str());
   c.ReturnObject(NewRecordObject(
       c.cx, kFileClass, std::make_unique<FileRecord>(c.engine(), config, name), &kFileProperties));
 }
@@ -289,7 +290,7 @@ void ksOpenRawFile(Call& c) {
   bool writeable = c.Has(1) ? c.Bool(1) : false;
   if (!c.ok()) return;
   std::unique_ptr<IFile> file = c.engine().OpenRawFile(name, writeable);
-  if (!file) return ReportLoadFailure(c, name, "Could not open raw file '%s'");
+  if (!file) return ReportLoadFailure(c, name, "Could not open raw file '%s'", "other/", false);
   auto record = std::make_unique<RawFileRecord>();
   record->file = std::move(file);
   record->writeable = writeable;
@@ -300,7 +301,8 @@ void ksOpenLog(Call& c) {
   std::string name;
   if (!FileName(c, name)) return;
   LogFile* log = c.engine().OpenLog(name);
-  if (!log) return ReportLoadFailure(c, name, "OpenLog() failed: Could not open file '%s'");
+  if (!log && ReportRefusedName(c, name)) return;
+  if (!log) return c.Errorf("OpenLog() failed: Could not open file '%s'", name.c_str());
   c.ReturnObject(NewRecordObject(c.cx, kLogClass, std::make_unique<LogRecord>(c.engine(), log),
                                  &kLogProperties));
 }
@@ -309,7 +311,7 @@ void ksHashFromFile(Call& c) {
   std::string name;
   if (!FileName(c, name)) return;
   std::unique_ptr<IFile> file = c.engine().OpenRawFile(name, false);
-  if (!file) return ReportLoadFailure(c, name, "HashFromFile could not open '%s'");
+  if (!file) return ReportLoadFailure(c, name, "HashFromFile could not open '%s'", "other/", false);
   c.ReturnString(Md5HexOfFile(*file));
 }
 

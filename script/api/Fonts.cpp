@@ -183,7 +183,7 @@ void ksLoadFont(Call& c) {
   const std::string name = c.String(0);
   if (!c.ok()) return;
   KFONT* font = c.engine().LoadFont(name);
-  if (!font) return ReportLoadFailure(c, name, "Could not load font '%s'");
+  if (!font) return ReportLoadFailure(c, name, "Could not load font '%s'", "fonts/");
   c.ReturnObject(WrapFont(c.cx, font, true));  // a failed wrap deletes the font
 }
 

@@ -32,7 +32,8 @@
   X(ZonesAndTriggers)           \
   X(MapObjects)                 \
   X(Persons)                    \
-  X(Projection)
+  X(Projection)                 \
+  X(Console)
 
 namespace kestal {
 #define KESTAL_DECLARE_GROUP(name) bool Register##name##Functions(JSContext* cx, JS::HandleObject global);

@@ -181,7 +181,7 @@ void ksLoadImage(Call& c) {
   const std::string name = c.String(0);
   if (!c.ok()) return;
   IMAGE image = c.engine().LoadImage(name);
-  if (!image) return ReportLoadFailure(c, name, "Could not load image '%s'");
+  if (!image) return ReportLoadFailure(c, name, "Could not load image '%s'", "images/");
   ReturnOwnedImage(c, image);
 }
 

@@ -176,7 +176,7 @@ void ksLoadSound(Call& c) {
   MidiStreamPtr midi;
   if (IsMidiFileName(name)) midi = c.engine().LoadMIDI(name);
   else sound = c.engine().LoadSound(name, streaming);
-  if (!sound && !midi) return ReportLoadFailure(c, name, "Could not load sound '%s'");
+  if (!sound && !midi) return ReportLoadFailure(c, name, "Could not load sound '%s'", "sounds/", false);
   const size_t decoded = sound && !streaming ? size_t(std::max(0, sound->GetLength())) * 4 : 0;
   c.ReturnObject(WrapSound(c.cx, std::move(sound), std::move(midi), decoded));
 }

@@ -288,7 +288,7 @@ void ksLoadSpriteset(Call& c) {
   if (!c.ok()) return;
   JS_MaybeGC(c.cx);
   LoadedSpriteset* spriteset = c.engine().LoadSpriteset(name);
-  if (!spriteset) return ReportLoadFailure(c, name, "Could not load spriteset '%s'");
+  if (!spriteset) return ReportLoadFailure(c, name, "Could not load spriteset '%s'", "spritesets/");
   JS_MaybeGC(c.cx);
   c.ReturnObject(WrapSpriteset(c.cx, c.engine(), spriteset));
 }

@@ -366,7 +366,7 @@ void ksLoadSurface(Call& c) {
   const std::string name = c.String(0);
   if (!c.ok()) return;
   std::unique_ptr<Image32> image(c.engine().LoadSurface(name));
-  if (!image) return ReportLoadFailure(c, name, "Could not load surface '%s'");
+  if (!image) return ReportLoadFailure(c, name, "Could not load surface '%s'", "images/");
   ReturnSurface(c, std::move(image), nullptr);
 }
 

@@ -91,7 +91,7 @@ void ksLoadWindowStyle(Call& c) {
   const std::string name = c.String(0);
   if (!c.ok()) return;
   WindowStyle* style = c.engine().LoadWindowStyle(name);
-  if (!style) return ReportLoadFailure(c, name, "Could not load windowstyle '%s'");
+  if (!style) return ReportLoadFailure(c, name, "Could not load windowstyle '%s'", "windowstyles/");
   c.ReturnObject(WrapWindowStyle(c.cx, style, true));
 }
 
