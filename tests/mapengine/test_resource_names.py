@@ -5,7 +5,9 @@ map's person, a map's music and playlist. Each case names a valid resource
 placed outside the game directory, which a load that ignored the rule would
 open (and then say so). A tileset string is judged as the name a script
 would give it: the map's directory as the script named it, then the string,
-so a map in the game's root ("~/") takes no parent step."""
+so a map in the game's root ("~/") takes no parent step. Where the engine
+says where it looked for a resource, it does not look for a refused name,
+which would tell what lies outside."""
 import os
 import struct
 import sys
@@ -40,10 +42,12 @@ FILES = {
 }
 
 CASES = [
-    ("MapEngine('%sa.rmp', 60)" % OUT, "MapEngine() failed\nCould not load map '%sa.rmp'" % OUT),
+    ("MapEngine('%sa.rmp', 60)" % OUT,
+     "MapEngine() failed\nCould not load map '%sa.rmp'\nNot looked for: " % OUT),
     ("MapEngine('change.rmp', 60)", "ChangeMap() failed\nCould not load map '%sa.rmp'" % OUT),
     ("CreatePerson('a', '%sp.rss', false); Abort('created outside\\n')" % OUT,
-     "CreatePerson() failed\nCould not load spriteset: '%sp.rss'\nPerson: name=[a]" % OUT),
+     "CreatePerson() failed\nCould not load spriteset: '%sp.rss'\nPerson: name=[a]\n"
+     "Not looked for: " % OUT),
     ("MapEngine('person.rmp', 60)",
      "MapEngine() failed\nCould not load spriteset: '%sp.rss'\nPerson: name=[m], x=[2], y=[3]" % OUT),
     ("MapEngine('tiles.rmp', 60)", "MapEngine() failed\nCould not load map 'tiles.rmp'"),
