@@ -18,6 +18,10 @@ void GameEngine::GetFileList(const std::string& directory, std::vector<std::stri
   ListGameFiles(directory, save_files_, names);
 }
 
+bool GameEngine::FileExists(const std::string& directory, const std::string& name) {
+  return GameFileExists(fs_, save_files_, directory, name);
+}
+
 ConfigFile* GameEngine::OpenFile(const std::string& filename) {
   return save_files_.Open(filename, fs_);
 }

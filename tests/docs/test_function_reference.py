@@ -90,7 +90,7 @@ class FunctionReferenceTest(unittest.TestCase):
         self.assertEqual(sorted(set(engine) - set(reference)), [], "defined but not in the reference")
         self.assertEqual(sorted(set(reference) - set(engine)), [], "in the reference, not defined")
         globals_ = [n for n in reference if "." not in n.split()[0]]
-        self.assertEqual(len(globals_), 232 + 117, "232 functions and 117 constants")
+        self.assertEqual(len(globals_), 233 + 117, "233 functions and 117 constants")
 
     def test_docs_hold_the_reference_the_build_writes(self):
         built = os.path.join(kestal.BUILD, "docs", "functions.md")
