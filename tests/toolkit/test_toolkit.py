@@ -13,6 +13,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
 import kestal  # noqa: E402
 from games import Base, assert_checks  # noqa: E402
 
+def held(*spans):
+    """Input events for keys held over flips: (key, down flip, up flip)..."""
+    return ["%d key %s %s" % (flip, way, key) for key, down, up in spans
+            for flip, way in ((down, "down"), (up, "up"))]
+
+
 COMMON = r"""
 var flips = 0;
 var realFlip = FlipScreen;
@@ -49,12 +55,9 @@ function game() {
   finish();
 }
 """
-INPUT_EVENTS = ["joysticks 1 4",
-                "2 key down Space", "4 key up Space", "6 key down Return", "7 key up Return",
-                "11 key down Space", "15 key up Space",
-                "3 key down Down", "13 key up Down",
-                "1 key down A", "8 key up A", "9 key down A", "10 key up A",
-                "5 button 0 1 down", "6 button 0 1 up"]
+INPUT_EVENTS = ["joysticks 1 4", "5 button 0 1 down", "6 button 0 1 up"] + held(
+    ("Space", 2, 4), ("Return", 6, 7), ("Space", 11, 15), ("Down", 3, 13), ("A", 1, 8),
+    ("A", 9, 10))
 
 DIALOGUE = COMMON + r"""
 RequireSystemScript("dialogue.js");
@@ -102,11 +105,8 @@ function game() {
   finish();
 }
 """
-MENU_EVENTS = ["3 key down Down", "4 key up Down", "5 key down Space", "6 key up Space",
-               "7 key down Down", "8 key up Down", "9 key down Space", "12 key up Space",
-               "14 key down Escape", "15 key up Escape",
-               "16 key down Down", "24 key up Down", "25 key down Escape", "26 key up Escape",
-               "27 key down Space", "28 key up Space"]
+MENU_EVENTS = held(("Down", 3, 4), ("Space", 5, 6), ("Down", 7, 8), ("Space", 9, 12),
+                   ("Escape", 14, 15), ("Down", 16, 24), ("Escape", 25, 26), ("Space", 27, 28))
 
 SLOTS = COMMON + r"""
 RequireSystemScript("save_slots.js");
@@ -185,9 +185,8 @@ class Toolkit(unittest.TestCase):
             "button": [5]})
 
     def test_dialogue(self):
-        events = ["4 key down Space", "5 key up Space", "8 key down Space", "9 key up Space",
-                  "10 key down F12", "11 key up F12",        # the typewriter's third frame
-                  "13 key down Space", "14 key up Space", "15 key down Space", "16 key up Space"]
+        events = held(("Space", 4, 5), ("Space", 8, 9), ("Space", 13, 14), ("Space", 15, 16),
+                      ("F12", 10, 11))  # the screenshot: the typewriter's third frame
         notes, shots, _ = play(self, DIALOGUE, events, 4)
         box, shot = notes["box"], shots[0]
         pixel = lambda x, y: tuple(shot[(y * 320 + x) * 4:(y * 320 + x) * 4 + 4])  # noqa: E731
