@@ -28,6 +28,15 @@ bool GameEngine::GetFileList(const std::string& directory, std::vector<std::stri
   return true;
 }
 
+bool GameEngine::FileExists(const std::string& directory, const std::string& name,
+                            bool& exists) {
+  exists = false;
+  if (!Accepts(name)) return true;
+  if (!IsValidPath(directory)) return false;
+  exists = GameFileExists(fs_, save_files_, directory, name);
+  return true;
+}
+
 ConfigFile* GameEngine::OpenFile(const std::string& filename) {
   return Accepts(filename) ? save_files_.Open(filename, fs_) : nullptr;
 }

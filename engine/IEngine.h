@@ -126,6 +126,11 @@ class IEngine {
   // Files: listings (false: the directory's name was refused), save files
   // (shared per name), raw files.
   virtual bool GetFileList(const std::string& directory, std::vector<std::string>& names) = 0;
+  // Whether directory/name can be read through the game's file system (in
+  // "save", a save file that is open counts too) into exists; false when
+  // the directory's name was refused. The file's name is judged first.
+  virtual bool FileExists(const std::string& directory, const std::string& name,
+                          bool& exists) = 0;
   virtual ConfigFile* OpenFile(const std::string& filename) = 0;
   // False when the save file could not be written.
   virtual bool FlushFile(ConfigFile* file) = 0;

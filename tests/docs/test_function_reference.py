@@ -92,7 +92,8 @@ class FunctionReferenceTest(unittest.TestCase):
         self.assertEqual(sorted(set(engine) - set(reference)), [], "defined but not in the reference")
         self.assertEqual(sorted(set(reference) - set(engine)), [], "in the reference, not defined")
         # Kestal's own global functions come on top of the 232.
-        globals_ = [n for n in reference if "." not in n.split()[0] and n.split()[0] != "print"]
+        own = ("print", "FileExists")
+        globals_ = [n for n in reference if "." not in n.split()[0] and n.split()[0] not in own]
         self.assertEqual(len(globals_), 232 + 117, "232 functions and 117 constants")
 
     def test_docs_hold_the_reference_the_build_writes(self):
