@@ -4,16 +4,12 @@
 #include <climits>
 #include <cmath>
 
-#include "graphics/BlitGeometry.h"
 #include "graphics/LoadedSpriteset.h"
 #include "mapengine/Numbers.h"
 
 namespace kestal {
 
 const Spriteset& Person::model() const { return spriteset_->spriteset(); }
-
-int Person::WholeX() const { return ToCoordinate(x_); }
-int Person::WholeY() const { return ToCoordinate(y_); }
 
 // A position that is not a number stands at 0, where scripts read it.
 Rect Person::StandingNow() const {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/BlitGeometry.h"
 #include "graphics/Color.h"
 #include "mapengine/MapEngineTypes.h"
 #include "mapengine/PersonGrid.h"
@@ -75,8 +76,8 @@ class Person {
   // The position in whole pixels, as scripts read it and the engine tests
   // it (ToCoordinate: truncated toward zero, 0 for a position that is not a
   // number, cut to the int range).
-  int WholeX() const;
-  int WholeY() const;
+  int WholeX() const { return ToCoordinate(x_); }
+  int WholeY() const { return ToCoordinate(y_); }
   int layer() const { return layer_; }
   const BaseRect& base() const { return base_; }
   // The base rectangle where the person stands, as other persons meet it:

@@ -1,5 +1,7 @@
 #include "mapengine/ScriptRunner.h"
 
+#include <optional>
+
 #include "engine/IEngine.h"
 #include "mapengine/MapContext.h"
 #include "mapengine/Scoped.h"
@@ -9,8 +11,10 @@ namespace kestal {
 bool ScriptRunner::Execute(CompiledScript* script, std::string& error, Whose whose) {
   if (context_.StopRequested()) return false;
   if (!script) return true;
-  Scoped<std::string> person(current_person_, whose.person ? *whose.person : current_person_);
-  Scoped<int> zone(current_zone_, whose.zone >= 0 ? whose.zone : current_zone_);
+  std::optional<Scoped<std::string>> person;
+  if (whose.person) person.emplace(current_person_, *whose.person);
+  std::optional<Scoped<int>> zone;
+  if (whose.zone >= 0) zone.emplace(current_zone_, whose.zone);
   const bool ok = context_.engine.ExecuteScript(script, error);
   return ok && !context_.StopRequested();
 }
