@@ -5,7 +5,8 @@
 namespace kestal::gl {
 namespace {
 
-// Enough to keep draw calls rare, small enough to stream each frame.
+// Enough to keep draw calls rare, small enough to stream each frame, and
+// few enough that every vertex has a 16-bit index.
 constexpr size_t kMaxInstances = 16384;
 
 }  // namespace
@@ -23,15 +24,23 @@ void Batch::Open(const Programs& programs, Throttle& throttle) {
                          reinterpret_cast<void*>(offsetof(Instance, b)));
   glVertexAttribIPointer(3, 4, GL_UNSIGNED_INT, stride,
                          reinterpret_cast<void*>(offsetof(Instance, c)));
-  for (GLuint i = 0; i < 4; ++i) {
-    glEnableVertexAttribArray(i);
-    glVertexAttribDivisor(i, 1);
-  }
-  items_.reserve(kMaxInstances);
+  for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
+  // Two triangles a rectangle, over its four vertices.
+  std::vector<GLushort> quads;
+  quads.reserve(kMaxInstances * 6);
+  for (size_t v = 0; v < kMaxInstances * 4; v += 4)
+    for (size_t corner : {0, 1, 2, 2, 1, 3}) quads.push_back(GLushort(v + corner));
+  glGenBuffers(1, &corners_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, corners_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(GLushort)), quads.data(),
+               GL_STATIC_DRAW);
+  items_.reserve(kMaxInstances * 4);
 }
 
 void Batch::Close() {
   stream_.Close();
+  if (corners_) glDeleteBuffers(1, &corners_);
+  corners_ = 0;
   items_.clear();
   texture_ = 0;
 }
@@ -43,20 +52,30 @@ void Batch::SetScreen(int width, int height) {
 }
 
 void Batch::Add(Kind kind, const Instance& instance, GLuint texture) {
-  if (items_.size() >= kMaxInstances || kind != kind_ || texture != texture_) Flush();
+  if (items_.size() >= kMaxInstances * 4 || kind != kind_ || texture != texture_) Flush();
   kind_ = kind;
   texture_ = texture;
-  items_.push_back(instance);
+  items_.insert(items_.end(), 4, instance);
+}
+
+void Batch::Fill(RGBA c) {
+  items_.clear();
+  glClearColor(c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f, c.alpha / 255.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Batch::Flush() {
   if (items_.empty()) return;
+  if (IsPlain(kind_))
+    glDisable(GL_BLEND);
+  else
+    glEnable(GL_BLEND);
   glUseProgram(programs_->flat[kind_]);
   glUniform2f(programs_->flat_screen[kind_], float(width_), float(height_));
   stream_.Fill(items_.data(), items_.size() * sizeof(Instance));
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(items_.size()));
-  throttle_->Submitted(items_.size());
+  glDrawElements(GL_TRIANGLES, GLsizei(items_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+  throttle_->Submitted(items_.size() / 4);
   items_.clear();
 }
 

@@ -74,7 +74,12 @@ void Scene::SetAngles(double x, double y, double z) {
 void Scene::SetMode(int mode) {
   Flush();
   mode_ = mode;
-  glClear(GL_DEPTH_BUFFER_BIT);
+  ClearDepth();
+}
+
+void Scene::ClearDepth() {
+  if (depth_written_) glClear(GL_DEPTH_BUFFER_BIT);
+  depth_written_ = false;
 }
 
 // Clip space = projection * [R^T (p - c); 1], folded into one 4 x 4 matrix.
@@ -127,7 +132,9 @@ void Scene::Flush() {
   if (c.right >= c.left && c.bottom >= c.top) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(c.left, c.top, c.right - c.left + 1, c.bottom - c.top + 1);
+    glEnable(GL_BLEND);
     if (mode_) glEnable(GL_DEPTH_TEST);
+    depth_written_ = depth_written_ || mode_ != 0;
     glUseProgram(program_);
     stream_.Fill(vertices_.data(), vertices_.size() * sizeof(Vertex));
     glBindTexture(GL_TEXTURE_2D, texture_);

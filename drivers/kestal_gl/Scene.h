@@ -73,6 +73,8 @@ class Scene {
   void SetPosition(double x, double y, double z);
   void SetAngles(double x, double y, double z);
   void SetMode(int mode);
+  // Clears the depth buffer when depth-tested drawing has written to it.
+  void ClearDepth();
 
   void Quad(const Texture& t, const double x[4], const double y[4], const double z[4]);
   void Triangle(const Texture& t, const int u[3], const int v[3], const double x[3],
@@ -94,6 +96,7 @@ class Scene {
 
   Camera camera_;
   int mode_ = 0;
+  bool depth_written_ = false;
   int width_ = 1, height_ = 1;
   double matrix_[4][4] = {};  // world to clip space
   std::vector<Vertex> vertices_;

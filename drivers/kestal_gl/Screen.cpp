@@ -98,14 +98,14 @@ void Screen::Present() {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // Only a window wider or taller than the picture has borders to blacken.
+  if (p.x > 0 || p.y > 0 || p.width < dw || p.height < dh) glClear(GL_COLOR_BUFFER_BIT);
   // Screen row 0 goes to the top of the window, which is GL's highest row.
   const int top = dh - p.y;
   glBlitFramebuffer(0, 0, width(), height(), p.x, top, p.x + p.width, top - p.height,
                     GL_COLOR_BUFFER_BIT, settings_.filter ? GL_LINEAR : GL_NEAREST);
   SDL_GL_SwapWindow(window_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 // A refused switch leaves the screen usable, so it is not a failure that

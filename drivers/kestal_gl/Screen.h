@@ -37,7 +37,7 @@ class Screen {
   void Read(int x, int y, int w, int h, RGBA* out) const;
   // The same into the texels of `image`, which are transparent black.
   void CopyTo(const Texture& image, int x, int y) const;
-  // Shows the frame and clears the depth buffer for the next.
+  // Shows the frame.
   void Present();
   bool ToggleFullScreen();
 

@@ -23,12 +23,25 @@
 
 namespace kestal::gl {
 
-// The kinds of 2D instance.
-enum Kind { kSolid = 0, kGradient = 1, kBlit = 2, kSpanBlit = 3, kKinds = 4 };
+// The kinds of 2D instance: four shapes, each blended by the rules, and
+// plain forms of three of them for opaque colours and for images whose
+// texels are all opaque or fully clear drawn through opaque masks; kCopy is
+// the plain blit through the opaque white mask, which only copies texels.
+enum Kind {
+  kSolid, kGradient, kBlit, kSpanBlit,
+  kPlainSolid, kPlainBlit, kPlainSpanBlit, kCopy,
+  kKinds
+};
+inline bool IsPlain(Kind k) { return k >= kPlainSolid; }
+inline int ShapeOf(Kind k) {
+  constexpr int kShapes[kKinds] = {kSolid, kGradient, kBlit, kSpanBlit,
+                                   kSolid, kBlit,     kSpanBlit, kBlit};
+  return kShapes[k];
+}
 
 struct Programs {
   GLuint flat[kKinds] = {};
-  GLint flat_screen[kKinds] = {-1, -1, -1, -1};  // vec2: screen width and height
+  GLint flat_screen[kKinds] = {};  // vec2: screen width and height
   GLuint depth = 0;
 };
 

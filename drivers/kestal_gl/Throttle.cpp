@@ -22,6 +22,8 @@ void Throttle::Submitted(size_t items) {
   }
 }
 
+void Throttle::Presented() { items_ = calls_ = 0; }
+
 void Throttle::Clear() {
   for (GLsync fence : fences_) glDeleteSync(fence);
   fences_.clear();

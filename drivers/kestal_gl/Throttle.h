@@ -17,6 +17,9 @@ class Throttle {
  public:
   // After a draw call of `items` instances or vertices.
   void Submitted(size_t items);
+  // After a frame was shown: presenting waits for the frame shown before,
+  // so fences only keep a single long frame from running ahead.
+  void Presented();
   void Clear();  // forgets every fence (before the context goes)
 
  private:
