@@ -45,10 +45,11 @@ void Batch::Close() {
   texture_ = 0;
 }
 
-void Batch::SetScreen(int width, int height) {
+void Batch::SetScreen(int width, int height, bool flipped) {
   Flush();
   width_ = width;
   height_ = height;
+  flipped_ = flipped;
 }
 
 void Batch::Add(Kind kind, const Instance& instance, GLuint texture) {
@@ -71,7 +72,11 @@ void Batch::Flush() {
   else
     glEnable(GL_BLEND);
   glUseProgram(programs_->flat[kind_]);
-  glUniform2f(programs_->flat_screen[kind_], float(width_), float(height_));
+  // Screen pixels to clip space, and GL rows back to screen rows.
+  const float w = float(width_), h = float(height_);
+  glUniform4f(programs_->flat_place[kind_], 2 / w, flipped_ ? -2 / h : 2 / h, -1,
+              flipped_ ? 1 : -1);
+  glUniform2f(programs_->flat_rows[kind_], flipped_ ? h : 0, flipped_ ? -1 : 1);
   stream_.Fill(items_.data(), items_.size() * sizeof(Instance));
   glBindTexture(GL_TEXTURE_2D, texture_);
   glDrawElements(GL_TRIANGLES, GLsizei(items_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);

@@ -38,7 +38,8 @@ class Batch {
   // Every draw call is reported to `throttle`.
   void Open(const Programs& programs, Throttle& throttle);
   void Close();
-  void SetScreen(int width, int height);
+  // `flipped` when GL's rows run bottom-up on the screen (Screen::flipped).
+  void SetScreen(int width, int height, bool flipped);
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -59,6 +60,7 @@ class Batch {
   const Programs* programs_ = nullptr;
   Throttle* throttle_ = nullptr;
   int width_ = 0, height_ = 0;
+  bool flipped_ = false;
   Stream stream_;
 };
 

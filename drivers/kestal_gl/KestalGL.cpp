@@ -81,8 +81,7 @@ bool InitVideoDriver(void* window, int width, int height) {
       kestal::driver::LoadSettings(kestal::driver::DriverDirectory() + "kestal_gl.ini");
   d.FlushAll();
   if (!d.screen.Open(static_cast<SDL_Window*>(window), width, height, settings)) return false;
-  d.batch.SetScreen(width, height);
-  d.scene.SetScreen(width, height);
+  d.Aim();
   return true;
 }
 
@@ -101,7 +100,8 @@ void FlipScreen() {
   if (!d.attached) return;
   d.FlushAll();
   d.screen.Present();
-  d.scene.ClearDepth();
+  d.Aim();
+  d.scene.ForgetDepth();
   d.throttle.Presented();
 }
 

@@ -63,7 +63,7 @@ layout(location = 0) in ivec4 rect;
 layout(location = 1) in uvec4 a_in;
 layout(location = 2) in uvec4 b_in;
 layout(location = 3) in uvec4 c_in;
-uniform vec2 screen;
+uniform vec4 place;
 #if SHAPE == 0
 flat out uint ink;
 #elif SHAPE == 2
@@ -76,7 +76,7 @@ flat out uvec4 a, b, c;
 void main() {
   vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1);
   vec2 p = mix(vec2(rect.xy), vec2(rect.zw + 1), corner);
-  gl_Position = vec4(p / screen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(p * place.xy + place.zw, 0.0, 1.0);
 #if SHAPE == 0
   ink = a_in.x;
 #elif SHAPE == 2
@@ -102,6 +102,7 @@ flat in int left;
 flat in uvec4 a, b, c;
 #endif
 uniform sampler2D image;
+uniform vec2 rows;
 
 // floor((k0 + j) * num / den) from q0 = floor(k0 * num / den) and
 // r0 = k0 * num mod den, without overflow; rest = (k0 + j) * num mod den.
@@ -122,7 +123,7 @@ int Coordinate(uint lo, uint signed_num, uint den, uint q0, uint r0, uint j) {
 vec4 Texel(ivec2 p) { return round(texelFetch(image, p, 0) * 255.0); }
 
 void main() {
-  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 p = ivec2(gl_FragCoord.x, rows.x + rows.y * gl_FragCoord.y);
 #if SHAPE == 0
   DrawColour(Unpack(ink));
 #elif SHAPE == 1
@@ -230,7 +231,8 @@ bool BuildPrograms(Programs& p) {
                                     "\n#define PLAIN " + (IsPlain(Kind(kind)) ? "1" : "0") +
                                     "\n#define COPY " + (kind == kCopy ? "1" : "0") + "\n";
     p.flat[kind] = Link(kind_define + kFlatVertex, kind_define, kFlatFragment);
-    p.flat_screen[kind] = p.flat[kind] ? glGetUniformLocation(p.flat[kind], "screen") : -1;
+    p.flat_place[kind] = p.flat[kind] ? glGetUniformLocation(p.flat[kind], "place") : -1;
+    p.flat_rows[kind] = p.flat[kind] ? glGetUniformLocation(p.flat[kind], "rows") : -1;
     ok = ok && p.flat[kind];
   }
   p.depth = Link(kDepthVertex, "#define PLAIN 0\n", kDepthFragment);

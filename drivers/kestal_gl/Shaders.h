@@ -41,7 +41,8 @@ inline int ShapeOf(Kind k) {
 
 struct Programs {
   GLuint flat[kKinds] = {};
-  GLint flat_screen[kKinds] = {};  // vec2: screen width and height
+  GLint flat_place[kKinds] = {};  // vec4: screen pixels to clip space, p * xy + zw
+  GLint flat_rows[kKinds] = {};   // vec2: screen row = x + y * GL row
   GLuint depth = 0;
 };
 
