@@ -1,5 +1,6 @@
 #include "drivers/kestal_gl/Batch.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace kestal::gl {
@@ -79,8 +80,15 @@ void Batch::Flush() {
   glUniform2f(programs_->flat_rows[kind_], flipped_ ? h : 0, flipped_ ? -1 : 1);
   stream_.Fill(items_.data(), items_.size() * sizeof(Instance));
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glDrawElements(GL_TRIANGLES, GLsizei(items_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-  throttle_->Submitted(items_.size() / 4);
+  // In parts, so that the throttle can start the GPU on the first while
+  // the rest is prepared.
+  const size_t quads = items_.size() / 4;
+  for (size_t first = 0; first < quads; first += Throttle::kPart) {
+    const size_t n = std::min(Throttle::kPart, quads - first);
+    glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(first * 6 * sizeof(GLushort)));
+    throttle_->Submitted(n);
+  }
   items_.clear();
 }
 
