@@ -49,11 +49,12 @@ class Batch {
   void Fill(RGBA c);
   // Draws what is queued into the bound frame buffer, in order.
   void Flush();
-  bool empty() const { return items_.empty(); }
-  bool Uses(GLuint texture) const { return !items_.empty() && texture == texture_; }
+  bool empty() const { return words_.empty(); }
+  bool Uses(GLuint texture) const { return !words_.empty() && texture == texture_; }
 
  private:
-  std::vector<Instance> items_;  // four copies of each, one per corner
+  // Four copies of each instance, one per corner, of the words its kind reads.
+  std::vector<uint32_t> words_;
   GLuint corners_ = 0;           // the index buffer of every rectangle's two triangles
   Kind kind_ = kSolid;
   GLuint texture_ = 0;
