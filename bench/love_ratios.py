@@ -82,12 +82,7 @@ def idle_share(program, bases):
     time.sleep(IDLE_WARM_UP)
     if proc.poll() is not None:
         raise SystemExit("%s ended early on the idle workload" % program)
-    cpu, wall = kestal.cpu_seconds(proc.pid), time.monotonic()
-    time.sleep(IDLE_WINDOW)
-    share = (kestal.cpu_seconds(proc.pid) - cpu) / (time.monotonic() - wall)
-    proc.kill()
-    proc.wait()
-    return share
+    return kestal.core_share(proc, IDLE_WINDOW)
 
 
 def measure(program, bases, workload):
