@@ -12,7 +12,9 @@ constexpr size_t kMaxInstances = 16384;
 
 // The words of an instance that a kind reads: the rectangle and `a`, or all.
 constexpr size_t kShort = 8, kLong = sizeof(Instance) / sizeof(uint32_t);
-size_t WordsOf(Kind k) { return ShapeOf(k) == kGradient || ShapeOf(k) == kSpanBlit ? kLong : kShort; }
+size_t WordsOf(Kind k) {
+  return ShapeOf(k) == kGradient || ShapeOf(k) == kSpanBlit ? kLong : kShort;
+}
 
 // Points the attributes at vertices of `words` words; a short vertex has
 // no b and c, which its programs do not read.

@@ -55,7 +55,7 @@ class Batch {
  private:
   // Four copies of each instance, one per corner, of the words its kind reads.
   std::vector<uint32_t> words_;
-  GLuint corners_ = 0;           // the index buffer of every rectangle's two triangles
+  GLuint corners_ = 0;  // the index buffer of every rectangle's two triangles
   Kind kind_ = kSolid;
   GLuint texture_ = 0;
   const Programs* programs_ = nullptr;

@@ -119,8 +119,7 @@ void Painter::Rectangle(int x, int y, int w, int h, RGBA c) {
   if (x0 > x1 || y0 > y1) return;
   // An opaque rectangle over the whole screen (the clear after each flip)
   // is a clear of the frame buffer.
-  if (c.alpha == 255 && x0 == 0 && y0 == 0 && x1 == batch_.width() - 1 &&
-      y1 == batch_.height() - 1)
+  if (c.alpha == 255 && x0 == 0 && y0 == 0 && x1 == batch_.width() - 1 && y1 == batch_.height() - 1)
     batch_.Fill(c);
   else
     Solid(x0, y0, x1, y1, c);
