@@ -92,7 +92,7 @@ void Batch::Flush() {
   const float w = float(width_), h = float(height_);
   glUniform4f(programs_->flat_place[kind_], 2 / w, flipped_ ? -2 / h : 2 / h, -1,
               flipped_ ? 1 : -1);
-  glUniform2f(programs_->flat_rows[kind_], flipped_ ? h : 0, flipped_ ? -1 : 1);
+  glUniform2i(programs_->flat_rows[kind_], flipped_ ? height_ - 1 : 0, flipped_ ? -1 : 1);
   stream_.Fill(words_.data(), words_.size() * sizeof(uint32_t));
   Describe(WordsOf(kind_));
   glBindTexture(GL_TEXTURE_2D, texture_);

@@ -64,11 +64,12 @@ layout(location = 1) in uvec4 a_in;
 layout(location = 2) in uvec4 b_in;
 layout(location = 3) in uvec4 c_in;
 uniform vec4 place;
+uniform ivec2 rows;  // screen row = rows.x + rows.y * GL row
 #if SHAPE == 0
 flat out uint ink;
 #elif SHAPE == 2
 flat out uint mask;
-flat out ivec2 offset;  // from a screen pixel to its texel
+flat out ivec3 fetch;  // a fragment's texel: (x + fetch.x, fetch.y + fetch.z * y)
 #else
 flat out int left;
 flat out uvec4 a, b, c;
@@ -81,7 +82,8 @@ void main() {
   ink = a_in.x;
 #elif SHAPE == 2
   mask = a_in.x;
-  offset = ivec2(a_in.yz) - rect.xy;
+  ivec2 offset = ivec2(a_in.yz) - rect.xy;  // from a screen pixel to its texel
+  fetch = ivec3(offset.x, rows.x + offset.y, rows.y);
 #else
   left = rect.x;
   a = a_in;
@@ -96,13 +98,12 @@ const char* const kFlatFragment = R"(
 flat in uint ink;
 #elif SHAPE == 2
 flat in uint mask;
-flat in ivec2 offset;
+flat in ivec3 fetch;
 #else
 flat in int left;
 flat in uvec4 a, b, c;
 #endif
 uniform sampler2D image;
-uniform vec2 rows;
 
 // floor((k0 + j) * num / den) from q0 = floor(k0 * num / den) and
 // r0 = k0 * num mod den, without overflow; rest = (k0 + j) * num mod den.
@@ -123,7 +124,7 @@ int Coordinate(uint lo, uint signed_num, uint den, uint q0, uint r0, uint j) {
 vec4 Texel(ivec2 p) { return round(texelFetch(image, p, 0) * 255.0); }
 
 void main() {
-  ivec2 p = ivec2(gl_FragCoord.x, rows.x + rows.y * gl_FragCoord.y);
+  ivec2 p = ivec2(gl_FragCoord.xy);  // in GL's rows
 #if SHAPE == 0
   DrawColour(Unpack(ink));
 #elif SHAPE == 1
@@ -137,10 +138,10 @@ void main() {
   }
   DrawColour(col);
 #elif SHAPE == 2 && COPY
-  colour = texelFetch(image, p + offset, 0);
+  colour = texelFetch(image, ivec2(p.x + fetch.x, fetch.y + fetch.z * p.y), 0);
   if (colour.a == 0.0) discard;
 #elif SHAPE == 2
-  BlitTexel(Texel(p + offset), Unpack(mask));
+  BlitTexel(Texel(ivec2(p.x + fetch.x, fetch.y + fetch.z * p.y)), Unpack(mask));
 #else
   uint j = uint(p.x - left);
   ivec2 t = ivec2(Coordinate(b.x, b.z, a.y, c.x, c.y, j), Coordinate(b.y, b.w, a.y, c.z, c.w, j));

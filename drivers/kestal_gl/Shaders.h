@@ -50,7 +50,7 @@ inline int ShapeOf(Kind k) {
 struct Programs {
   GLuint flat[kKinds] = {};
   GLint flat_place[kKinds] = {};  // vec4: screen pixels to clip space, p * xy + zw
-  GLint flat_rows[kKinds] = {};   // vec2: screen row = x + y * GL row
+  GLint flat_rows[kKinds] = {};   // ivec2: screen row = x + y * GL row
   GLuint depth = 0;
 };
 
