@@ -1,11 +1,13 @@
 // The error screen: keys pressed in its first second are thrown away, so a
-// key held while the game failed does not dismiss the message unread.
+// key held while the game failed does not dismiss the message unread. F5
+// leaves it at once, for the restart it asks for.
 #include "engine/ErrorScreen.h"
 
 #include "graphics/KFont.h"
 #include "platform/Clock.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
+#include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 
 namespace kestal {
@@ -27,6 +29,7 @@ void ShowErrorScreen(const std::string& message, const KFONT* font) {
     Video().DrawRectangle(0, 0, width, height, RGBA{0, 0, 0, 255});
     if (font) font->drawTextBox(0, 16, width, height, 0, message, RGBA{255, 255, 255, 255});
     FlipScreen();
+    if (GameStopRequested()) return;
     if (GetTickCountMs() > start + kIgnoreKeysMs) {
       if (!keys_cleared) {
         ClearKeyQueue();

@@ -10,9 +10,12 @@
 #include "engine/Shell.h"
 #include "engine/StartUp.h"
 #include "files/Directory.h"
+#include "files/UserDirectories.h"
+#include "platform/Console.h"
 #include "platform/EngineConfig.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
+#include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
 #include "platform/audio/Audio.h"
@@ -52,8 +55,10 @@ void Teardown() {
 
 int main(int argc, char** argv) {
   std::srand(unsigned(std::time(nullptr)));
+  const std::string started_in = GetCurrentDirectoryPath();
   if (chdir(GetBaseDirectory().c_str()) != 0)
     return Fail("Error: Could not enter the base directory", Stage::kNothing);
+  SetUpUserDirectories(GetCurrentDirectoryPath());
   const std::string screenshots = GetCurrentDirectoryPath() + "/screenshots";
 
   LoadEngineConfig(g_config);
@@ -75,11 +80,13 @@ int main(int argc, char** argv) {
     return Fail("Error: Could not initialize audio subsystem", Stage::kVideo);
   if (!InitInput(g_config))
     return Fail("Error: Could not initialize input subsystem", Stage::kAudio);
+  SwitchConsole(g_config.console);
+  SetRunawayLimitMs(g_config.runaway_limit_ms);
   if (g_config.network_allowed && !InitNetwork())
     return Fail("Error: Could not initialize network subsystem", Stage::kInput);
 
   PumpMessages();
-  RunShell(argc, argv);
+  RunShell(argc, argv, started_in);
   PumpMessages();
 
   Undo(Stage::kNetwork);

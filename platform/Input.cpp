@@ -9,22 +9,14 @@
 #include <algorithm>
 #include <deque>
 #include <iterator>
-#include <vector>
 
 #include "platform/EngineConfig.h"
 #include "platform/KeyCodes.h"
+#include "platform/RunawayGuard.h"
 #include "platform/Window.h"
 
 namespace kestal {
 namespace {
-
-struct Joystick {
-  SDL_Joystick* device = nullptr;
-  int x_min = -32768, x_max = 32767, y_min = -32768, y_max = 32767;
-  int buttons = 0;
-  float x = 0, y = 0;
-  uint32_t button_bits = 0;
-};
 
 struct InputState {
   int translation[256] = {};
@@ -33,7 +25,6 @@ struct InputState {
   std::deque<int> queue;
   int mouse_x = 0, mouse_y = 0;
   bool mouse_buttons[3] = {};
-  std::vector<Joystick> joysticks;
   PlayerKeyMapping players[4];
 };
 
@@ -47,47 +38,18 @@ void BuildTranslationTable(int table[256]) {
   for (const KeyInfo& key : kKeys) table[key.host_key] = key.code;
 }
 
-void OpenJoysticks() {
-  auto& joysticks = State().joysticks;
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
-  // Joysticks are polled: their events would only use up the four messages
-  // a pump handles, ahead of the keys.
-  SDL_JoystickEventState(SDL_IGNORE);
-  int slots = SDL_NumJoysticks();
-  for (int id = 0; id < slots && id < 2; ++id) {
-    Joystick stick;
-    stick.device = SDL_JoystickOpen(id);
-    if (!stick.device) continue;
-    stick.buttons = SDL_JoystickNumButtons(stick.device);
-    joysticks.push_back(stick);
-  }
-}
-
-void PollJoysticks() {
-  if (State().joysticks.empty()) return;
-  SDL_JoystickUpdate();
-  for (Joystick& j : State().joysticks) {
-    auto scale = [](int raw, int lo, int hi) {
-      return float(double(unsigned(raw - lo)) / double(hi - lo) * 2.0 - 1.0);
-    };
-    j.x = scale(SDL_JoystickGetAxis(j.device, 0), j.x_min, j.x_max);
-    j.y = scale(SDL_JoystickGetAxis(j.device, 1), j.y_min, j.y_max);
-    j.button_bits = 0;
-    for (int b = 0; b < j.buttons && b < 32; ++b)
-      if (SDL_JoystickGetButton(j.device, b)) j.button_bits |= 1u << b;
-  }
-}
-
-const Joystick* FindJoystick(int index) {
-  const auto& joysticks = State().joysticks;
-  return index >= 0 && index < int(joysticks.size()) ? &joysticks[index] : nullptr;
+// A script that asks for input waits on the player, which the runaway
+// guard does not count against it.
+void QueryInput() {
+  NoteEngineContact();
+  PumpMessages();
 }
 
 }  // namespace
 
 bool InitInput(const EngineConfig& config) {
   BuildTranslationTable(State().translation);
-  OpenJoysticks();
+  OpenJoysticks();  // without a joystick subsystem there are none
   for (int player = 0; player < 4; ++player) {
     const PlayerKeyNames& p = config.players[player];
     SetPlayerKeyMapping(player, KeyNameToCode(p.up), KeyNameToCode(p.down), KeyNameToCode(p.left),
@@ -96,7 +58,10 @@ bool InitInput(const EngineConfig& config) {
   return true;
 }
 
-bool CloseInput() { return true; }
+bool CloseInput() {
+  CloseJoysticks();
+  return true;
+}
 
 void OnKeyDown(int host_key) {
   if (host_key < 0 || host_key > 255) return;
@@ -117,29 +82,30 @@ void SetMouseButton(int button, bool pressed) {
 }
 
 void RefreshInput() {
-  PumpMessages();
+  QueryInput();
   std::copy(std::begin(State().live), std::end(State().live), std::begin(State().snapshot));
-  PollJoysticks();
+  SnapshotJoysticks();
 }
 
 bool IsKeyPressed(int key) {
-  PumpMessages();
+  QueryInput();
   return key >= 0 && key < 256 && State().snapshot[key];
 }
 
 void GetKeyStates(int states[256]) {
-  PumpMessages();
+  QueryInput();
   for (int i = 0; i < 256; ++i) states[i] = State().snapshot[i] ? 1 : 0;
 }
 
 bool AreKeysLeft() {
-  PumpMessages();
+  QueryInput();
   return !State().queue.empty();
 }
 
 int GetKey() {
   while (State().queue.empty()) {
-    PumpMessages();
+    if (GameStopRequested()) return 0;  // the script is being stopped
+    QueryInput();
     if (State().queue.empty()) SDL_Delay(1);
   }
   int key = State().queue.front();
@@ -158,28 +124,6 @@ void SetMousePosition(int x, int y) {
 
 bool IsMouseButtonPressed(int button) {
   return button >= 0 && button < 3 && State().mouse_buttons[button];
-}
-
-int GetNumJoysticks() { return int(State().joysticks.size()); }
-
-double GetJoystickX(int index) {
-  const Joystick* j = FindJoystick(index);
-  return j ? j->x : 0.0;
-}
-
-double GetJoystickY(int index) {
-  const Joystick* j = FindJoystick(index);
-  return j ? j->y : 0.0;
-}
-
-int GetNumJoystickButtons(int index) {
-  const Joystick* j = FindJoystick(index);
-  return j ? j->buttons : 0;
-}
-
-bool IsJoystickButtonPressed(int index, int button) {
-  const Joystick* j = FindJoystick(index);
-  return j && (j->button_bits >> (unsigned(button) % 32)) & 1;
 }
 
 void SetPlayerKeyMapping(int player, int up, int down, int left, int right, bool keyboard_allowed,
