@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libmozjs-102-dev libsdl2-dev libsdl2-image-dev libopenal-dev libsndfile1-dev
-  libopenmpt-dev libfluidsynth-dev timgm6mb-soundfont libmng-dev zlib1g-dev libssl-dev
+  libopenmpt-dev libfluidsynth-dev timgm6mb-soundfont libmng-dev zlib1g-dev libzstd-dev libssl-dev
   libfreetype-dev fonts-dejavu-core libtinyxml2-dev libepoxy-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   python3 xvfb xauth xdotool imagemagick sox flac vorbis-tools lame curl tiled

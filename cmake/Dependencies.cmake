@@ -2,7 +2,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(KDEPS REQUIRED IMPORTED_TARGET
-  mozjs-102 sdl2 SDL2_image openal sndfile libopenmpt fluidsynth zlib libcrypto)
+  mozjs-102 sdl2 SDL2_image openal sndfile libopenmpt fluidsynth zlib libzstd libcrypto)
 find_library(MNG_LIBRARY mng REQUIRED)
 find_path(MNG_INCLUDE libmng.h REQUIRED)
 

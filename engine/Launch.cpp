@@ -11,6 +11,7 @@
 
 #include "engine/ErrorScreen.h"
 #include "engine/GameEngine.h"
+#include "engine/GameIdentity.h"
 #include "files/ConfigFile.h"
 #include "files/DefaultFileSystem.h"
 #include "mapengine/MapEngine.h"
@@ -18,6 +19,7 @@
 #include "graphics/KFont.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
+#include "platform/Outside.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
 #include "script/ScriptHost.h"
@@ -134,6 +136,7 @@ std::string RunGameDirectory(const std::string& directory, const std::string& pa
   std::printf("Parameters: \"%s\"\n", parameters.c_str());
   std::fflush(stdout);
   if (!EnterDirectory(directory)) FatalError("Could not open game...\n'" + directory + "'");
+  if (outside::Active()) outside::Game(directory, GameDirectoryHash("."));
   std::string next;
   {
     GameEngine engine(DiskFileSystem(), &GetSystemObjects(), InstalledGames(),

@@ -3,7 +3,6 @@
 // shows its message, undoes what was started and still returns 0.
 #include <unistd.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -13,6 +12,8 @@
 #include "platform/EngineConfig.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
+#include "platform/Outside.h"
+#include "platform/Random.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
 #include "platform/audio/Audio.h"
@@ -42,6 +43,7 @@ int Fail(const char* message, Stage reached) {
 }
 
 void Teardown() {
+  outside::Finish();
   CloseNetwork();
   CloseInput();
   CloseAudio();
@@ -51,7 +53,7 @@ void Teardown() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::srand(unsigned(std::time(nullptr)));
+  SeedRandom(unsigned(std::time(nullptr)));
   if (chdir(GetBaseDirectory().c_str()) != 0)
     return Fail("Error: Could not enter the base directory", Stage::kNothing);
   const std::string screenshots = GetCurrentDirectoryPath() + "/screenshots";
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
   RunShell(argc, argv);
   PumpMessages();
 
+  outside::Finish();
   Undo(Stage::kNetwork);
-  return 0;
+  return outside::ExitCode(0);
 }

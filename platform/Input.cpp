@@ -13,15 +13,17 @@
 
 #include "platform/EngineConfig.h"
 #include "platform/KeyCodes.h"
+#include "platform/Outside.h"
 #include "platform/Window.h"
 
 namespace kestal {
 namespace {
 
 struct Joystick {
-  SDL_Joystick* device = nullptr;
+  SDL_Joystick* device = nullptr;  // null for a replay's or a script's
   int x_min = -32768, x_max = 32767, y_min = -32768, y_max = 32767;
   int buttons = 0;
+  int raw_x = 0, raw_y = 0;
   float x = 0, y = 0;
   uint32_t button_bits = 0;
 };
@@ -63,19 +65,50 @@ void OpenJoysticks() {
   }
 }
 
-void PollJoysticks() {
+std::vector<JoystickReading> Readings() {
+  std::vector<JoystickReading> readings;
+  for (const Joystick& j : State().joysticks)
+    readings.push_back({j.buttons, j.raw_x, j.raw_y, j.button_bits});
+  return readings;
+}
+
+void Apply(const std::vector<JoystickReading>& readings) {
+  auto& sticks = State().joysticks;
+  sticks.resize(readings.size());
+  auto scale = [](int raw, int lo, int hi) {
+    return float(double(unsigned(raw - lo)) / double(hi - lo) * 2.0 - 1.0);
+  };
+  for (size_t i = 0; i < readings.size(); ++i) {
+    Joystick& j = sticks[i];
+    j.buttons = readings[i].buttons;
+    j.raw_x = readings[i].x;
+    j.raw_y = readings[i].y;
+    j.x = scale(j.raw_x, j.x_min, j.x_max);
+    j.y = scale(j.raw_y, j.y_min, j.y_max);
+    j.button_bits = readings[i].bits;
+  }
+}
+
+void PollDevices() {
   if (State().joysticks.empty()) return;
   SDL_JoystickUpdate();
   for (Joystick& j : State().joysticks) {
-    auto scale = [](int raw, int lo, int hi) {
-      return float(double(unsigned(raw - lo)) / double(hi - lo) * 2.0 - 1.0);
-    };
-    j.x = scale(SDL_JoystickGetAxis(j.device, 0), j.x_min, j.x_max);
-    j.y = scale(SDL_JoystickGetAxis(j.device, 1), j.y_min, j.y_max);
+    if (!j.device) continue;
+    j.raw_x = SDL_JoystickGetAxis(j.device, 0);
+    j.raw_y = SDL_JoystickGetAxis(j.device, 1);
     j.button_bits = 0;
     for (int b = 0; b < j.buttons && b < 32; ++b)
       if (SDL_JoystickGetButton(j.device, b)) j.button_bits |= 1u << b;
   }
+}
+
+// A recorded run notes each poll, a replayed or scripted one is given it.
+void PollJoysticks() {
+  if (!outside::Feeds()) PollDevices();
+  if (!outside::Active()) return Apply(Readings());
+  std::vector<JoystickReading> readings = Readings();
+  outside::PollJoysticks(readings);
+  Apply(readings);
 }
 
 const Joystick* FindJoystick(int index) {
@@ -140,7 +173,7 @@ bool AreKeysLeft() {
 int GetKey() {
   while (State().queue.empty()) {
     PumpMessages();
-    if (State().queue.empty()) SDL_Delay(1);
+    if (State().queue.empty() && !outside::Feeds()) SDL_Delay(1);
   }
   int key = State().queue.front();
   State().queue.pop_front();
@@ -158,6 +191,15 @@ void SetMousePosition(int x, int y) {
 
 bool IsMouseButtonPressed(int button) {
   return button >= 0 && button < 3 && State().mouse_buttons[button];
+}
+
+void GetJoystickReadings(std::vector<JoystickReading>& readings) { readings = Readings(); }
+
+void SetJoystickReadings(const std::vector<JoystickReading>& readings) {
+  for (Joystick& j : State().joysticks)
+    if (j.device) SDL_JoystickClose(j.device);
+  State().joysticks.clear();
+  Apply(readings);
 }
 
 int GetNumJoysticks() { return int(State().joysticks.size()); }

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "formats/Recording.h"
 
 namespace kestal {
 
@@ -40,6 +43,11 @@ int GetMouseX();
 int GetMouseY();
 void SetMousePosition(int x, int y);
 bool IsMouseButtonPressed(int button);
+
+// The joysticks as their last poll read them, raw; and joysticks that are
+// not the machine's (a replay's, a script's), which every poll then gives.
+void GetJoystickReadings(std::vector<JoystickReading>& readings);
+void SetJoystickReadings(const std::vector<JoystickReading>& readings);
 
 int GetNumJoysticks();
 double GetJoystickX(int index);

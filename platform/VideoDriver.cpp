@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/EngineConfig.h"
+#include "platform/Outside.h"
 #include "platform/Window.h"
 
 namespace kestal {
@@ -16,6 +17,7 @@ DriverTable g_table;
 void* g_library = nullptr;
 void* g_window = nullptr;
 int g_width = 0, g_height = 0;
+std::string g_name;
 
 // An engine.ini written for another host names "x.dll": load "x.so".
 std::string HostDriverName(const std::string& name) {
@@ -63,6 +65,7 @@ void Unload() {
 }  // namespace
 
 const DriverTable& Video() { return g_table; }
+const std::string& VideoDriverName() { return g_name; }
 
 bool HasDriver3D() {
   bool all = true;
@@ -75,6 +78,7 @@ bool HasDriver3D() {
 bool LoadVideoDriver(void* window, const EngineConfig& config) {
   g_window = window;
   const std::string name = HostDriverName(config.video_driver);
+  g_name = name;
   const std::string path = "system/video/" + name;
   g_library = dlopen(("./" + path).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!g_library) {
@@ -107,6 +111,7 @@ void UnloadVideoDriver() {
 }
 
 bool SetScreenSize(int width, int height) {
+  outside::ScreenSize(width, height);
   if (width == g_width && height == g_height) return true;
   if (g_width != 0 || g_height != 0) CloseVideoDriver();
   g_width = width, g_height = height;

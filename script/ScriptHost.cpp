@@ -10,6 +10,7 @@
 #include "script/ScriptHost.h"
 
 #include <js/CompilationAndEvaluation.h>
+#include <js/Date.h>
 #include <js/GCAPI.h>
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
@@ -67,6 +68,9 @@ bool EngineInitialised() {
   static const bool ok = [] {
     if (!JS_Init()) return false;
     std::atexit(JS_ShutDown);
+    // Date reads the time of day through the engine, which records it.
+    JS::SetReduceMicrosecondTimePrecisionCallback(
+        [](double machine_us, JSContext*) { return TimeOfDayUs(machine_us); });
     return true;
   }();
   return ok;
@@ -179,7 +183,7 @@ ScriptHost::~ScriptHost() {
 }
 
 void ScriptHost::StartTimer() {
-  last_collection_ms_ = GetTickCountMs();  // nothing to collect before the game has run
+  last_collection_ms_ = MonotonicMs();  // nothing to collect before the game has run
   timer_ = std::make_unique<Timer>();
   timer_->thread = std::thread([this] { RunTimer(); });
 }
@@ -212,7 +216,7 @@ void ScriptHost::RunTimer() {
       if (timer.running) JS_RequestInterruptCallback(cx_);
       continue;
     }
-    const uint64_t last = last_collection_ms_, now = GetTickCountMs();
+    const uint64_t last = last_collection_ms_, now = MonotonicMs();
     const auto woken = [&] {
       return !timer.running || timer.slicing || last_collection_ms_ != last;
     };
@@ -237,13 +241,13 @@ void ScriptHost::BranchCallback() {
   if (JS::IsIncrementalGCInProgress(cx_)) {
     JS::IncrementalGCSlice(cx_, JS::GCReason::API, budget);
   } else {
-    const bool period_over = GetTickCountMs() - last_collection_ms_ >= kCollectionPeriodMs;
+    const bool period_over = MonotonicMs() - last_collection_ms_ >= kCollectionPeriodMs;
     if (branch_count_++ < kCallbacksPerCollection && !period_over) return;
-    PumpMessages();
+    PumpWindow();
     JS::PrepareForFullGC(cx_);
     JS::StartIncrementalGC(cx_, JS::GCOptions::Normal, JS::GCReason::API, budget);
   }
-  PumpMessages();  // a close that came during the slice
+  PumpWindow();  // a close that came during the slice
   if (JS::IsIncrementalGCInProgress(cx_)) {
     NoteSlice();
     return;
@@ -263,12 +267,12 @@ void ScriptHost::NoteSlice() {
 
 void ScriptHost::NoteCollection() {
   if (!timer_) {
-    last_collection_ms_ = GetTickCountMs();
+    last_collection_ms_ = MonotonicMs();
     return;
   }
   {
     std::lock_guard<std::mutex> lock(timer_->mutex);
-    last_collection_ms_ = GetTickCountMs();
+    last_collection_ms_ = MonotonicMs();
   }
   timer_->wake.notify_one();  // the next request is a period from now
 }

@@ -32,7 +32,8 @@
   X(Persons)                    \
   X(PersonLooks)                \
   X(PersonBehaviour)            \
-  X(Projection)
+  X(Projection)                 \
+  X(Testing)
 
 namespace kestal {
 #define KESTAL_DECLARE_GROUP(name) bool Register##name##Functions(JSContext* cx, JS::HandleObject global);
