@@ -239,7 +239,7 @@ bool ItemReader::Skip() {
     case Item::kJoysticks:
       return Joysticks(sticks);
     case Item::kFrame:
-      return U32(u);
+      return U32(u) && U32(u);
     case Item::kWrite:
       return Text(text) && Unsigned(v) && U32(u);
     case Item::kListing:

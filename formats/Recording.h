@@ -33,7 +33,7 @@ enum class Item : uint8_t {
   kPump,        // count, then that many events: what one message pump delivered
   kJoysticks,   // count, then per joystick: buttons, signed x, signed y, button bits
   kSamePolls,   // count: that many joystick polls read what the last one read
-  kFrame,       // 32 bits: CRC-32 of the shown picture, 0 when the driver draws none
+  kFrame,       // 32 bits each: the drawing calls' hash, the shown picture's CRC-32 (0: none)
   kWrite,       // path, size, 32 bits CRC-32: one file written, in full
   kListing,     // count, then that many texts
   kRead,        // 0 (no such file) or 1 and the file's bytes

@@ -14,6 +14,7 @@
 #include "graphics/Image32.h"
 #include "graphics/ImageFile.h"
 #include "platform/Clock.h"
+#include "platform/DrawHash.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
 #include "platform/Random.h"
@@ -95,7 +96,7 @@ struct State {
   RecordingFile file;
   ItemReader in;
   uint64_t pumps_left = 0, polls_left = 0;
-  bool compare_frames = false;
+  bool compare_pictures = false;
   std::map<std::string, std::deque<Written>> expected_writes;
   uint64_t writes_checked = 0;
 
@@ -417,10 +418,12 @@ void GoLive() {
 void ReplayFrame() {
   State& s = S();
   Expect(Item::kFrame);
-  uint32_t recorded = 0;
+  uint32_t drawn = 0, recorded = 0;
+  s.in.U32(drawn);
   s.in.U32(recorded);
-  const uint32_t shown = s.compare_frames ? PictureHash(s, s.picture) : 0;
-  if (s.compare_frames && recorded != shown) Differ("the picture differs");
+  if (drawn != DrawHash()) Differ("the game drew something else");
+  const uint32_t shown = PictureHash(s, s.picture);
+  if (s.compare_pictures && recorded != 0 && recorded != shown) Differ("the picture differs");
   std::swap(s.picture, s.previous);
 }
 
@@ -438,6 +441,7 @@ bool WatchWrite(const std::string& path, const std::string& bytes) {
 bool StartRecording(const Setup& setup, std::string& error) {
   State& s = S();
   SetWriteWatcher(WatchWrite);
+  StartDrawHash();
   s.setup = setup;
   s.pictures = setup.driver != kNoPictures;
   s.writer = std::make_unique<RecordingWriter>();
@@ -491,10 +495,11 @@ bool StartReplay(const Setup& setup, const std::string& bytes, std::string& erro
   }
   const std::string recorded_driver = MetaValue(s.file.meta, "driver");
   s.pictures = setup.driver != kNoPictures;
-  s.compare_frames = s.pictures && recorded_driver == setup.driver;
-  if (!s.compare_frames)
-    std::printf("Replay: the recording's frames were drawn by %s; under %s they are not compared\n",
-                recorded_driver.c_str(), setup.driver.c_str());
+  s.compare_pictures = s.pictures && recorded_driver == setup.driver;
+  if (!s.compare_pictures)
+    std::printf("Replay: the recording's pictures were drawn by %s; under %s only what the game "
+                "drew is compared\n", recorded_driver.c_str(), setup.driver.c_str());
+  StartDrawHash();
   SetJoystickReadings(sticks);
   SetWriteWatcher(WatchWrite);
   SeedRandom(unsigned(std::strtoul(MetaValue(s.file.meta, "seed").c_str(), nullptr, 10)));
@@ -531,7 +536,7 @@ void Finish() {
     FlushRuns();
     s.writer->Append(s.items.Bytes());
     s.writer->Close({{"frames", std::to_string(s.frame)}, {"writes", std::to_string(s.writes)}});
-  } else if (s.mode == Mode::kReplay) {
+  } else if (s.mode == Mode::kReplay && !s.differed) {
     Item next;
     while (s.in.Peek(next) && next == Item::kWrite) s.in.Skip();
     for (const auto& [path, left] : s.expected_writes)
@@ -660,7 +665,8 @@ void Frame() {
     case Mode::kLive:
       return;
     case Mode::kRecord:
-      Note(Item::kFrame).U32(PictureHash(s, s.picture));
+      Note(Item::kFrame).U32(DrawHash());
+      s.items.U32(PictureHash(s, s.picture));
       s.writer->Append(s.items.Bytes());
       break;
     case Mode::kReplay:

@@ -65,6 +65,7 @@ void Unload() {
 }  // namespace
 
 const DriverTable& Video() { return g_table; }
+DriverTable& MutableVideo() { return g_table; }
 const std::string& VideoDriverName() { return g_name; }
 
 bool HasDriver3D() {

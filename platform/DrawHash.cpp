@@ -1,0 +1,207 @@
+#include "platform/DrawHash.h"
+
+#include <zlib.h>
+
+#include <unordered_map>
+
+#include "platform/VideoDriver.h"
+
+namespace kestal {
+namespace {
+
+DriverTable g_real;
+uint32_t g_hash = 0;
+// Images by their contents: the hash of their pixels, or of where a grab
+// took them from, so handles that differ between runs hash alike.
+std::unordered_map<IMAGE, uint32_t> g_ids;
+std::unordered_map<IMAGE, RGBA*> g_locked;
+
+void Mix(const void* data, size_t size) {
+  g_hash = uint32_t(crc32(g_hash, static_cast<const Bytef*>(data), uInt(size)));
+}
+
+template <typename... T>
+void Call(int entry, const T&... values) {
+  Mix(&entry, sizeof entry);
+  (Mix(&values, sizeof values), ...);
+}
+
+template <typename T>
+void Array(const T* values, size_t count) {
+  if (values) Mix(values, sizeof(T) * count);
+}
+
+uint32_t Id(IMAGE image) {
+  const auto found = g_ids.find(image);
+  return found == g_ids.end() ? 0 : found->second;
+}
+
+uint32_t PixelsId(int w, int h, const RGBA* pixels) {
+  uLong id = crc32(0, reinterpret_cast<const Bytef*>(&w), sizeof w);
+  id = crc32(id, reinterpret_cast<const Bytef*>(&h), sizeof h);
+  if (pixels && w > 0 && h > 0)
+    id = crc32_z(id, reinterpret_cast<const Bytef*>(pixels), size_t(w) * size_t(h) * sizeof(RGBA));
+  return uint32_t(id);
+}
+
+enum Entry {
+  kClip = 1, kBlit, kBlitMask, kTransform, kTransformMask, kDirectBlit, kDirectTransform,
+  kPoint, kLine, kGradientLine, kTriangle, kGradientTriangle, kRectangle, kGradientRectangle,
+  kTransform3D, kTriangle3D, kProjective, kCameraPosition, kCameraAngles,
+};
+
+void SetClippingRectangle(int x, int y, int w, int h) {
+  Call(kClip, x, y, w, h);
+  g_real.SetClippingRectangle(x, y, w, h);
+}
+IMAGE CreateImage(int w, int h, const RGBA* pixels) {
+  IMAGE image = g_real.CreateImage(w, h, pixels);
+  if (image) g_ids[image] = PixelsId(w, h, pixels);
+  return image;
+}
+// A grab holds what was drawn so far where it was taken.
+IMAGE GrabImage(int x, int y, int w, int h) {
+  IMAGE image = g_real.GrabImage(x, y, w, h);
+  const int where[4] = {x, y, w, h};
+  if (image) g_ids[image] = uint32_t(crc32(g_hash, reinterpret_cast<const Bytef*>(where), sizeof where));
+  return image;
+}
+void DestroyImage(IMAGE image) {
+  g_ids.erase(image);
+  g_locked.erase(image);
+  g_real.DestroyImage(image);
+}
+RGBA* LockImage(IMAGE image) {
+  RGBA* pixels = g_real.LockImage(image);
+  g_locked[image] = pixels;
+  return pixels;
+}
+// Pixels changed through the lock give the image a new identity.
+void UnlockImage(IMAGE image, int flag) {
+  const auto locked = g_locked.find(image);
+  if (locked != g_locked.end() && locked->second)
+    g_ids[image] = PixelsId(g_real.GetImageWidth(image), g_real.GetImageHeight(image), locked->second);
+  if (locked != g_locked.end()) g_locked.erase(locked);
+  g_real.UnlockImage(image, flag);
+}
+void BlitImage(IMAGE image, int x, int y) {
+  Call(kBlit, Id(image), x, y);
+  g_real.BlitImage(image, x, y);
+}
+void BlitImageMask(IMAGE image, int x, int y, RGBA mask) {
+  Call(kBlitMask, Id(image), x, y, mask);
+  g_real.BlitImageMask(image, x, y, mask);
+}
+void TransformBlitImage(IMAGE image, int* x, int* y) {
+  Call(kTransform, Id(image));
+  Array(x, 4), Array(y, 4);
+  g_real.TransformBlitImage(image, x, y);
+}
+void TransformBlitImageMask(IMAGE image, int* x, int* y, RGBA mask) {
+  Call(kTransformMask, Id(image), mask);
+  Array(x, 4), Array(y, 4);
+  g_real.TransformBlitImageMask(image, x, y, mask);
+}
+void DirectBlit(int x, int y, int w, int h, const RGBA* pixels) {
+  Call(kDirectBlit, x, y, PixelsId(w, h, pixels));
+  g_real.DirectBlit(x, y, w, h, pixels);
+}
+void DirectTransformBlit(int* x, int* y, int w, int h, const RGBA* pixels) {
+  Call(kDirectTransform, PixelsId(w, h, pixels));
+  Array(x, 4), Array(y, 4);
+  g_real.DirectTransformBlit(x, y, w, h, pixels);
+}
+void DrawPoint(int x, int y, RGBA color) {
+  Call(kPoint, x, y, color);
+  g_real.DrawPoint(x, y, color);
+}
+void DrawLine(int* x, int* y, RGBA color) {
+  Call(kLine, color);
+  Array(x, 2), Array(y, 2);
+  g_real.DrawLine(x, y, color);
+}
+void DrawGradientLine(int* x, int* y, RGBA* colors) {
+  Call(kGradientLine);
+  Array(x, 2), Array(y, 2), Array(colors, 2);
+  g_real.DrawGradientLine(x, y, colors);
+}
+void DrawTriangle(int* x, int* y, RGBA color) {
+  Call(kTriangle, color);
+  Array(x, 3), Array(y, 3);
+  g_real.DrawTriangle(x, y, color);
+}
+void DrawGradientTriangle(int* x, int* y, RGBA* colors) {
+  Call(kGradientTriangle);
+  Array(x, 3), Array(y, 3), Array(colors, 3);
+  g_real.DrawGradientTriangle(x, y, colors);
+}
+void DrawRectangle(int x, int y, int w, int h, RGBA color) {
+  Call(kRectangle, x, y, w, h, color);
+  g_real.DrawRectangle(x, y, w, h, color);
+}
+void DrawGradientRectangle(int x, int y, int w, int h, RGBA* colors) {
+  Call(kGradientRectangle, x, y, w, h);
+  Array(colors, 4);
+  g_real.DrawGradientRectangle(x, y, w, h, colors);
+}
+void Transform3DBlitImage(IMAGE image, double* x, double* y, double* z) {
+  Call(kTransform3D, Id(image));
+  Array(x, 4), Array(y, 4), Array(z, 4);
+  g_real.Transform3DBlitImage(image, x, y, z);
+}
+void Triangle3DBlitImage(IMAGE image, int* u, int* v, double* x, double* y, double* z) {
+  Call(kTriangle3D, Id(image));
+  Array(u, 3), Array(v, 3), Array(x, 3), Array(y, 3), Array(z, 3);
+  g_real.Triangle3DBlitImage(image, u, v, x, y, z);
+}
+void SwitchProjectiveMode(int mode) {
+  Call(kProjective, mode);
+  g_real.SwitchProjectiveMode(mode);
+}
+void Set3DCameraPositionDr(double x, double y, double z) {
+  Call(kCameraPosition, x, y, z);
+  g_real.Set3DCameraPositionDr(x, y, z);
+}
+void Set3DCameraAnglesDr(double x, double y, double z) {
+  Call(kCameraAngles, x, y, z);
+  g_real.Set3DCameraAnglesDr(x, y, z);
+}
+
+}  // namespace
+
+void StartDrawHash() {
+  DriverTable& table = MutableVideo();
+  g_real = table;
+  // Entry points a driver lacks stay absent.
+#define KESTAL_WRAP(name) \
+  if (table.name) table.name = name;
+  KESTAL_WRAP(SetClippingRectangle)
+  KESTAL_WRAP(CreateImage)
+  KESTAL_WRAP(GrabImage)
+  KESTAL_WRAP(DestroyImage)
+  KESTAL_WRAP(LockImage)
+  KESTAL_WRAP(UnlockImage)
+  KESTAL_WRAP(BlitImage)
+  KESTAL_WRAP(BlitImageMask)
+  KESTAL_WRAP(TransformBlitImage)
+  KESTAL_WRAP(TransformBlitImageMask)
+  KESTAL_WRAP(DirectBlit)
+  KESTAL_WRAP(DirectTransformBlit)
+  KESTAL_WRAP(DrawPoint)
+  KESTAL_WRAP(DrawLine)
+  KESTAL_WRAP(DrawGradientLine)
+  KESTAL_WRAP(DrawTriangle)
+  KESTAL_WRAP(DrawGradientTriangle)
+  KESTAL_WRAP(DrawRectangle)
+  KESTAL_WRAP(DrawGradientRectangle)
+  KESTAL_WRAP(Transform3DBlitImage)
+  KESTAL_WRAP(Triangle3DBlitImage)
+  KESTAL_WRAP(SwitchProjectiveMode)
+  KESTAL_WRAP(Set3DCameraPositionDr)
+  KESTAL_WRAP(Set3DCameraAnglesDr)
+#undef KESTAL_WRAP
+}
+
+uint32_t DrawHash() { return g_hash; }
+
+}  // namespace kestal
