@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "files/Directory.h"
 #include "formats/Recording.h"
 #include "platform/InputScript.h"
 #include "platform/Outside.h"
@@ -69,6 +70,9 @@ std::vector<std::string> StartPlayback(const std::vector<std::string>& given) {
       arguments.push_back(given[i]);
     }
   }
+  // Pictures are written beside the file later, from the game's directory.
+  for (std::string* path : {&record, &replay})
+    if (!path->empty() && (*path)[0] != '/') *path = GetCurrentDirectoryPath() + "/" + *path;
   outside::Setup setup;
   setup.until = until;
   setup.driver = VideoDriverName();

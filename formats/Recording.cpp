@@ -230,6 +230,7 @@ bool ItemReader::Skip() {
       return Signed(s);
     case Item::kEmptyPumps:
     case Item::kSamePolls:
+    case Item::kSameClock:
       return Unsigned(n);
     case Item::kPump:
       if (!Count(n, kMostEvents)) return false;

@@ -41,6 +41,7 @@ enum class Item : uint8_t {
   kMarker,      // text: a marker the game set
   kGame,        // directory, hash: a game started
   kScreen,      // width, height: the screen size a game set
+  kSameClock,   // count: that many clock readings that gave the previous reading
 };
 
 // Events as one pump delivered them.

@@ -12,8 +12,9 @@
 //   wait <marker> [<frames>]           until the game calls SetTestMarker(marker)
 // A frame is a count of shown frames: an event of frame n arrives after the
 // n-th flip (0: before the first). After a wait, frames count from the flip
-// at which the game set the marker; with <frames>, a marker that does not
-// come within that many flips fails the run.
+// at which the game set the marker (also when it set it before the events
+// above the wait were all given); with <frames>, a marker that does not come
+// within that many flips fails the run.
 #pragma once
 
 #include <string>

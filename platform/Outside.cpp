@@ -50,6 +50,7 @@ std::string ItemName(Item item) {
     case Item::kMarker: return "a marker";
     case Item::kGame: return "a game's start";
     case Item::kScreen: return "the screen size";
+    case Item::kSameClock: return "a clock reading";
   }
   return "an unknown item";
 }
@@ -88,14 +89,17 @@ struct State {
   // Recording.
   std::unique_ptr<RecordingWriter> writer;
   ItemWriter items;
-  uint64_t empty_pumps = 0, same_polls = 0;
+  // Runs of alike readings, one kind at a time so that the stream keeps
+  // their order.
+  uint64_t empty_pumps = 0, same_polls = 0, same_clocks = 0;
+  bool clock_read = false;
   std::vector<JoystickReading> last_sticks;
   uint64_t writes = 0;
 
   // Replay.
   RecordingFile file;
   ItemReader in;
-  uint64_t pumps_left = 0, polls_left = 0;
+  uint64_t pumps_left = 0, polls_left = 0, clocks_left = 0;
   bool compare_pictures = false;
   std::map<std::string, std::deque<Written>> expected_writes;
   uint64_t writes_checked = 0;
@@ -109,6 +113,7 @@ struct State {
   long section_frame = 0;  // the flip its frames count from
   bool waiting = false;
   std::deque<RecordedEvent> pending;
+  std::map<std::string, long> markers;  // set since the last wait ended, with their frames
   std::vector<JoystickReading> sticks;
 };
 
@@ -121,6 +126,11 @@ State& S() {
 
 void FlushRuns() {
   State& s = S();
+  if (s.same_clocks) {
+    s.items.Tag(Item::kSameClock);
+    s.items.Unsigned(s.same_clocks);
+    s.same_clocks = 0;
+  }
   if (s.empty_pumps) {
     s.items.Tag(Item::kEmptyPumps);
     s.items.Unsigned(s.empty_pumps);
@@ -133,10 +143,21 @@ void FlushRuns() {
   }
 }
 
+// One more reading of a run; another kind's run ends first.
+void Run(uint64_t& run) {
+  State& s = S();
+  if (!run && (s.empty_pumps || s.same_polls || s.same_clocks)) FlushRuns();
+  ++run;
+}
+
+constexpr size_t kMostGathered = 1 << 20;  // item bytes kept before they go to the writer
+
 ItemWriter& Note(Item item) {
+  State& s = S();
   FlushRuns();
-  S().items.Tag(item);
-  return S().items;
+  if (s.items.Bytes().size() >= kMostGathered) s.writer->Append(s.items.Bytes());
+  s.items.Tag(item);
+  return s.items;
 }
 
 bool ToRecorded(const SDL_Event& e, RecordedEvent& r) {
@@ -207,7 +228,7 @@ void RecordPump(void (*handle)(const SDL_Event&)) {
   }
   State& s = S();
   if (noted.empty()) {
-    ++s.empty_pumps;
+    Run(s.empty_pumps);
   } else {
     ItemWriter& out = Note(Item::kPump);
     out.Unsigned(noted.size());
@@ -306,7 +327,7 @@ bool CheckItems(State& s, std::string& error) {
       Written w;
       ok = scan.Tag(item) && scan.Text(path) && scan.Unsigned(w.size) && scan.U32(w.crc);
       if (ok) s.expected_writes[path].push_back(w);
-    } else if (item == Item::kEmptyPumps || item == Item::kSamePolls) {
+    } else if (item == Item::kEmptyPumps || item == Item::kSamePolls || item == Item::kSameClock) {
       uint64_t n = 0;  // a run of none would stand for nothing
       ok = scan.Tag(item) && scan.Unsigned(n) && n > 0;
     } else {
@@ -371,8 +392,10 @@ void ReleaseDue() {
     if (s.section + 1 >= s.script.sections.size()) return;
     ++s.section;
     s.next_event = 0;
-    s.section_frame = s.frame;  // the wait's start, until its marker comes
-    s.waiting = true;
+    const auto seen = s.markers.find(s.script.sections[s.section].marker);
+    s.waiting = seen == s.markers.end();
+    s.section_frame = s.waiting ? s.frame : seen->second;  // the wait's start, or its marker's frame
+    if (!s.waiting) s.markers.clear();
   }
 }
 
@@ -566,11 +589,25 @@ uint64_t GameClockMs() {
       return uint64_t(int64_t(MonotonicMs()) + s.live_offset);
     case Mode::kRecord: {
       const uint64_t now = MonotonicMs();
+      if (now == s.last_clock && s.clock_read) {
+        Run(s.same_clocks);  // a busy wait reads one millisecond many times
+        return now;
+      }
       Note(Item::kClock).Signed(int64_t(now - s.last_clock));
+      s.clock_read = true;
       return s.last_clock = now;
     }
     case Mode::kReplay: {
-      Expect(Item::kClock);
+      if (s.clocks_left > 0) {
+        --s.clocks_left;
+        return s.last_clock;
+      }
+      if (Expect(Item::kSameClock, Item::kClock) == Item::kSameClock) {
+        uint64_t n = 0;
+        s.in.Unsigned(n);
+        s.clocks_left = n - 1;
+        return s.last_clock;
+      }
       int64_t delta = 0;
       s.in.Signed(delta);
       return s.last_clock += uint64_t(delta);
@@ -632,7 +669,7 @@ void PollJoysticks(std::vector<JoystickReading>& sticks) {
       return;
     case Mode::kRecord:
       if (sticks == s.last_sticks) {
-        ++s.same_polls;
+        Run(s.same_polls);
       } else {
         Note(Item::kJoysticks).Joysticks(sticks);
         s.last_sticks = sticks;
@@ -809,8 +846,12 @@ void Marker(const std::string& name) {
     if (recorded != name) Differ("the game set the marker '" + name + "' where the recording has '" + recorded + "'");
   } else if (s.mode == Mode::kScript) {
     const ScriptSection* section = Section();
-    if (!s.waiting || !section || section->marker != name) return;
+    if (!s.waiting || !section || section->marker != name) {
+      s.markers.emplace(name, s.frame);  // a wait not reached yet takes it then
+      return;
+    }
     s.waiting = false;
+    s.markers.clear();
     s.section_frame = s.frame;
     ReleaseDue();
   }
