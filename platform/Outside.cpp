@@ -524,6 +524,7 @@ bool StartReplay(const Setup& setup, const std::string& bytes, std::string& erro
                 "drew is compared\n", recorded_driver.c_str(), setup.driver.c_str());
   StartDrawHash();
   SetJoystickReadings(sticks);
+  s.last_sticks = sticks;  // a first run of same polls reads these
   SetWriteWatcher(WatchWrite);
   SeedRandom(unsigned(std::strtoul(MetaValue(s.file.meta, "seed").c_str(), nullptr, 10)));
   s.mode = Mode::kReplay;
