@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/VideoDriver.h"
@@ -10,30 +12,80 @@ namespace kestal {
 namespace {
 
 DriverTable g_real;
-uint32_t g_hash = 0;
+uint64_t g_hash = 0;
 // Images by their contents: the hash of their pixels, or of where a grab
 // took them from, so handles that differ between runs hash alike.
 std::unordered_map<IMAGE, uint32_t> g_ids;
 std::unordered_map<IMAGE, RGBA*> g_locked;
+// The ids of the images drawn lately, in front of the map: a map frame blits
+// thousands of tiles, and a lookup in the map for each would cost more than
+// the rest of the hashing.
+struct Recent {
+  IMAGE image = nullptr;
+  uint32_t id = 0;
+};
+Recent g_recent[256];
 
-void Mix(const void* data, size_t size) {
-  g_hash = uint32_t(crc32(g_hash, static_cast<const Bytef*>(data), uInt(size)));
+Recent& Slot(IMAGE image) { return g_recent[(reinterpret_cast<uintptr_t>(image) >> 4) & 255]; }
+
+void SetId(IMAGE image, uint32_t id) {
+  g_ids[image] = id;
+  Slot(image) = {image, id};
 }
 
+void Forget(IMAGE image) {
+  g_ids.erase(image);
+  if (Slot(image).image == image) Slot(image) = {};
+}
+
+// Each call's entry and arguments, word by word, into a multiply-xor chain:
+// a few instructions a word, where a CRC call for each would cost more than
+// the drawing of a small tile.
+void MixWord(uint64_t word) {
+  g_hash = (g_hash ^ word) * 0x9E3779B97F4A7C15ull;
+  g_hash ^= g_hash >> 29;
+}
+
+template <typename T>
+void Mix(const T& value) {
+  static_assert(sizeof(T) <= sizeof(uint64_t), "one word a value");
+  uint64_t word = 0;
+  std::memcpy(&word, &value, sizeof value);
+  MixWord(word);
+}
+
+// The entry and the arguments packed into words: a blit's four numbers are
+// two words.
 template <typename... T>
 void Call(int entry, const T&... values) {
-  Mix(&entry, sizeof entry);
-  (Mix(&values, sizeof values), ...);
+  unsigned char bytes[sizeof entry + (sizeof(T) + ... + 0)];
+  size_t at = 0;
+  auto put = [&](const auto& value) {
+    std::memcpy(bytes + at, &value, sizeof value);
+    at += sizeof value;
+  };
+  put(entry);
+  (put(values), ...);
+  for (size_t i = 0; i < sizeof bytes; i += sizeof(uint64_t)) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + i, std::min(sizeof word, sizeof bytes - i));
+    MixWord(word);
+  }
 }
 
 template <typename T>
 void Array(const T* values, size_t count) {
-  if (values) Mix(values, sizeof(T) * count);
+  if (values)
+    for (size_t i = 0; i < count; ++i) Mix(values[i]);
 }
 
 uint32_t Id(IMAGE image) {
+  Recent& recent = Slot(image);
+  if (recent.image == image) return recent.id;
   const auto found = g_ids.find(image);
-  return found == g_ids.end() ? 0 : found->second;
+  if (found == g_ids.end()) return 0;
+  recent = {image, found->second};
+  return found->second;
 }
 
 uint32_t PixelsId(int w, int h, const RGBA* pixels) {
@@ -56,18 +108,18 @@ void SetClippingRectangle(int x, int y, int w, int h) {
 }
 IMAGE CreateImage(int w, int h, const RGBA* pixels) {
   IMAGE image = g_real.CreateImage(w, h, pixels);
-  if (image) g_ids[image] = PixelsId(w, h, pixels);
+  if (image) SetId(image, PixelsId(w, h, pixels));
   return image;
 }
 // A grab holds what was drawn so far where it was taken.
 IMAGE GrabImage(int x, int y, int w, int h) {
   IMAGE image = g_real.GrabImage(x, y, w, h);
   const int where[4] = {x, y, w, h};
-  if (image) g_ids[image] = uint32_t(crc32(g_hash, reinterpret_cast<const Bytef*>(where), sizeof where));
+  if (image) SetId(image, uint32_t(crc32(DrawHash(), reinterpret_cast<const Bytef*>(where), sizeof where)));
   return image;
 }
 void DestroyImage(IMAGE image) {
-  g_ids.erase(image);
+  Forget(image);
   g_locked.erase(image);
   g_real.DestroyImage(image);
 }
@@ -80,7 +132,7 @@ RGBA* LockImage(IMAGE image) {
 void UnlockImage(IMAGE image, int flag) {
   const auto locked = g_locked.find(image);
   if (locked != g_locked.end() && locked->second)
-    g_ids[image] = PixelsId(g_real.GetImageWidth(image), g_real.GetImageHeight(image), locked->second);
+    SetId(image, PixelsId(g_real.GetImageWidth(image), g_real.GetImageHeight(image), locked->second));
   if (locked != g_locked.end()) g_locked.erase(locked);
   g_real.UnlockImage(image, flag);
 }
@@ -202,6 +254,6 @@ void StartDrawHash() {
 #undef KESTAL_WRAP
 }
 
-uint32_t DrawHash() { return g_hash; }
+uint32_t DrawHash() { return uint32_t(g_hash ^ (g_hash >> 32)); }
 
 }  // namespace kestal

@@ -421,9 +421,41 @@ void ScriptPump(void (*handle)(const SDL_Event&)) {
 
 // --- Frames ---
 
-uint32_t PictureHash(State& s, Image32& picture) {
-  if (!s.pictures || !GrabScreen(picture)) return 0;
-  return Crc(picture.pixels(), size_t(picture.width()) * size_t(picture.height()) * sizeof(RGBA));
+// The rows of the shown picture whose CRC-32 a frame records: a band of a
+// 64th of the screen, one lower each frame, so that every row is checked
+// within 64 frames at the cost of a small grab. None (0 rows) when the band
+// falls below the screen.
+struct Band {
+  int y = 0, rows = 0;
+};
+Band FrameBand(long frame, int height) {
+  const int band = (height + 63) / 64;
+  const int y = int(frame % 64) * band;
+  return {y, std::max(0, std::min(band, height - y))};
+}
+
+uint32_t RowsCrc(const RGBA* rows, int width, int count) {
+  return Crc(rows, size_t(width) * size_t(count) * sizeof(RGBA));
+}
+
+uint32_t RecordedPictureHash(State& s) {
+  const Band band = FrameBand(s.frame, GetScreenHeight());
+  const int width = GetScreenWidth();
+  if (!s.pictures || band.rows == 0 || width <= 0) return 0;
+  if (s.picture.width() != width || s.picture.height() != band.rows) s.picture = Image32(width, band.rows);
+  if (s.picture.empty()) return 0;
+  Video().DirectGrab(0, band.y, width, band.rows, s.picture.pixels());
+  return RowsCrc(s.picture.pixels(), width, band.rows);
+}
+
+// A replay grabs the whole picture: the last one is written out when the
+// next differs.
+uint32_t ReplayedPictureHash(State& s) {
+  if (!s.pictures || !GrabScreen(s.picture)) return 0;
+  const Band band = FrameBand(s.frame, s.picture.height());
+  if (band.rows == 0) return 0;
+  return RowsCrc(s.picture.pixels() + size_t(band.y) * size_t(s.picture.width()), s.picture.width(),
+                 band.rows);
 }
 
 // After --until: the run goes on live, its clock carrying on from the replay's.
@@ -445,7 +477,7 @@ void ReplayFrame() {
   s.in.U32(drawn);
   s.in.U32(recorded);
   if (drawn != DrawHash()) Differ("the game drew something else");
-  const uint32_t shown = PictureHash(s, s.picture);
+  const uint32_t shown = ReplayedPictureHash(s);
   if (s.compare_pictures && recorded != 0 && recorded != shown) Differ("the picture differs");
   std::swap(s.picture, s.previous);
 }
@@ -704,7 +736,7 @@ void Frame() {
       return;
     case Mode::kRecord:
       Note(Item::kFrame).U32(DrawHash());
-      s.items.U32(PictureHash(s, s.picture));
+      s.items.U32(RecordedPictureHash(s));
       s.writer->Append(s.items.Bytes());
       break;
     case Mode::kReplay:
