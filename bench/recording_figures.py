@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """What recording costs and what a replay gains, whole-program runs in one go,
 headless (standard32.so under SDL's offscreen driver unless said):
-- the idle frame (320x240, a square moving, 60 frames a second) and the map
-  frame (640x480, four layers, 200 persons, the map engine at 60 frames a
-  second): whole-process CPU over SECONDS, recorded (-record) against not,
-  in turns, the median of ROUNDS rounds;
+- the idle frame (320x240, a square moving) and the map frame (640x480, four
+  layers, 200 persons, the map engine's update, drawing and flip): the CPU
+  of a whole run of unpaced frames less that of a run of none, a
+  frame's share, recorded (-record) against not, in turns, the median of
+  ROUNDS rounds;
 - The Quiet Bell's main path (tests/quietbell/mainpath.py) played at its
   pace, as a player plays it, and recorded; then replayed with null.so as
   fast as the machine allows: the recorded run's wall time over the
@@ -15,6 +16,7 @@ headless (standard32.so under SDL's offscreen driver unless said):
 Run after a build: python3 bench/recording_figures.py [build directory]
 (about 15 minutes: the 10-minute play is played at its pace)."""
 import os
+import resource
 import statistics
 import sys
 import time
@@ -29,18 +31,26 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "quietbell"))
 import mainpath  # noqa: E402
 
-SECONDS, ROUNDS, PLAY_MINUTES = 5, 3, 10
+FRAMES = {"idle": 20000, "map": 3000}  # about a second of CPU each
+ROUNDS, PLAY_MINUTES = 7, 10
 
+# The frames run unpaced: a paced frame's share of a core is mostly the sleep
+# and wake-up around it, whose noise is larger than what recording adds.
 IDLE = r"""
 function game() {
-  OpenRawFile("ready", true).close();
-  SetFrameRate(60);
   var white = CreateColor(255, 255, 255), n = 0;
-  while (true) { Rectangle(n++ % 300, 100, 20, 20, white); FlipScreen(); }
+  while (n < %d) { Rectangle(n %% 300, 100, 20, 20, white); FlipScreen(); n++; }
 }
 """
 
-MAP = "function game() { OpenRawFile('ready', true).close(); MapEngine('m.rmp', 60); }"
+# Each frame the map engine's: the world updated, the map drawn, the flip.
+MAP = r"""
+function frames() {
+  for (var n = 0; n < %d; n++) { UpdateMapEngine(); RenderMap(); FlipScreen(); }
+  ExitMapEngine();
+}
+function game() { SetUpdateScript("frames()"); MapEngine("m.rmp", 60); }
+"""
 SPRITE = rss.version3(16, 32, [rss.solid(16, 32, (200, 60, 40, 255))], [("south", [(0, 8)])])
 
 
@@ -54,54 +64,41 @@ def map_files():
             "spritesets/p.rss": SPRITE}
 
 
-def cpu_seconds(pid):
-    """CPU time of all the process's threads, in nanoseconds' steps (the
-    clock ticks of /proc/<pid>/stat are too coarse for a small share)."""
-    total = 0
-    for task in os.listdir("/proc/%d/task" % pid):
-        try:
-            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
-                total += int(f.read().split()[0])
-        except OSError:  # the thread ended meanwhile
-            pass
-    return total / 1e9
+def cpu_seconds(base, args):
+    """User and system CPU of one whole run of the engine."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    code, out = base.run(args, timeout=300)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    if code != 0:
+        raise SystemExit("%s failed: %s" % (" ".join(args), out))
+    return after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
 
 
-def cpu_share(base, folder, record):
-    """CPU seconds per second of the game's process over SECONDS, after it
-    has started."""
-    marker = os.path.join(base.game_dir(folder), "other", "ready")
-    if os.path.exists(marker):
-        os.remove(marker)
-    args = ["-game", folder] + (["-record", os.path.join(base.dir, "cost.krec")] if record else [])
-    proc = base.popen(args)
-    while not os.path.exists(marker):
-        if proc.poll() is not None:
-            raise SystemExit("%s ended early: %s" % (folder, proc.stdout.read()))
-        time.sleep(0.01)
-    time.sleep(0.5)
-    cpu, wall = cpu_seconds(proc.pid), time.monotonic()
-    time.sleep(SECONDS)
-    share = (cpu_seconds(proc.pid) - cpu) / (time.monotonic() - wall)
-    proc.kill()
-    proc.wait()
-    return share
+def frame_us(base, folder, record):
+    """Microseconds of CPU a frame: a run of FRAMES[folder] frames less a run
+    of none (the start-up and the end)."""
+    rec = ["-record", os.path.join(base.dir, "cost.krec")] if record else []
+    full = cpu_seconds(base, ["-game", folder] + rec)
+    empty = cpu_seconds(base, ["-game", folder + "0"] + rec)
+    return (full - empty) / FRAMES[folder] * 1e6
 
 
 def cost_figures():
     with games.Base(engine_ini="[Video]\nDriver=standard32.so\n") as base:
-        base.add_game("idle", IDLE, prelude=False, screen_width=320, screen_height=240)
-        base.add_game("map", MAP, prelude=False, screen_width=640, screen_height=480,
-                      files=map_files())
+        for full, suffix in ((True, ""), (False, "0")):
+            base.add_game("idle" + suffix, IDLE % (FRAMES["idle"] if full else 0), prelude=False,
+                          screen_width=320, screen_height=240)
+            base.add_game("map" + suffix, MAP % (FRAMES["map"] if full else 0), prelude=False,
+                          screen_width=640, screen_height=480, files=map_files())
         for folder, what in (("idle", "idle frame, 320x240"),
                              ("map", "map frame, 640x480, 4 layers, 200 persons")):
             live, recorded = [], []
             for _ in range(ROUNDS):
-                live.append(cpu_share(base, folder, False))
-                recorded.append(cpu_share(base, folder, True))
+                live.append(frame_us(base, folder, False))
+                recorded.append(frame_us(base, folder, True))
             a, b = statistics.median(live), statistics.median(recorded)
-            print("%s at 60 frames a second: %.1f %% of a core live, %.1f %% recorded: %.3f x"
-                  % (what, 100 * a, 100 * b, b / a), flush=True)
+            print("%s: %.1f us of CPU a frame live, %.1f us recorded: %.3f x"
+                  % (what, a, b, b / a), flush=True)
 
 
 def paced(events):

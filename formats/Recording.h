@@ -62,15 +62,16 @@ struct RecordedEvent {
 // Readings of kValue, by what was read.
 enum class ValueSource : uint8_t {
   kSoundPlaying = 1,
-  kSoundPosition,
-  kMidiPlaying,
-  kMidiPosition,
-  kSocketOpened,     // a connection or a listening socket was made (1) or not (0)
-  kSocketConnected,
-  kSocketPending,
-  kSocketRead,       // followed by a kRead of the bytes when positive
-  kLocalName,        // followed by a kRead of the text when 1
-  kWriteOpened,      // a file opened for writing (1) or not (0)
+  kSoundPosition = 2,
+  kMidiPlaying = 3,
+  kMidiPosition = 4,
+  kSocketOpened = 5,     // a connection or a listening socket was made (1) or not (0)
+  kSocketConnected = 6,
+  kSocketPending = 7,
+  kSocketRead = 8,       // followed by a kRead of the bytes when positive
+  kLocalName = 9,        // the host name's or address's length (-1: none), then a kRead of it
+  kSocketWritten = 10,   // a write was taken (1) or refused (0)
+  kWriteOpened = 11,     // a file opened for writing (1) or not (0)
 };
 
 struct JoystickReading {

@@ -38,11 +38,13 @@ void Forget(IMAGE image) {
   if (Slot(image).image == image) Slot(image) = {};
 }
 
-// Each call's entry and arguments, word by word, into a multiply-xor chain:
-// a few instructions a word, where a CRC call for each would cost more than
-// the drawing of a small tile.
+// Each call goes into a multiply-xor chain as one word, its entry and
+// arguments folded first (v = v * kFold + word, which does not wait for the
+// chain): a few instructions a call, where a CRC call for each value cost
+// more than the drawing of a small tile.
+constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull, kFold = 0xC2B2AE3D27D4EB4Full;
 void MixWord(uint64_t word) {
-  g_hash = (g_hash ^ word) * 0x9E3779B97F4A7C15ull;
+  g_hash = (g_hash ^ word) * kMultiplier;
   g_hash ^= g_hash >> 29;
 }
 
@@ -54,8 +56,8 @@ void Mix(const T& value) {
   MixWord(word);
 }
 
-// The entry and the arguments packed into words: a blit's four numbers are
-// two words.
+// The entry and the arguments packed into words (a blit's four numbers are
+// two) and folded into one.
 template <typename... T>
 void Call(int entry, const T&... values) {
   unsigned char bytes[sizeof entry + (sizeof(T) + ... + 0)];
@@ -66,11 +68,13 @@ void Call(int entry, const T&... values) {
   };
   put(entry);
   (put(values), ...);
+  uint64_t folded = 0;
   for (size_t i = 0; i < sizeof bytes; i += sizeof(uint64_t)) {
     uint64_t word = 0;
     std::memcpy(&word, bytes + i, std::min(sizeof word, sizeof bytes - i));
-    MixWord(word);
+    folded = folded * kFold + word;
   }
+  MixWord(folded);
 }
 
 template <typename T>

@@ -421,41 +421,29 @@ void ScriptPump(void (*handle)(const SDL_Event&)) {
 
 // --- Frames ---
 
-// The rows of the shown picture whose CRC-32 a frame records: a band of a
-// 64th of the screen, one lower each frame, so that every row is checked
-// within 64 frames at the cost of a small grab. None (0 rows) when the band
-// falls below the screen.
-struct Band {
-  int y = 0, rows = 0;
-};
-Band FrameBand(long frame, int height) {
-  const int band = (height + 63) / 64;
-  const int y = int(frame % 64) * band;
-  return {y, std::max(0, std::min(band, height - y))};
-}
+// The row of the shown picture whose CRC-32 a frame records: one lower each
+// frame, so that every row is checked within as many frames as the screen
+// has rows, at the cost of a grab of one row (a whole picture's CRC cost a
+// tenth of a frame's drawing).
+int FrameRow(long frame, int height) { return height > 0 ? int(frame % height) : -1; }
 
-uint32_t RowsCrc(const RGBA* rows, int width, int count) {
-  return Crc(rows, size_t(width) * size_t(count) * sizeof(RGBA));
-}
+uint32_t RowCrc(const RGBA* row, int width) { return Crc(row, size_t(width) * sizeof(RGBA)); }
 
 uint32_t RecordedPictureHash(State& s) {
-  const Band band = FrameBand(s.frame, GetScreenHeight());
-  const int width = GetScreenWidth();
-  if (!s.pictures || band.rows == 0 || width <= 0) return 0;
-  if (s.picture.width() != width || s.picture.height() != band.rows) s.picture = Image32(width, band.rows);
+  const int row = FrameRow(s.frame, GetScreenHeight()), width = GetScreenWidth();
+  if (!s.pictures || row < 0 || width <= 0) return 0;
+  if (s.picture.width() != width || s.picture.height() != 1) s.picture = Image32(width, 1);
   if (s.picture.empty()) return 0;
-  Video().DirectGrab(0, band.y, width, band.rows, s.picture.pixels());
-  return RowsCrc(s.picture.pixels(), width, band.rows);
+  Video().DirectGrab(0, row, width, 1, s.picture.pixels());
+  return RowCrc(s.picture.pixels(), width);
 }
 
 // A replay grabs the whole picture: the last one is written out when the
 // next differs.
 uint32_t ReplayedPictureHash(State& s) {
   if (!s.pictures || !GrabScreen(s.picture)) return 0;
-  const Band band = FrameBand(s.frame, s.picture.height());
-  if (band.rows == 0) return 0;
-  return RowsCrc(s.picture.pixels() + size_t(band.y) * size_t(s.picture.width()), s.picture.width(),
-                 band.rows);
+  const int row = FrameRow(s.frame, s.picture.height());
+  return RowCrc(s.picture.pixels() + size_t(row) * size_t(s.picture.width()), s.picture.width());
 }
 
 // After --until: the run goes on live, its clock carrying on from the replay's.

@@ -11,8 +11,10 @@ anything runs. Plain-text input scripts pass, fail and time out with their
 exit codes."""
 import os
 import re
+import socket
 import struct
 import sys
+import threading
 import unittest
 import zlib
 
@@ -49,8 +51,8 @@ def driver(base, name):
     kestal.write_tree(base.dir, {"engine.ini": "[Video]\nDriver=%s\n" % name})
 
 
-def save(root):
-    with open(os.path.join(root, "save", "run.sav")) as f:
+def save(root, name="run.sav"):
+    with open(os.path.join(root, "save", name)) as f:
         return f.read()
 
 
@@ -115,6 +117,58 @@ class Recorded(unittest.TestCase):
             self.assertEqual(code, 0, out)
             self.assertIn("Replay stopped at frame 20", out)
             self.assertTrue(os.path.exists(os.path.join(base.dir, "play-frame-20.png")))
+
+
+# Connects to a peer, takes what it sends, answers and saves what came: the
+# replay has no peer, so what it saves comes from the recording.
+NET_GAME = r"""
+function game() {
+  var name = GetLocalName(), s = OpenAddress("127.0.0.1", %d), got = "";
+  for (var f = 0; f < 3000 && got.length < 5; f++) {
+    if (s.isConnected() && s.getPendingReadSize() > 0) got += CreateStringFromByteArray(s.read(3));
+    FlipScreen();
+  }
+  s.write(CreateByteArrayFromString("thanks"));
+  Rectangle(got.length * 10, 0, 10, 10, CreateColor(255, 255, 255));
+  FlipScreen();
+  var file = OpenFile("net.sav");
+  file.write("got", got); file.write("name", name);
+  file.close();
+  s.close();
+}
+"""
+
+
+class Network(unittest.TestCase):
+    def test_socket_data_replays_without_the_peer(self):
+        server = socket.socket()
+        server.bind(("127.0.0.1", 0))
+        server.listen(1)
+        server.settimeout(30)
+        answer = []
+
+        def peer():
+            conn, _ = server.accept()
+            conn.sendall(b"hello")
+            conn.settimeout(30)
+            answer.append(conn.recv(6))
+            conn.close()
+        thread = threading.Thread(target=peer)
+        thread.start()
+        with games.Base() as base:
+            root = base.add_game("g", NET_GAME % server.getsockname()[1], prelude=False)
+            rec = os.path.join(base.dir, "play.krec")
+            code, out = base.run(["-game", "g", "-record", rec])
+            thread.join(30)
+            server.close()  # nobody to talk to from now on
+            self.assertEqual(code, 0, out)
+            self.assertEqual(answer, [b"thanks"])
+            self.assertIn("got=hello", save(root, "net.sav"))
+            os.remove(os.path.join(root, "save", "net.sav"))
+            driver(base, "null.so")
+            code, out = base.run(["-replay", rec])
+            self.assertEqual(code, 0, out)
+            self.assertRegex(out, r"Replay matched the recording: \d+ frames, 1 file writes")
 
 
 def chunk(kind, raw, stored=None):
