@@ -13,7 +13,8 @@ PACKAGES=(
   libopenmpt-dev libfluidsynth-dev timgm6mb-soundfont libmng-dev zlib1g-dev libzstd-dev libssl-dev
   libfreetype-dev fonts-dejavu-core libtinyxml2-dev libepoxy-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-  python3 xvfb xauth xdotool imagemagick sox flac vorbis-tools lame curl tiled
+  python3 xvfb xauth xdotool imagemagick sox flac vorbis-tools lame curl tiled zstd
+  xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info
   clang libclang-rt-14-dev
 )
 

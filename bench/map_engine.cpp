@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/GameEngine.h"
+#include "bench/HeadlessScreen.h"
 #include "files/DefaultFileSystem.h"
 #include "files/Directory.h"
 #include "formats/Map.h"
@@ -36,17 +37,7 @@ using namespace kestal;
 
 constexpr int kWidth = 640, kHeight = 480;
 
-bool Screen() {
-  static const bool ok = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const char* base = std::getenv("KESTAL_BASE");
-    if (chdir(base ? base : KESTAL_BASE_DIR) != 0 || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-    EngineConfig config;
-    return window && LoadVideoDriver(window, config) && SetScreenSize(kWidth, kHeight);
-  }();
-  return ok;
-}
+bool Screen() { return bench::HeadlessScreen(kWidth, kHeight); }
 
 RGBA Pixel(int tile, int x, int y) {
   return RGBA{uint8_t(tile * 37 + x), uint8_t(tile * 11 + y), uint8_t(x * y), 255};

@@ -2,7 +2,8 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(KDEPS REQUIRED IMPORTED_TARGET
-  mozjs-102 sdl2 SDL2_image openal sndfile libopenmpt fluidsynth zlib libzstd libcrypto)
+  mozjs-102 sdl2 SDL2_image openal sndfile libopenmpt fluidsynth zlib libzstd libcrypto
+  tinyxml2)
 find_library(MNG_LIBRARY mng REQUIRED)
 find_path(MNG_INCLUDE libmng.h REQUIRED)
 
@@ -12,4 +13,3 @@ target_include_directories(kestal_deps INTERFACE ${MNG_INCLUDE})
 
 # Libraries only the tools need.
 pkg_check_modules(FREETYPE IMPORTED_TARGET freetype2)
-pkg_check_modules(TINYXML2 IMPORTED_TARGET tinyxml2)

@@ -10,7 +10,7 @@ struct Settings {
   int scale = 2;           // window pixels per screen pixel, 1..8
   bool fullscreen = false; // desktop full screen at start
   bool filter = false;     // linear filtering when scaling, else nearest
-  bool vsync = false;      // wait for the display's refresh on flip
+  bool vsync = true;       // wait for the display's refresh on flip
 };
 
 // Reads key=value lines (section headers and ';' or '#' comments ignored).

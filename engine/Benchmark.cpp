@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/SystemObjects.h"
+#include "files/UserDirectories.h"
 #include "graphics/KFont.h"
 #include "platform/Clock.h"
 #include "platform/Flip.h"
@@ -62,7 +63,7 @@ void DrawScreen(const KFONT& font, const std::vector<BenchmarkTest>& tests, int 
 }
 
 void WriteResults(const std::vector<BenchmarkTest>& tests) {
-  FILE* file = std::fopen("results.txt", "w");
+  FILE* file = std::fopen(PathForWriting("results.txt").c_str(), "w");
   if (!file) return;
   for (const BenchmarkTest& t : tests) std::fprintf(file, "%-20s... %10d\n", t.name, t.result);
   std::fclose(file);

@@ -1,6 +1,7 @@
 // The error screen: keys pressed in its first second are thrown away, so a
-// key held while the game failed does not dismiss the message unread. In a
-// run of an input script it ends the run as a failed test instead.
+// key held while the game failed does not dismiss the message unread. F5
+// leaves it at once, for the restart it asks for. In a run of an input
+// script it ends the run as a failed test instead.
 #include "engine/ErrorScreen.h"
 
 #include "graphics/KFont.h"
@@ -8,6 +9,7 @@
 #include "platform/Flip.h"
 #include "platform/Input.h"
 #include "platform/Outside.h"
+#include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 
 namespace kestal {
@@ -31,6 +33,7 @@ void ShowErrorScreen(const std::string& message, const KFONT* font) {
     Video().DrawRectangle(0, 0, width, height, RGBA{0, 0, 0, 255});
     if (font) font->drawTextBox(0, 16, width, height, 0, message, RGBA{255, 255, 255, 255});
     FlipScreen();
+    if (GameStopRequested()) return;
     if (GetTickCountMs() > start + kIgnoreKeysMs) {
       if (!keys_cleared) {
         ClearKeyQueue();

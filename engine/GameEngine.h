@@ -33,6 +33,9 @@ class GameEngine : public IEngine {
   // Launch.cpp: one run of the game; returns the next-game text.
   std::string Run();
   bool RestartRequested() const { return restart_; }
+  // F5: stops the running script and map engine and restarts the game.
+  void RestartByHand();
+  bool RestartedByHand() const { return restarted_by_hand_; }
 
   IFileSystem& FileSystem() { return fs_; }
   const SystemObjects* Objects() const { return system_objects_; }
@@ -90,6 +93,8 @@ class GameEngine : public IEngine {
   bool FlushFile(ConfigFile* file) override;
   bool CloseFile(ConfigFile* file) override;
   std::unique_ptr<IFile> OpenRawFile(const std::string& filename, bool writeable) override;
+  std::string DescribeSearch(const std::string& kind_directory, const std::string& name,
+                             bool prefixes) override;
 
  private:
   bool TopLevelStopped(const ScriptHost& host) const;
@@ -102,6 +107,7 @@ class GameEngine : public IEngine {
   ScriptHost* host_ = nullptr;  // the current run's, or null
   std::string next_game_;
   bool restart_ = false;
+  bool restarted_by_hand_ = false;
   SpritesetCache spritesets_;
   SaveFileTable save_files_;
   std::vector<std::string> evaluated_scripts_;

@@ -1,6 +1,7 @@
 // GameEngine's file operations: game script texts, save files, raw files,
 // logs and listings, forwarded to engine/GameFiles.
 #include "engine/GameEngine.h"
+#include "files/Directory.h"
 #include "files/File.h"
 #include "files/LogFile.h"
 #include "platform/Outside.h"
@@ -9,6 +10,11 @@ namespace kestal {
 
 bool GameEngine::GetScriptText(const std::string& name, std::string& text) {
   return ReadGameScript(fs_, name, text);
+}
+
+std::string GameEngine::DescribeSearch(const std::string& kind_directory, const std::string& name,
+                                       bool prefixes) {
+  return kestal::DescribeSearch(fs_, kind_directory, name, prefixes);
 }
 
 LogFile* GameEngine::OpenLog(const std::string& name) { return OpenGameLog(name); }

@@ -103,6 +103,12 @@ class IEngine {
   virtual bool FlushFile(ConfigFile* file) = 0;
   virtual bool CloseFile(ConfigFile* file) = 0;
   virtual std::unique_ptr<IFile> OpenRawFile(const std::string& filename, bool writeable) = 0;
+
+  // Kestal's own: the line a resource error adds below its message, naming
+  // where the kind's loader looked for the name in this game and whether a
+  // file is there (files/Directory.h, DescribeSearch).
+  virtual std::string DescribeSearch(const std::string& kind_directory, const std::string& name,
+                                     bool prefixes = true) = 0;
 };
 
 }  // namespace kestal

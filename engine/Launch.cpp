@@ -2,7 +2,9 @@
 // without starting another, the game that started it runs again from its
 // beginning with its own parameters (the launch stack). RestartGame runs the
 // same directory again with a new script runtime. Script errors end a run
-// with the error screen, never the process.
+// with the error screen, never the process. With the console switched on,
+// F5 restarts the running game by hand, a package's too; the console is
+// served at every flip of a run.
 #include "engine/Launch.h"
 
 #include <cstdio>
@@ -12,16 +14,20 @@
 #include "engine/ErrorScreen.h"
 #include "engine/GameEngine.h"
 #include "engine/GameIdentity.h"
+#include "engine/Overlay.h"
 #include "files/ConfigFile.h"
 #include "files/DefaultFileSystem.h"
-#include "mapengine/MapEngine.h"
 #include "files/Directory.h"
 #include "graphics/KFont.h"
+#include "mapengine/MapEngine.h"
+#include "platform/Console.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
 #include "platform/Outside.h"
+#include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
+#include "platform/audio/Audio.h"
 #include "script/ScriptHost.h"
 
 namespace kestal {
@@ -71,6 +77,39 @@ void SwitchOffProjection() {
   if (Video().SwitchProjectiveMode) Video().SwitchProjectiveMode(0);
 }
 
+// Why sound is off, said once when the first game starts, so that -version
+// and -help print only themselves.
+void ReportAudioNotice() {
+  static bool reported = false;
+  if (reported || AudioNotice().empty()) return;
+  reported = true;
+  std::fprintf(stderr, "%s\n", AudioNotice().c_str());
+}
+
+// Evaluates the lines typed into the console since the last flip, then
+// draws the overlay.
+void ServeConsole(ScriptHost& host, const KFONT* font) {
+  for (const std::string& line : TakeConsoleCommands()) {
+    ConsoleWrite(ConsoleLevel::kInput, "", line);
+    bool failed = false;
+    const std::string shown = host.EvaluateConsoleLine(line, failed);
+    if (failed || !shown.empty())
+      ConsoleWrite(failed ? ConsoleLevel::kError : ConsoleLevel::kResult, "", shown);
+  }
+  DrawConsoleOverlay(font);
+}
+
+// F5 reaches the game that runs now.
+class RestartKey {
+ public:
+  explicit RestartKey(GameEngine& engine) {
+    SetRestartKeyHandler([&engine] { engine.RestartByHand(); });
+  }
+  ~RestartKey() { SetRestartKeyHandler(nullptr); }
+  RestartKey(const RestartKey&) = delete;
+  RestartKey& operator=(const RestartKey&) = delete;
+};
+
 }  // namespace
 
 // Top-level code that called Exit, ExecuteGame or RestartGame has asked for
@@ -79,13 +118,23 @@ bool GameEngine::TopLevelStopped(const ScriptHost& host) const {
   return restart_ || !next_game_.empty() || host.Stopped();
 }
 
+void GameEngine::RestartByHand() {
+  restart_ = true;
+  restarted_by_hand_ = true;
+  RequestGameStop();
+  if (host_) host_->StopFromOutside();
+  if (map_engine_) map_engine_->RequestStop();
+}
+
 std::string GameEngine::Run() {
   ScriptHost host(*this);
   host_ = &host;
   MapEngine map_engine(*this, fs_);  // destroyed first: it holds the host's scripts
   map_engine_ = &map_engine;
   restart_ = false;
+  restarted_by_hand_ = false;
   next_game_.clear();
+  ClearGameStop();
 
   ConfigFile kgm;
   if (!kgm.Load("game.kgm", &fs_)) {
@@ -109,6 +158,7 @@ std::string GameEngine::Run() {
   CreateGameSystemObjects(system_copies);
   const KFONT* font = system_copies.font.get();
   SetCounterDrawer([font](const std::string& text) { font->drawText(0, 0, text, kOpaqueWhite); });
+  SetFlipOverlay([&host, font] { ServeConsole(host, font); });
 
   const std::string script = kgm.ReadString("", "script", "");
   if (script.empty()) {
@@ -119,6 +169,7 @@ std::string GameEngine::Run() {
     ShowErrorScreen(host.GetError(), system_copies.font.get());
   }
 
+  SetFlipOverlay(nullptr);
   SetCounterDrawer(nullptr);
   DestroyGameSystemObjects(system_copies);
   map_engine_ = nullptr;
@@ -141,6 +192,7 @@ std::string RunGameDirectory(const std::string& directory, const std::string& pa
   {
     GameEngine engine(DiskFileSystem(), &GetSystemObjects(), InstalledGames(),
                       SystemScriptsDirectory(), parameters);
+    RestartKey restart_key(engine);
     bool restart = false;
     do {
       next = engine.Run();
@@ -155,6 +207,7 @@ std::string RunGameDirectory(const std::string& directory, const std::string& pa
 }  // namespace
 
 void RunGameStack(const std::string& directory, const std::string& parameters) {
+  ReportAudioNotice();
   SwitchOffProjection();
   std::vector<std::pair<std::string, std::string>> stack;
   stack.emplace_back(directory, parameters);
@@ -170,9 +223,13 @@ void RunGameStack(const std::string& directory, const std::string& parameters) {
 }
 
 void RunPackageGame(IFileSystem& package) {
+  ReportAudioNotice();
   GameEngine engine(package, &GetSystemObjects(), InstalledGames(), SystemScriptsDirectory(), "");
-  engine.Run();
-  DrainKeys();
+  RestartKey restart_key(engine);
+  do {
+    engine.Run();
+    DrainKeys();
+  } while (engine.RestartedByHand());  // the script's own RestartGame ends a package run
 }
 
 }  // namespace kestal

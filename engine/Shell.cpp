@@ -58,10 +58,14 @@ std::string PackageName(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// A package game writes below packages/<name>/ in the base directory.
-void RunPackage(const std::string& path) {
+// A package game writes below packages/<name>/ in the base directory. A
+// relative path is the base directory's; a package given on a terminal
+// ("kestal mygame.kpk") is found where the engine was started.
+void RunPackage(const std::string& path, const std::string& started_in) {
   const std::string failure = "Could not open package '" + path + "'";
   std::unique_ptr<PackageFileSystem> package = OpenPackage(path, true);
+  if (!package && !path.empty() && path[0] != '/' && !started_in.empty())
+    package = OpenPackage(started_in + "/" + path, true);
   if (!package) FatalError(failure);
   const std::string name = PackageName(path);
   if (outside::Active()) outside::Game(name, GameFileHash(path));
@@ -83,7 +87,7 @@ void RunGameInGames(const std::string& game, const std::string& parameters) {
 
 }  // namespace
 
-void RunShell(int given_argc, char** given_argv) {
+void RunShell(int given_argc, char** given_argv, const std::string& started_in) {
   const GamesList& games = LoadGamesList();
   LoadSystemObjects();
 
@@ -122,7 +126,7 @@ void RunShell(int given_argc, char** given_argv) {
   std::fflush(stdout);
 
   if (package_index >= 0) {
-    RunPackage(argv[package_index]);
+    RunPackage(argv[package_index], started_in);
     return;
   }
   if (!run_default) return;

@@ -9,11 +9,14 @@
 #include "engine/Shell.h"
 #include "engine/StartUp.h"
 #include "files/Directory.h"
+#include "files/UserDirectories.h"
+#include "platform/Console.h"
 #include "platform/EngineConfig.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
 #include "platform/Outside.h"
 #include "platform/Random.h"
+#include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
 #include "platform/audio/Audio.h"
@@ -54,8 +57,10 @@ void Teardown() {
 
 int main(int argc, char** argv) {
   SeedRandom(unsigned(std::time(nullptr)));
+  const std::string started_in = GetCurrentDirectoryPath();
   if (chdir(GetBaseDirectory().c_str()) != 0)
     return Fail("Error: Could not enter the base directory", Stage::kNothing);
+  SetUpUserDirectories(GetCurrentDirectoryPath());
   const std::string screenshots = GetCurrentDirectoryPath() + "/screenshots";
 
   LoadEngineConfig(g_config);
@@ -77,11 +82,13 @@ int main(int argc, char** argv) {
     return Fail("Error: Could not initialize audio subsystem", Stage::kVideo);
   if (!InitInput(g_config))
     return Fail("Error: Could not initialize input subsystem", Stage::kAudio);
+  SwitchConsole(g_config.console);
+  SetRunawayLimitMs(g_config.runaway_limit_ms);
   if (g_config.network_allowed && !InitNetwork())
     return Fail("Error: Could not initialize network subsystem", Stage::kInput);
 
   PumpMessages();
-  RunShell(argc, argv);
+  RunShell(argc, argv, started_in);
   PumpMessages();
 
   outside::Finish();

@@ -11,6 +11,7 @@
 #include "files/Confinement.h"
 #include "files/Descriptors.h"
 #include "files/Directory.h"
+#include "files/UserDirectories.h"
 
 namespace kestal {
 namespace {
@@ -41,12 +42,13 @@ bool IsAtomicTempName(const std::string& name) {
 void SetWriteWatcher(WriteWatcher watcher) { g_watcher = watcher; }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  if (!IsConfined(ToHostPath(path))) return false;
   if (g_watcher && !g_watcher(path, bytes)) return true;
-  std::string host = ToHostPath(path);
+  const std::string host = PathForWriting(ToHostPath(path));
   size_t split = host.rfind('/');
   std::string directory = split == std::string::npos ? "." : host.substr(0, split);
   std::string name = split == std::string::npos ? host : host.substr(split + 1);
-  if (name.empty() || !IsConfined(host)) return false;
+  if (name.empty()) return false;
   std::string temp = directory + "/" + kTempPrefix + name + kTempSuffix;
 
   constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;

@@ -6,6 +6,7 @@
 #include "files/Confinement.h"
 #include "files/Descriptors.h"
 #include "files/Directory.h"
+#include "files/UserDirectories.h"
 
 namespace kestal {
 namespace {
@@ -57,9 +58,10 @@ bool LastComponentMatchesExactly(const std::string& path) {
 std::unique_ptr<IFile> DefaultFileSystem::Open(const std::string& path, int mode) {
   std::string host = ToHostPath(path);
   if (!IsConfined(host)) return nullptr;
-  if (mode == kFileRead && !LastComponentMatchesExactly(host)) return nullptr;
   const char* how = (mode & kFileWrite) ? "wb" : (mode & kFileRead) ? "rb" : nullptr;
   if (!how) return nullptr;
+  host = (mode & kFileWrite) ? PathForWriting(host) : PathForReading(host);
+  if (mode == kFileRead && !LastComponentMatchesExactly(host)) return nullptr;
   FILE* file = std::fopen(host.c_str(), how);
   if (!file && RelieveDescriptorShortage(errno)) file = std::fopen(host.c_str(), how);
   if (!file) return nullptr;

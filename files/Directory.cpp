@@ -24,12 +24,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
 #include "files/Confinement.h"
 #include "files/Descriptors.h"
+#include "files/UserDirectories.h"
+#include "files/File.h"
 
 namespace kestal {
 namespace {
@@ -47,19 +50,35 @@ bool IsDirectoryEntry(const std::string& name) {
   return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Appends the entries of directory ("." or an absolute path) that match and
+// are kept, skipping names already listed.
 template <typename Keep>
-std::vector<std::string> ListEntries(const std::string& pattern, Keep keep) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(".");
-  if (!dir && RelieveDescriptorShortage(errno)) dir = opendir(".");
-  if (!dir) return names;
+void AppendEntries(const std::string& directory, const std::string& pattern, Keep keep,
+                   std::vector<std::string>& names) {
+  DIR* dir = opendir(directory.c_str());
+  if (!dir && RelieveDescriptorShortage(errno)) dir = opendir(directory.c_str());
+  if (!dir) return;
+  const auto listed = names.end() - names.begin();
+  auto already = [&](const std::string& name) {
+    return std::find(names.begin(), names.begin() + listed, name) != names.begin() + listed;
+  };
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (fnmatch(pattern.c_str(), name.c_str(), 0) != 0) continue;
-    if (keep(name, IsDirectoryEntry(name))) names.push_back(name);
+    if (fnmatch(pattern.c_str(), name.c_str(), 0) != 0 || already(name)) continue;
+    if (keep(name, IsDirectoryEntry(directory + "/" + name))) names.push_back(name);
   }
   closedir(dir);
+}
+
+// The current directory, and the user's copy of it when writes are
+// redirected, as one listing.
+template <typename Keep>
+std::vector<std::string> ListEntries(const std::string& pattern, Keep keep) {
+  std::vector<std::string> names;
+  AppendEntries(".", pattern, keep, names);
+  const std::string copy = UserCopyOf(".");
+  if (!copy.empty()) AppendEntries(copy, pattern, keep, names);
   return names;
 }
 
@@ -89,9 +108,14 @@ std::string GetCurrentDirectoryPath() {
 }
 
 bool EnterDirectory(const std::string& name) {
-  if (name.empty() || !IsConfined(ToHostPath(name))) return false;
+  const std::string host = ToHostPath(name);
+  if (name.empty() || !IsConfined(host)) return false;
   std::string previous = GetCurrentDirectoryPath();
-  if (chdir(ToHostPath(name).c_str()) != 0) return false;
+  if (chdir(host.c_str()) != 0) {
+    // A directory only the user's side has, such as a game's save/.
+    const std::string copy = UserCopyOf(host);
+    if (copy.empty() || chdir(copy.c_str()) != 0) return false;
+  }
   DirectoryStack().push_back(previous);
   return true;
 }
@@ -104,7 +128,11 @@ bool LeaveDirectory() {
   return chdir(top.c_str()) == 0;
 }
 
-bool MakeDirectory(const std::string& name) { return mkdir(ToHostPath(name).c_str(), 0777) == 0; }
+bool MakeDirectory(const std::string& name) {
+  const std::string host = ToHostPath(name);
+  if (!UserCopyOf(host).empty() && IsDirectoryEntry(host)) return false;  // exists already
+  return mkdir(PathForWriting(host).c_str(), 0777) == 0;
+}
 
 std::vector<std::string> ListFolders(const std::string& pattern) {
   return ListEntries(pattern,
@@ -139,6 +167,25 @@ ResourcePath::ResourcePath(const std::string& kind_directory, const std::string&
 
 ResourcePath::~ResourcePath() {
   if (entered_) LeaveDirectory();
+}
+
+std::string DescribeSearch(IFileSystem& fs, const std::string& kind_directory,
+                           const std::string& name, bool prefixes) {
+  const bool common = prefixes && IsCommonName(name);
+  std::string path = kind_directory + name;
+  bool found = false;
+  if (prefixes) {
+    const ResourcePath resolved(kind_directory, name);
+    path = resolved.Path();
+    found = resolved.Valid() && fs.Open(path, kFileRead) != nullptr;
+  } else {
+    found = fs.Open(path, kFileRead) != nullptr;
+  }
+  const std::string place = common                      ? "the base directory"
+                            : fs.GetName() == "package" ? "the game's package"
+                                                        : "the game's folder";
+  return found ? "Found " + path + " in " + place + ", but could not read it"
+               : "Looked for " + path + " in " + place + ": there is no such file";
 }
 
 }  // namespace kestal

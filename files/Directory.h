@@ -10,15 +10,19 @@ namespace kestal {
 std::string GetBaseDirectory();
 
 // Changes into name and pushes the previous directory; false changes nothing.
-// Every successful EnterDirectory is paired with one LeaveDirectory.
+// Every successful EnterDirectory is paired with one LeaveDirectory. Where
+// writes are redirected (files/UserDirectories.h), a name that exists only
+// on the user's side enters that.
 bool EnterDirectory(const std::string& name);
 bool LeaveDirectory();
 
 std::string GetCurrentDirectoryPath();
+// Creates one directory, on the user's side where writes are redirected.
 bool MakeDirectory(const std::string& name);
 
 // Entries of the current directory matching a shell wildcard pattern ("*"),
-// in the order the system lists them. Folders skip names starting with '.'.
+// in the order the system lists them, then those only the user's side has
+// where writes are redirected. Folders skip names starting with '.'.
 std::vector<std::string> ListFolders(const std::string& pattern = "*");
 std::vector<std::string> ListFiles(const std::string& pattern = "*");
 
@@ -50,5 +54,17 @@ class ResourcePath {
   bool valid_ = true;
   bool entered_ = false;
 };
+
+class IFileSystem;
+
+// The line resource errors add below their message: where the loader of the
+// kind looked for the name and whether a file is there ("Looked for
+// sounds/boom.wav in the game's folder: there is no such file", or "Found
+// ... but could not read it"). With prefixes the name follows
+// ResourcePath's rules ("/common/x" is common/x of the base directory);
+// without, it lies below the kind's directory as it stands (sounds, raw
+// files).
+std::string DescribeSearch(IFileSystem& fs, const std::string& kind_directory,
+                           const std::string& name, bool prefixes = true);
 
 }  // namespace kestal

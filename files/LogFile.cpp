@@ -5,6 +5,7 @@
 
 #include "files/Confinement.h"
 #include "files/Descriptors.h"
+#include "files/UserDirectories.h"
 
 namespace kestal {
 
@@ -20,8 +21,9 @@ std::string LogTimeText() {
 bool LogFile::Open(const std::string& path) {
   Close();
   if (!IsConfined(path)) return false;
-  file_ = std::fopen(path.c_str(), "a");
-  if (!file_ && RelieveDescriptorShortage(errno)) file_ = std::fopen(path.c_str(), "a");
+  const std::string host = PathForWriting(path);
+  file_ = std::fopen(host.c_str(), "a");
+  if (!file_ && RelieveDescriptorShortage(errno)) file_ = std::fopen(host.c_str(), "a");
   if (!file_) return false;
   std::fprintf(file_, "Log opened: %s\n", LogTimeText().c_str());
   std::fflush(file_);

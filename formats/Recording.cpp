@@ -3,6 +3,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "formats/BinaryIO.h"
@@ -17,6 +18,7 @@ constexpr size_t kChunkItems = 256 << 10;  // raw bytes gathered before a RUNS c
 constexpr int kLevel = 3;
 constexpr uint64_t kMostEvents = 1 << 16;
 constexpr uint64_t kMostJoysticks = 16;
+constexpr int kMostButtons = 255;
 constexpr uint64_t kMostMeta = 4096;
 
 uint32_t Crc(const std::string& bytes) {
@@ -104,7 +106,7 @@ void ItemWriter::Event(const RecordedEvent& e) {
 void ItemWriter::Joysticks(const std::vector<JoystickReading>& sticks) {
   Unsigned(sticks.size());
   for (const JoystickReading& j : sticks) {
-    Unsigned(uint32_t(j.buttons));
+    Unsigned(j.present ? uint64_t(std::clamp(j.buttons, 0, kMostButtons)) + 1 : 0);
     Signed(j.x);
     Signed(j.y);
     Unsigned(j.bits);
@@ -208,8 +210,10 @@ bool ItemReader::Joysticks(std::vector<JoystickReading>& sticks) {
   if (!Count(count, kMostJoysticks)) return false;
   sticks.assign(size_t(count), JoystickReading{});
   for (JoystickReading& j : sticks) {
-    if (!Count(buttons, 32) || !Int(j.x) || !Int(j.y) || !Count(bits, UINT32_MAX)) return false;
-    j.buttons = int(buttons);
+    if (!Count(buttons, kMostButtons + 1) || !Int(j.x) || !Int(j.y) || !Count(bits, UINT32_MAX))
+      return false;
+    j.present = buttons > 0;
+    j.buttons = j.present ? int(buttons) - 1 : 0;
     j.bits = uint32_t(bits);
   }
   return true;

@@ -78,8 +78,9 @@ struct JoystickReading {
   int buttons = 0;
   int x = 0, y = 0;  // raw axes, -32768 to 32767
   uint32_t bits = 0;
+  bool present = true;  // false: an empty slot below one in use
   bool operator==(const JoystickReading& o) const {
-    return buttons == o.buttons && x == o.x && y == o.y && bits == o.bits;
+    return buttons == o.buttons && x == o.x && y == o.y && bits == o.bits && present == o.present;
   }
 };
 

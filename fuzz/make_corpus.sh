@@ -39,6 +39,10 @@ px=b''.join(bytes([0xff,40*i%256,17*i%256,200,128]) for i in range(15))
 open(sys.argv[1],'wb').write(b'qoif'+struct.pack('>IIBB',5,3,4,0)+px+bytes(7)+b'\x01')" \
   "$out/image/q.qoi"
 
+# Tile sheets: the pictures above, cut by the layout their last bytes choose.
+mkdir -p "$out/sheet"
+cp "$out/image/b.png" "$out/image/d.bmp" "$out/image/h.gif" "$out/sheet/"
+
 # Short tones from the encoders, and a tracker module.
 mkdir -p "$out/sound"
 sox -n -r 8000 -c 1 -b 16 "$out/sound/tone.wav" synth 0.05 sine 440

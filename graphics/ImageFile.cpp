@@ -137,7 +137,8 @@ const Decoder* FindDecoder(IFile& file, const std::string& extension) {
 bool Decodable(IFile& file, const std::string& format) {
   int64_t w, h;
   return DeclaredImageSize(file, format, w, h) && w > 0 && h > 0 &&
-         w * h <= Image32::kMaxPixels && (format != "png" || PngChunksComplete(file));
+         w <= Image32::kMaxPixels && h <= Image32::kMaxPixels / w &&
+         (format != "png" || PngChunksComplete(file));
 }
 
 // Copies a decoded surface, converted to RGBA, into target.

@@ -163,9 +163,10 @@ int KFONT::layoutTextBox(const std::string& text, int w, Draw draw) const {
       // A word that does not fit with its gap moves to a new line, unless it
       // already starts one: moving it again would only leave a blank line.
       if (lx > 0 && lx + ww + gap > w) {
+        const int64_t next = ww + gap;  // the moved word's width, before the flush empties it
         new_line();
         flush(0);
-        lx = ww + gap;
+        lx = next;
       } else {
         const int64_t at = lx;
         lx = lx + ww + gap;

@@ -3,6 +3,10 @@
 // frame and reads the input; it repeats until an exit is requested, which
 // lets the iteration under way finish first. The first iteration never
 // renders: it starts exactly on time, and a render waits only when early.
+// Each flip leaves the back buffer opaque black, so a pixel that no layer
+// covers shows black, not an earlier frame.
+// A stop asked for from outside any script (F5) ends it as a failed script
+// would: the loop unwinds at once.
 #include "engine/IEngine.h"
 #include "mapengine/MapEngine.h"
 #include "mapengine/MapRenderer.h"
@@ -16,14 +20,15 @@ namespace kestal {
 bool MapEngine::MainLoop() {
   schedule_.Restart();
   while (!exit_requested_) {
+    if (stop_requested_) return false;
     if (!throttle_) {
       if (!Render()) return false;
-      FlipScreen();
+      FlipAndClearScreen();
     } else {
       const bool early = schedule_.IsEarly();
       if (schedule_.Present(early)) {
         if (!Render()) return false;
-        FlipScreen();
+        FlipAndClearScreen();
         if (early) schedule_.WaitForDue();
       }
       schedule_.Advance();

@@ -79,9 +79,14 @@ bool MapEngine::OpenMap(const std::string& name) {
   {
     // The map and a tileset file beside it are read inside the base
     // directory when the name starts with "/common/".
+    // A Tiled map is read for this screen and frame rate; why it did not
+    // read follows the message.
     const ResourcePath path("maps/", name);
-    if (!path.Valid() || !map_->Load(path.Path(), fs_))
-      return Fail("Could not load map '" + name + "'");
+    const TmxView view{schedule_.Rate(), GetScreenWidth(), GetScreenHeight()};
+    std::string why;
+    if (!path.Valid() || !map_->Load(path.Path(), fs_, view, &why))
+      return Fail("Could not load map '" + name + "'" + (why.empty() ? "" : ": " + why) + "\n" +
+                  DescribeSearch(fs_, "maps/", name));
   }
   current_map_ = WithoutPrefix(name);
   ++map_opened_;

@@ -1,6 +1,7 @@
 #include "mapengine/MapMusic.h"
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "platform/audio/Audio.h"
 
 namespace kestal {
@@ -11,7 +12,8 @@ bool MapMusic::Start(std::string music, IEngine& engine, IFileSystem& fs, std::s
   const size_t m3u = music.rfind(".m3u");
   if (m3u != std::string::npos && m3u + 4 == music.size()) {
     if (!playlist_.Load("sounds/" + music, fs)) {
-      error = "Could not load playlist '" + music + "'";
+      error =
+          "Could not load playlist '" + music + "'\n" + DescribeSearch(fs, "sounds/", music, false);
       return false;
     }
     if (playlist_.GetNumFiles() == 0) return true;
@@ -32,7 +34,8 @@ bool MapMusic::Start(std::string music, IEngine& engine, IFileSystem& fs, std::s
     sound_->SetRepeat(true);
     sound_->Play();
   } else if (!listed) {
-    error = "Could not load background music '" + music + "'";
+    error = "Could not load background music '" + music + "'\n" +
+            DescribeSearch(fs, "sounds/", music, false);
     return false;
   }
   return true;

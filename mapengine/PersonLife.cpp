@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/IEngine.h"
+#include "files/Directory.h"
 #include "graphics/BlitGeometry.h"
 #include "mapengine/MapEngine.h"
 #include "mapengine/RuntimeMap.h"
@@ -22,8 +23,10 @@ const char* const kCompileFailures[kNumPersonScripts] = {
     "Could not compile OnActivate (talk) script\nPerson:",
     "Could not compile OnGenerateCommands script\nPerson:"};
 
-std::string SpritesetFailure(const std::string& file, const std::string& description) {
-  return "Could not load spriteset: '" + file + "'\nPerson: " + description;
+std::string SpritesetFailure(IFileSystem& fs, const std::string& file,
+                             const std::string& description) {
+  return "Could not load spriteset: '" + file + "'\nPerson: " + description + "\n" +
+         DescribeSearch(fs, "spritesets/", file);
 }
 
 }  // namespace
@@ -38,7 +41,7 @@ bool MapEngine::CreatePerson(const std::string& name, const std::string& sprites
                              bool destroy_with_map) {
   const std::string description = "name=[" + name + "]";
   LoadedSpriteset* loaded = engine_.LoadSpriteset(spriteset);
-  if (!loaded) return Fail(SpritesetFailure(spriteset, description));
+  if (!loaded) return Fail(SpritesetFailure(fs_, spriteset, description));
   const Map& model = map_->model();
   Person& person = running_ ? persons_.Add(name, description, destroy_with_map, loaded,
                                            model.start_x, model.start_y, model.start_layer)
@@ -88,7 +91,7 @@ bool MapEngine::CreateMapPerson(const MapEntity& entity) {
                                   std::to_string(entity.x / tw) + "], y=[" +
                                   std::to_string(entity.y / th) + "]";
   LoadedSpriteset* loaded = engine_.LoadSpriteset(entity.spriteset);
-  if (!loaded) return Fail(SpritesetFailure(entity.spriteset, description));
+  if (!loaded) return Fail(SpritesetFailure(fs_, entity.spriteset, description));
   CompiledScript* scripts[kNumPersonScripts] = {};
   for (int k = 0; k < kNumPersonScripts; ++k) {
     if (entity.scripts[k].empty()) continue;

@@ -4,10 +4,15 @@
 
 namespace kestal {
 
-bool RuntimeMap::Load(const std::string& path, IFileSystem& fs) {
+bool RuntimeMap::Load(const std::string& path, IFileSystem& fs, const TmxView& view,
+                      std::string* error) {
   images_.Clear();
   Map map;
-  if (!map.read(path, fs) || map.tileset.numTiles() == 0) return false;
+  std::string why;
+  if (!ReadAnyMap(path, fs, view, map, why) || map.tileset.numTiles() == 0) {
+    if (error) *error = why;
+    return false;
+  }
   map_ = std::move(map);
   if (!images_.Build(map_.tileset)) return false;
   settings_.assign(size_t(map_.numLayers()), LayerSettings());

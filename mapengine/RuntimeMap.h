@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "formats/Map.h"
+#include "formats/tiled/TmxReader.h"
 #include "graphics/Color.h"
 #include "mapengine/LoadedTileset.h"
 
@@ -42,10 +43,12 @@ class RuntimeMap {
  public:
   static constexpr int kMaxTiles = 65535;  // what a tileset file can count
 
-  // Reads the map at path and its tileset through fs and builds the rest.
-  // False when the file does not read, its tileset has no tiles, or the
+  // Reads the map at path (a map file, or a Tiled map read for view) and its
+  // tileset through fs and builds the rest. False when the file does not
+  // read (a Tiled map says why in error), its tileset has no tiles, or the
   // tile images cannot be made.
-  bool Load(const std::string& path, IFileSystem& fs);
+  bool Load(const std::string& path, IFileSystem& fs, const TmxView& view = TmxView(),
+            std::string* error = nullptr);
 
   Map& model() { return map_; }
   const Map& model() const { return map_; }

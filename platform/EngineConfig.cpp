@@ -2,9 +2,13 @@
 // The rewrite drops every section and key the engine does not know.
 #include "platform/EngineConfig.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "files/ConfigFile.h"
 #include "files/DefaultFileSystem.h"
 #include "files/Directory.h"
+#include "files/UserDirectories.h"
 #include "platform/KeyCodes.h"
 
 namespace kestal {
@@ -47,12 +51,49 @@ void WritePlayer(ConfigFile& file, int player, const PlayerKeyNames& p) {
   file.WriteBool(section, "JoypadInputAllowed", p.joypad_allowed);
 }
 
+std::string BaseEngineIni() { return GetBaseDirectory() + "/engine.ini"; }
+
+std::string UserEngineIni() {
+  const std::string& user = UserConfigDirectory();
+  return user.empty() ? "" : user + "/engine.ini";
+}
+
+// [Script]: read only when present, and kept only then.
+void ReadScriptSettings(ConfigFile& file, EngineConfig& c) {
+  const EngineConfig defaults;
+  const bool has_console = !file.ReadString("Script", "Console", "").empty();
+  const bool has_limit = !file.ReadString("Script", "RunawayLimit", "").empty();
+  c.script_section = has_console || has_limit;
+  c.console = has_console ? file.ReadBool("Script", "Console", false) : defaults.console;
+  c.runaway_limit_ms =
+      has_limit ? file.ReadInt("Script", "RunawayLimit", 0) : defaults.runaway_limit_ms;
+  if (c.runaway_limit_ms < 0) c.runaway_limit_ms = defaults.runaway_limit_ms;
+}
+
+void WriteScriptSettings(ConfigFile& out, const EngineConfig& c) {
+  if (!c.script_section) return;
+  out.WriteBool("Script", "Console", c.console);
+  out.WriteInt("Script", "RunawayLimit", c.runaway_limit_ms);
+}
+
 }  // namespace
 
+void ReadEngineIni(ConfigFile& file) {
+  const std::string user = UserEngineIni();
+  if (user.empty() || !file.Load(user, &DiskFileSystem())) file.Load(BaseEngineIni(), &DiskFileSystem());
+}
+
+bool WriteEngineIni(const ConfigFile& file) {
+  const std::string user = UserEngineIni();
+  if (user.empty()) return file.Save(BaseEngineIni(), &DiskFileSystem());
+  std::error_code ignored;
+  std::filesystem::create_directories(UserConfigDirectory(), ignored);
+  return file.Save(user, &DiskFileSystem());
+}
+
 void LoadEngineConfig(EngineConfig& c) {
-  const std::string path = GetBaseDirectory() + "/engine.ini";
   ConfigFile file;
-  file.Load(path, &DiskFileSystem());
+  ReadEngineIni(file);
 
   const EngineConfig defaults;
   c.video_driver = file.ReadString("Video", "Driver", defaults.video_driver);
@@ -69,6 +110,7 @@ void LoadEngineConfig(EngineConfig& c) {
   if (c.capture_frame_interval < 1) c.capture_frame_interval = 1;
 
   for (int player = 0; player < 4; ++player) ReadPlayer(file, player, c.players[player]);
+  ReadScriptSettings(file, c);
 
   ConfigFile out;
   out.WriteString("Video", "Driver", c.video_driver);
@@ -79,7 +121,8 @@ void LoadEngineConfig(EngineConfig& c) {
   out.WriteInt("VideoCapture", "FrameRate", c.capture_frame_interval);
   out.WriteBool("Network", "Allowed", c.network_allowed);
   for (int player = 0; player < 4; ++player) WritePlayer(out, player, c.players[player]);
-  out.Save(path, &DiskFileSystem());
+  WriteScriptSettings(out, c);
+  WriteEngineIni(out);
 }
 
 int KeyNameToCode(const std::string& name) {

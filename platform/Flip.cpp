@@ -1,8 +1,7 @@
-// The engine's frame flip. Every presented frame passes here: the frame
-// counter (F11; the engine hands in the drawing), message pumping on every
-// eighth flip, screenshots and timed captures (F12; mode 0 one shot, mode 1
-// for a time, mode 2 until the end), then the driver's present. Screenshots
-// hold the frame as presented.
+// The engine's frame flip. Every presented frame passes here: the engine's
+// overlay (the console), the frame counter (F11; the engine hands in the drawing), message pumping
+// on every eighth flip, screenshots and timed captures (F12; mode 0 one shot, mode 1 for a time,
+// mode 2 until the end), then the driver's present. Screenshots hold the frame as presented.
 #include "platform/Flip.h"
 
 #include <time.h>
@@ -16,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/EngineConfig.h"
 #include "platform/Outside.h"
+#include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
 
@@ -25,6 +25,7 @@ namespace {
 struct FlipState {
   bool counter_reset_pending = true;
   CounterDrawer draw_counter;
+  std::function<void()> overlay;
   bool counter_shown = false;
   uint64_t counter_clock = 0;
   int frames_counted = 0;
@@ -101,15 +102,24 @@ void FlipScreen() {
     s.frames_shown = s.frames_counted = 0;
     s.counter_reset_pending = false;
   }
+  NoteEngineContact();
+  if (s.overlay) s.overlay();
   DrawCounter(s, now);
   ++s.frames_counted;
   if (s.flip_count++ % 8 == 0) PumpMessages();
   if (s.screenshot_requested) Capture(s, now);
   outside::Frame();
   if (Video().FlipScreen) Video().FlipScreen();
+  NoteEngineContact();  // however long the present took
+}
+
+void FlipAndClearScreen() {
+  FlipScreen();
+  Video().DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), RGBA{0, 0, 0, 255});
 }
 
 void SetCounterDrawer(CounterDrawer draw) { State().draw_counter = std::move(draw); }
+void SetFlipOverlay(std::function<void()> overlay) { State().overlay = std::move(overlay); }
 void ToggleFPSDisplay() { State().counter_shown = !State().counter_shown; }
 void RequestScreenshot() { State().screenshot_requested = true; }
 

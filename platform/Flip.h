@@ -16,7 +16,12 @@ using CounterDrawer = std::function<void(const std::string& text)>;
 
 void InitFlip(const EngineConfig& config, const std::string& screenshot_directory);
 void FlipScreen();
+// FlipScreen, then the back buffer cleared to opaque black for the next frame.
+void FlipAndClearScreen();
 void SetCounterDrawer(CounterDrawer draw);  // null: no counter
+// Runs before the counter is drawn at every flip: the engine serves and
+// draws its console there while a game runs (null: nothing).
+void SetFlipOverlay(std::function<void()> overlay);
 void ToggleFPSDisplay();
 void RequestScreenshot();
 void TakeScreenshot();

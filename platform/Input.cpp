@@ -14,19 +14,11 @@
 #include "platform/EngineConfig.h"
 #include "platform/KeyCodes.h"
 #include "platform/Outside.h"
+#include "platform/RunawayGuard.h"
 #include "platform/Window.h"
 
 namespace kestal {
 namespace {
-
-struct Joystick {
-  SDL_Joystick* device = nullptr;  // null for a replay's or a script's
-  int x_min = -32768, x_max = 32767, y_min = -32768, y_max = 32767;
-  int buttons = 0;
-  int raw_x = 0, raw_y = 0;
-  float x = 0, y = 0;
-  uint32_t button_bits = 0;
-};
 
 struct InputState {
   int translation[256] = {};
@@ -35,7 +27,6 @@ struct InputState {
   std::deque<int> queue;
   int mouse_x = 0, mouse_y = 0;
   bool mouse_buttons[3] = {};
-  std::vector<Joystick> joysticks;
   PlayerKeyMapping players[4];
 };
 
@@ -49,78 +40,29 @@ void BuildTranslationTable(int table[256]) {
   for (const KeyInfo& key : kKeys) table[key.host_key] = key.code;
 }
 
-void OpenJoysticks() {
-  auto& joysticks = State().joysticks;
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
-  // Joysticks are polled: their events would only use up the four messages
-  // a pump handles, ahead of the keys.
-  SDL_JoystickEventState(SDL_IGNORE);
-  int slots = SDL_NumJoysticks();
-  for (int id = 0; id < slots && id < 2; ++id) {
-    Joystick stick;
-    stick.device = SDL_JoystickOpen(id);
-    if (!stick.device) continue;
-    stick.buttons = SDL_JoystickNumButtons(stick.device);
-    joysticks.push_back(stick);
-  }
+// A script that asks for input waits on the player, which the runaway
+// guard does not count against it.
+void QueryInput() {
+  NoteEngineContact();
+  PumpMessages();
 }
 
-std::vector<JoystickReading> Readings() {
+// A recorded run notes each snapshot of the joysticks, a replayed or
+// scripted one is given it.
+void SnapshotAllJoysticks() {
+  if (!outside::Feeds()) SnapshotJoysticks();
+  if (!outside::Active()) return;
   std::vector<JoystickReading> readings;
-  for (const Joystick& j : State().joysticks)
-    readings.push_back({j.buttons, j.raw_x, j.raw_y, j.button_bits});
-  return readings;
-}
-
-void Apply(const std::vector<JoystickReading>& readings) {
-  auto& sticks = State().joysticks;
-  sticks.resize(readings.size());
-  auto scale = [](int raw, int lo, int hi) {
-    return float(double(unsigned(raw - lo)) / double(hi - lo) * 2.0 - 1.0);
-  };
-  for (size_t i = 0; i < readings.size(); ++i) {
-    Joystick& j = sticks[i];
-    j.buttons = readings[i].buttons;
-    j.raw_x = readings[i].x;
-    j.raw_y = readings[i].y;
-    j.x = scale(j.raw_x, j.x_min, j.x_max);
-    j.y = scale(j.raw_y, j.y_min, j.y_max);
-    j.button_bits = readings[i].bits;
-  }
-}
-
-void PollDevices() {
-  if (State().joysticks.empty()) return;
-  SDL_JoystickUpdate();
-  for (Joystick& j : State().joysticks) {
-    if (!j.device) continue;
-    j.raw_x = SDL_JoystickGetAxis(j.device, 0);
-    j.raw_y = SDL_JoystickGetAxis(j.device, 1);
-    j.button_bits = 0;
-    for (int b = 0; b < j.buttons && b < 32; ++b)
-      if (SDL_JoystickGetButton(j.device, b)) j.button_bits |= 1u << b;
-  }
-}
-
-// A recorded run notes each poll, a replayed or scripted one is given it.
-void PollJoysticks() {
-  if (!outside::Feeds()) PollDevices();
-  if (!outside::Active()) return Apply(Readings());
-  std::vector<JoystickReading> readings = Readings();
+  GetJoystickReadings(readings);
   outside::PollJoysticks(readings);
-  Apply(readings);
-}
-
-const Joystick* FindJoystick(int index) {
-  const auto& joysticks = State().joysticks;
-  return index >= 0 && index < int(joysticks.size()) ? &joysticks[index] : nullptr;
+  if (outside::Feeds()) SetJoystickReadings(readings);
 }
 
 }  // namespace
 
 bool InitInput(const EngineConfig& config) {
   BuildTranslationTable(State().translation);
-  OpenJoysticks();
+  OpenJoysticks();  // without a joystick subsystem there are none
   for (int player = 0; player < 4; ++player) {
     const PlayerKeyNames& p = config.players[player];
     SetPlayerKeyMapping(player, KeyNameToCode(p.up), KeyNameToCode(p.down), KeyNameToCode(p.left),
@@ -129,7 +71,10 @@ bool InitInput(const EngineConfig& config) {
   return true;
 }
 
-bool CloseInput() { return true; }
+bool CloseInput() {
+  CloseJoysticks();
+  return true;
+}
 
 void OnKeyDown(int host_key) {
   if (host_key < 0 || host_key > 255) return;
@@ -150,29 +95,30 @@ void SetMouseButton(int button, bool pressed) {
 }
 
 void RefreshInput() {
-  PumpMessages();
+  QueryInput();
   std::copy(std::begin(State().live), std::end(State().live), std::begin(State().snapshot));
-  PollJoysticks();
+  SnapshotAllJoysticks();
 }
 
 bool IsKeyPressed(int key) {
-  PumpMessages();
+  QueryInput();
   return key >= 0 && key < 256 && State().snapshot[key];
 }
 
 void GetKeyStates(int states[256]) {
-  PumpMessages();
+  QueryInput();
   for (int i = 0; i < 256; ++i) states[i] = State().snapshot[i] ? 1 : 0;
 }
 
 bool AreKeysLeft() {
-  PumpMessages();
+  QueryInput();
   return !State().queue.empty();
 }
 
 int GetKey() {
   while (State().queue.empty()) {
-    PumpMessages();
+    if (GameStopRequested()) return 0;  // the script is being stopped
+    QueryInput();
     if (State().queue.empty() && !outside::Feeds()) SDL_Delay(1);
   }
   int key = State().queue.front();
@@ -191,37 +137,6 @@ void SetMousePosition(int x, int y) {
 
 bool IsMouseButtonPressed(int button) {
   return button >= 0 && button < 3 && State().mouse_buttons[button];
-}
-
-void GetJoystickReadings(std::vector<JoystickReading>& readings) { readings = Readings(); }
-
-void SetJoystickReadings(const std::vector<JoystickReading>& readings) {
-  for (Joystick& j : State().joysticks)
-    if (j.device) SDL_JoystickClose(j.device);
-  State().joysticks.clear();
-  Apply(readings);
-}
-
-int GetNumJoysticks() { return int(State().joysticks.size()); }
-
-double GetJoystickX(int index) {
-  const Joystick* j = FindJoystick(index);
-  return j ? j->x : 0.0;
-}
-
-double GetJoystickY(int index) {
-  const Joystick* j = FindJoystick(index);
-  return j ? j->y : 0.0;
-}
-
-int GetNumJoystickButtons(int index) {
-  const Joystick* j = FindJoystick(index);
-  return j ? j->buttons : 0;
-}
-
-bool IsJoystickButtonPressed(int index, int button) {
-  const Joystick* j = FindJoystick(index);
-  return j && (j->button_bits >> (unsigned(button) % 32)) & 1;
 }
 
 void SetPlayerKeyMapping(int player, int up, int down, int left, int right, bool keyboard_allowed,

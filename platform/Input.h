@@ -1,4 +1,4 @@
-// Keyboard, mouse and up to two joysticks. Keys are the engine's own key codes
+// Keyboard, mouse and up to four joysticks (platform/Joysticks.cpp). Keys are the engine's own key codes
 // (platform/KeyCodes.h), recorded as a live state, a snapshot taken by
 // RefreshInput, and a queue; mouse buttons are MOUSE_LEFT, MOUSE_MIDDLE and
 // MOUSE_RIGHT. The four players' direction keys come from engine.ini.
@@ -32,7 +32,26 @@ void OnKeyUp(int host_key);
 void StoreMousePosition(int x, int y);
 void SetMouseButton(int button, bool pressed);
 
-void RefreshInput();  // pump, snapshot the key state, poll joysticks
+// Called by the window's event handling for joystick devices (SDL device
+// indexes and instance ids): arrivals and removals, the raw axes and
+// buttons of devices without a mapping, a mapped pad's axes and buttons.
+void OnJoystickAdded(int device_index);
+void OnJoystickRemoved(int instance);
+void OnJoystickAxis(int instance, int axis, int value);
+void OnJoystickButton(int instance, int button, bool down);
+void OnControllerAxis(int instance, int axis, int value);
+void OnControllerButton(int instance, int button, bool down);
+
+// The joystick side of InitInput, CloseInput and RefreshInput. Opening
+// loads the mapping database and opens the devices present.
+bool OpenJoysticks();
+void CloseJoysticks();
+void SnapshotJoysticks();
+// One line per device present, for the configuration program: its index,
+// name, SDL GUID and whether it has a mapping.
+std::vector<std::string> DescribeJoysticks();
+
+void RefreshInput();  // pump, snapshot the key state and the joysticks
 bool IsKeyPressed(int key);
 void GetKeyStates(int states[256]);
 bool AreKeysLeft();
@@ -49,6 +68,8 @@ bool IsMouseButtonPressed(int button);
 void GetJoystickReadings(std::vector<JoystickReading>& readings);
 void SetJoystickReadings(const std::vector<JoystickReading>& readings);
 
+// One more than the highest slot in use (slots keep their index while
+// others come and go); an empty slot reads as a joystick with nothing held.
 int GetNumJoysticks();
 double GetJoystickX(int index);
 double GetJoystickY(int index);

@@ -217,10 +217,18 @@ SDL_Event ToSdl(const RecordedEvent& r) {
   return e;
 }
 
-void RecordPump(void (*handle)(const SDL_Event&)) {
-  SDL_Event polled[kMostPumped];
+void RecordPump(bool (*handle)(const SDL_Event&)) {
+  SDL_Event polled[kMostPumped], e;
   int count = 0;
-  while (count < kMostPumped && SDL_PollEvent(&polled[count])) ++count;
+  // Joystick and game controller events count against no pump's four: they
+  // are handled as they come, and the snapshots they lead to are recorded
+  // where the game takes them.
+  while (count < kMostPumped && SDL_PollEvent(&e)) {
+    if (e.type >= SDL_JOYAXISMOTION && e.type < SDL_FINGERDOWN)
+      handle(e);
+    else
+      polled[count++] = e;
+  }
   std::vector<RecordedEvent> noted;
   for (int i = 0; i < count; ++i) {
     RecordedEvent r;
@@ -286,7 +294,7 @@ Item Expect(Item a, Item b) {
 }
 Item Expect(Item a) { return Expect(a, a); }
 
-void DrainWindow(void (*handle)(const SDL_Event&)) {
+void DrainWindow(bool (*handle)(const SDL_Event&)) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     RecordedEvent r;
@@ -294,7 +302,7 @@ void DrainWindow(void (*handle)(const SDL_Event&)) {
   }
 }
 
-void ReplayPump(void (*handle)(const SDL_Event&)) {
+void ReplayPump(bool (*handle)(const SDL_Event&)) {
   State& s = S();
   DrainWindow(handle);
   if (s.pumps_left > 0) {
@@ -409,7 +417,7 @@ void ScriptFrame() {
                        std::to_string(section->most_frames) + " frames");
 }
 
-void ScriptPump(void (*handle)(const SDL_Event&)) {
+void ScriptPump(bool (*handle)(const SDL_Event&)) {
   State& s = S();
   DrainWindow(handle);
   for (int i = 0; i < kMostPumped && !s.pending.empty(); ++i) {
@@ -670,7 +678,7 @@ double TimeOfDayUs(double live_us) {
   return live_us;
 }
 
-void Pump(void (*handle)(const SDL_Event&)) {
+void Pump(bool (*handle)(const SDL_Event&)) {
   switch (S().mode) {
     case Mode::kRecord:
       return RecordPump(handle);

@@ -62,7 +62,9 @@ uint64_t GameClockMs();
 // wait is not made (the game's clock is not the machine's).
 bool MachineTime(uint64_t due_ms, uint64_t& machine_ms);
 double TimeOfDayUs(double live_us);  // the script runtime's Date
-void Pump(void (*handle)(const SDL_Event&));
+// handle: the window's event entry, true when an event counts against the
+// four a pump handles.
+void Pump(bool (*handle)(const SDL_Event&));
 void PollJoysticks(std::vector<JoystickReading>& sticks);  // the live readings in, the run's out
 void Frame();                                              // each flip, before presenting
 void ScreenSize(int width, int height);

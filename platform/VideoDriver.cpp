@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "files/UserDirectories.h"
 #include "platform/EngineConfig.h"
 #include "platform/Outside.h"
 #include "platform/Window.h"
@@ -81,7 +82,7 @@ bool LoadVideoDriver(void* window, const EngineConfig& config) {
   const std::string name = HostDriverName(config.video_driver);
   g_name = name;
   const std::string path = "system/video/" + name;
-  g_library = dlopen(("./" + path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  g_library = dlopen(PathForReading("./" + path).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!g_library) {
     std::printf("LoadLibrary() failed: '%s'\n", path.c_str());
     return false;

@@ -1,20 +1,31 @@
 // The main window and its events. There is no message loop: events are only
-// handled inside PumpMessages, at most four per call, by whoever needs input
-// or a responsive window (input queries, every eighth flip, long scripts).
-// The pump also sends what waits in the sockets' send queues.
+// handled inside PumpMessages, at most four window events per call, by
+// whoever needs input or a responsive window (input queries, every eighth
+// flip, long scripts). Joystick events come through the same entry but do
+// not count against the four: a stick moving sends many, and they must not
+// hold back the keys. The pump also sends what waits in the sockets' send
+// queues.
 //
 // Engine hot keys never reach games: F10 toggles full screen, F11 the frame
 // counter, F12 requests a screenshot, and Alt+F4 or closing the window quits.
+// With the console switched on (the game maker's switch, platform/Console.h)
+// F5 restarts the game, the console's key opens its overlay, and while that
+// is open every other key goes to it; switched off, those keys are the
+// game's.
 #include "platform/Window.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
+#include "platform/Console.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
 #include "platform/Outside.h"
+#include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 #include "platform/network/Network.h"
 
@@ -23,8 +34,9 @@ namespace {
 
 SDL_Window* g_window = nullptr;
 void (*g_teardown)() = nullptr;
+std::function<void()> g_restart;
 
-constexpr int kVkF4 = 0x73, kVkF10 = 0x79, kVkF11 = 0x7A, kVkF12 = 0x7B;
+constexpr int kVkF4 = 0x73, kVkF5 = 0x74, kVkF10 = 0x79, kVkF11 = 0x7A, kVkF12 = 0x7B;
 
 }  // namespace
 
@@ -111,6 +123,10 @@ namespace {
 void HandleKeyDown(const SDL_KeyboardEvent& key) {
   int vk = ScancodeToVirtualKey(key.keysym.scancode);
   if (vk == kVkF4 && (key.keysym.mod & KMOD_ALT)) QuitProgram();
+  if (vk == kVkF5 && ConsoleSwitchedOn()) {
+    if (g_restart && !key.repeat) g_restart();
+    return;
+  }
   switch (vk) {
     case kVkF10:
       if (!ToggleFullScreen()) QuitProgram();
@@ -122,12 +138,13 @@ void HandleKeyDown(const SDL_KeyboardEvent& key) {
       RequestScreenshot();
       break;
     default:
-      OnKeyDown(vk);
+      if (!RunawayKeyDown(vk) && !ConsoleKeyDown(vk)) OnKeyDown(vk);
   }
 }
 
 void HandleKeyUp(const SDL_KeyboardEvent& key) {
   int vk = ScancodeToVirtualKey(key.keysym.scancode);
+  if (vk == kVkF5 && ConsoleSwitchedOn()) return;
   if (vk != kVkF11 && vk != kVkF12) OnKeyUp(vk);
 }
 
@@ -136,7 +153,35 @@ int ClampToScreen(int v, int size) {
   return size > 0 && v >= size ? size - 1 : v;
 }
 
-void HandleEvent(const SDL_Event& e) {
+// Joystick devices, their axes and buttons; false for any other event.
+bool HandleJoystickEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_JOYDEVICEADDED:
+      OnJoystickAdded(e.jdevice.which);
+      return true;
+    case SDL_JOYDEVICEREMOVED:
+      OnJoystickRemoved(e.jdevice.which);
+      return true;
+    case SDL_JOYAXISMOTION:
+      OnJoystickAxis(e.jaxis.which, e.jaxis.axis, e.jaxis.value);
+      return true;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      OnJoystickButton(e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      OnControllerAxis(e.caxis.which, e.caxis.axis, e.caxis.value);
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      OnControllerButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    default:
+      return e.type >= SDL_JOYAXISMOTION && e.type < SDL_FINGERDOWN;
+  }
+}
+
+void HandleWindowEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       QuitProgram();
@@ -148,6 +193,9 @@ void HandleEvent(const SDL_Event& e) {
       break;
     case SDL_KEYUP:
       HandleKeyUp(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      ConsoleText(e.text.text);
       break;
     case SDL_MOUSEMOTION:
       SDL_ShowCursor(SDL_DISABLE);
@@ -172,6 +220,14 @@ void HandleEvent(const SDL_Event& e) {
   }
 }
 
+// The one entry of every event: true when it counts against the four a pump
+// handles.
+bool HandleEvent(const SDL_Event& e) {
+  if (HandleJoystickEvent(e)) return false;
+  HandleWindowEvent(e);
+  return true;
+}
+
 // Ends the process after the common teardown.
 [[noreturn]] void EndProcess(const std::string* message, int code) {
   if (g_teardown) g_teardown();
@@ -184,9 +240,33 @@ void HandleEvent(const SDL_Event& e) {
   std::_Exit(outside::ExitCode(code));
 }
 
+// libwayland writes to standard error when it has no runtime directory to
+// find a compositor in, and SDL then tries its next video driver anyway.
+// With no XDG_RUNTIME_DIR, no absolute WAYLAND_DISPLAY and no socket handed
+// over, there is no Wayland to reach: SDL is given its drivers without it,
+// unless the user named the drivers.
+void SkipUnreachableWayland() {
+  auto absolute = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && value[0] == '/';
+  };
+  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("WAYLAND_SOCKET") ||
+      absolute("XDG_RUNTIME_DIR") || absolute("WAYLAND_DISPLAY"))
+    return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name != "wayland") drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 }  // namespace
 
-bool RegisterWindowClass() { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
+bool RegisterWindowClass() {
+  SkipUnreachableWayland();
+  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
 
 bool CreateMainWindow() {
   // Only these events matter; everything else would eat the four-event budget.
@@ -232,7 +312,8 @@ void PumpMessages() {
   DrainSockets();  // queued socket writes go out whenever the window is served
   if (outside::Active()) return outside::Pump(HandleEvent);
   SDL_Event e;
-  for (int handled = 0; handled < 4 && SDL_PollEvent(&e); ++handled) HandleEvent(e);
+  for (int handled = 0; handled < 4 && SDL_PollEvent(&e);)
+    if (HandleEvent(e)) ++handled;
 }
 
 void PumpWindow() {
@@ -256,6 +337,7 @@ void ShowMessageBox(const std::string& text) {
 }
 
 void SetTeardown(void (*teardown)()) { g_teardown = teardown; }
+void SetRestartKeyHandler(std::function<void()> restart) { g_restart = std::move(restart); }
 
 void FatalError(const std::string& message) { EndProcess(&message, 1); }
 void QuitProgram() { EndProcess(nullptr, 0); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct SDL_Window;
@@ -39,6 +40,10 @@ void ShowMessageBox(const std::string& text);
 // The start-up code names what FatalError and QuitProgram must tear down
 // (network, input, audio, video driver), in that order, before the window.
 void SetTeardown(void (*teardown)());
+
+// What F5 does while the console is switched on: the engine restarts the
+// running game (null: nothing).
+void SetRestartKeyHandler(std::function<void()> restart);
 
 // Tear down network, input, audio, video driver and window, then exit.
 [[noreturn]] void FatalError(const std::string& message);  // exit code 1

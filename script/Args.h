@@ -162,6 +162,7 @@ class Call {
 template <void (*F)(Call&)>
 bool Native(JSContext* cx, unsigned argc, JS::Value* vp) {
   Call call(cx, argc, vp);
+  const JSNative previous = call.host.EnterNative(&Native<F>);
   try {
     F(call);
   } catch (const std::exception& e) {
@@ -169,6 +170,7 @@ bool Native(JSContext* cx, unsigned argc, JS::Value* vp) {
   } catch (...) {
     call.Error("Unknown native failure");
   }
+  call.host.LeaveNative(previous);
   return call.Finish();
 }
 

@@ -5,21 +5,24 @@
 //   "Script error in '<file or (no filename)>', line: <n>\n\n"
 // unless its message ends in a line feed; then come the message and a line
 // feed, and for syntax errors the offending source line and a line feed.
+// Below that come the details: where the engine's notes put an unclosed
+// construct ("{ opened at line 27, column 15"), the stack when the script
+// was called from other script lines, and the error context.
 // Scripts are 8-bit text: each byte is one character, so every byte of an old
 // script survives, and line numbers count from 1.
 #include "script/ScriptHost.h"
 
 #include <js/CompilationAndEvaluation.h>
 #include <js/Date.h>
-#include <js/GCAPI.h>
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
+#include <js/GCAPI.h>
 #include <js/GlobalObject.h>
 #include <js/Initialization.h>
 #include <js/Realm.h>
+#include <js/SavedFrameAPI.h>
 #include <js/SourceText.h>
 #include <js/Stack.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +40,7 @@
 #include "files/WholeFile.h"
 #include "mapengine/MapEngine.h"
 #include "platform/Clock.h"
+#include "platform/RunawayGuard.h"
 #include "platform/Window.h"
 #include "script/Args.h"
 #include "script/api/Groups.h"
@@ -61,6 +65,9 @@ constexpr int64_t kSliceBudgetMs = 5;
 // and a regular expression interrupted a few times in one match gives up
 // with "too much recursion"; 5 ms gaps made long matches fail, 50 ms none.
 constexpr int64_t kSliceGapMs = 50;
+// How often a script past the runaway limit is looked at.
+constexpr int64_t kRunawayPollMs = 50;
+constexpr size_t kStackFramesShown = 12;
 
 // The JavaScript engine comes up with the first host and goes down at exit,
 // before the library's own static objects are destroyed.
@@ -104,6 +111,54 @@ std::string LocationHeader(const char* filename, unsigned line) {
 }
 
 bool EndsWithLineFeed(const std::string& text) { return !text.empty() && text.back() == '\n'; }
+
+std::string Latin1(JSContext* cx, JSString* str) {
+  if (!str) return std::string();
+  JS::RootedString rooted(cx, str);
+  JS::UniqueChars chars = JS_EncodeStringToLatin1(cx, rooted);
+  return chars ? chars.get() : std::string();
+}
+
+// "  <function> at <file>:<line>" for each frame of a saved stack that has a
+// file; code the engine made (the entry call, map scripts) has none and is
+// left out. Empty when fewer than two frames remain: the one frame is the
+// header's own place.
+std::string StackText(JSContext* cx, JS::HandleObject stack) {
+  std::vector<std::string> frames;
+  JS::RootedObject frame(cx, stack);
+  while (frame && frames.size() < kStackFramesShown) {
+    JS::RootedString source(cx), name(cx);
+    uint32_t line = 0;
+    JS::GetSavedFrameSource(cx, nullptr, frame, &source, JS::SavedFrameSelfHosted::Exclude);
+    JS::GetSavedFrameLine(cx, nullptr, frame, &line, JS::SavedFrameSelfHosted::Exclude);
+    JS::GetSavedFrameFunctionDisplayName(cx, nullptr, frame, &name,
+                                         JS::SavedFrameSelfHosted::Exclude);
+    const std::string file = Latin1(cx, source);
+    if (!file.empty()) {
+      const std::string function = name ? Latin1(cx, name) + "()" : "top level";
+      frames.push_back("  " + function + " at " + file + ":" + std::to_string(line) + "\n");
+    }
+    if (file == ScriptHost::kConsoleFile) break;  // below a console line: the game's own frames
+    JS::RootedObject parent(cx);
+    JS::GetSavedFrameParent(cx, nullptr, frame, &parent, JS::SavedFrameSelfHosted::Exclude);
+    frame = parent;
+  }
+  JS_ClearPendingException(cx);
+  if (frames.size() < 2) return std::string();
+  std::string text = "Stack:\n";
+  for (const std::string& f : frames) text += f;
+  return text;
+}
+
+// The engine's notes on a syntax error, each on a line of its own: where
+// the construct that was left open began.
+std::string NotesText(const JSErrorReport& report) {
+  std::string text;
+  if (!report.notes) return text;
+  for (auto& note : *report.notes)
+    if (note && note->message()) text += std::string(note->message().c_str()) + "\n";
+  return text;
+}
 
 }  // namespace
 
@@ -205,10 +260,18 @@ void ScriptHost::StopTimer() {
 // the next one out. While an incremental collection is under way the next
 // slice is asked for a gap after the last one, so the game's code runs
 // between slices.
+// A script past the runaway limit is looked at every poll instead.
 void ScriptHost::RunTimer() {
   Timer& timer = *timer_;
   std::unique_lock<std::mutex> lock(timer.mutex);
   while (timer.running) {
+    const uint64_t runaway_due = RunawayDueMs();
+    if (runaway_due && MonotonicMs() >= runaway_due) {
+      WatchRunaway();
+      timer.wake.wait_for(lock, std::chrono::milliseconds(kRunawayPollMs),
+                          [&] { return !timer.running; });
+      continue;
+    }
     if (timer.slicing) {
       timer.slicing = false;
       timer.wake.wait_for(lock, std::chrono::milliseconds(kSliceGapMs),
@@ -220,20 +283,28 @@ void ScriptHost::RunTimer() {
     const auto woken = [&] {
       return !timer.running || timer.slicing || last_collection_ms_ != last;
     };
+    // Waits end at the runaway limit too; a flip before it moves it on.
+    const auto until = [&](uint64_t due) {
+      if (runaway_due) due = std::min(due, runaway_due);
+      return std::chrono::milliseconds(due > now ? due - now : 0);
+    };
     if (now < last + kCollectionPeriodMs) {
-      timer.wake.wait_for(lock, std::chrono::milliseconds(last + kCollectionPeriodMs - now),
-                          woken);
+      timer.wake.wait_for(lock, until(last + kCollectionPeriodMs), woken);
       continue;
     }
     JS_RequestInterruptCallback(cx_);
-    timer.wake.wait_for(lock, std::chrono::milliseconds(kCollectionPeriodMs), woken);
+    timer.wake.wait_for(lock, until(now + kCollectionPeriodMs), woken);
   }
 }
 
 bool ScriptHost::OnInterrupt(JSContext* cx) {
   auto* host = static_cast<ScriptHost*>(JS_GetContextPrivate(cx));
-  if (host) host->BranchCallback();
-  return true;  // stopping is done through the stop flag, never here
+  if (!host) return true;
+  // Errors stop scripts through the stop flag; only the runaway guard and
+  // a stop from outside (F5) end a script here.
+  if (!host->GuardScript()) return false;
+  host->BranchCallback();
+  return true;
 }
 
 void ScriptHost::BranchCallback() {
@@ -290,8 +361,12 @@ bool ScriptHost::Evaluate(const std::string& text, const char* filename) {
   error_.clear();
   stop_ = false;
   JS::RootedValue result(cx_);
-  if (EvaluateNested(text, filename, &result)) return true;
-  return error_.empty();
+  NoteEngineContact();
+  ++running_;
+  const bool ok = EvaluateNested(text, filename, &result);
+  --running_;
+  NoteEngineContact();
+  return ok || error_.empty();
 }
 
 bool ScriptHost::EvaluateNested(const std::string& text, const char* filename,
@@ -365,13 +440,37 @@ void ScriptHost::ReportError(const std::string& message) {
   if (located) {
     if (!EndsWithLineFeed(message)) error_ = LocationHeader(filename.get(), line);
     error_ += message + "\n";
+    AppendCallerDetails();
   } else {
     error_ = message;
   }
   stop_ = true;
+  WriteError();
+}
+
+void ScriptHost::AppendCallerDetails() {
+  JS::RootedObject stack(cx_);
+  if (!JS::CaptureCurrentStack(cx_, &stack, JS::StackCapture(JS::MaxFrames(kStackFramesShown))))
+    JS_ClearPendingException(cx_);
+  AppendErrorDetails(stack);
+}
+
+void ScriptHost::AppendErrorDetails(JS::HandleObject stack) {
+  if (stack) error_ += StackText(cx_, stack);
+  for (const std::string& line : error_context_) error_ += line + "\n";
+}
+
+void ScriptHost::WriteError() {
+  if (quiet_) return;
   std::fputs(error_.c_str(), stdout);
   std::fflush(stdout);
 }
+
+ScriptHost::ErrorContext::ErrorContext(ScriptHost& host, std::string line) : host_(host) {
+  host.error_context_.push_back(std::move(line));
+}
+
+ScriptHost::ErrorContext::~ErrorContext() { host_.error_context_.pop_back(); }
 
 void ScriptHost::ReportMapEngineError(const std::string& message) {
   const MapEngine* map = engine_.GetMapEngine();
@@ -401,12 +500,13 @@ void ScriptHost::ReportPendingException() {
     error_ += message + "\n";
     if (report->linebuf() && report->linebufLength() > 0)
       error_ += Narrow(report->linebuf(), report->linebufLength()) + "\n";
+    error_ += NotesText(*report);
+    AppendErrorDetails(stack.stack());
   } else {
     error_ = message;
   }
   stop_ = true;
-  std::fputs(error_.c_str(), stdout);
-  std::fflush(stdout);
+  WriteError();
 }
 
 const ScriptHost::SharedFunctions* ScriptHost::Functions(const NativeSpec* table, unsigned size) {
@@ -439,7 +539,11 @@ bool CompiledScript::Execute(bool& should_exit) {
   host_.error_ = "Unspecified Error";  // a failure that reports nothing still has a text
   PumpMessages();
   JS::RootedValue result(cx);
+  NoteEngineContact();
+  ++host_.running_;
   bool ok = JS_ExecuteScript(cx, script_, &result);
+  --host_.running_;
+  NoteEngineContact();
   if (!ok && JS_IsExceptionPending(cx)) host_.ReportPendingException();
   should_exit = host_.stop_;
   running_ = false;

@@ -19,10 +19,20 @@
 // step, and the window is pumped after every slice: a collection of a large
 // heap takes a while, but an endless loop still closes its window within
 // about a quarter second, while the timer wakes about five times a second.
+//
+// The same timer keeps the runaway-script guard (platform/RunawayGuard.h):
+// once a script has gone the limit without a flip, an input query or a
+// return to the engine, it asks for the callback every 50 ms, and the
+// callback names the script's file and line, shows the notice, pumps the
+// window and stops the script when asked to. A native that runs past the
+// limit is named by the timer itself, since only the script's own thread
+// can tell its line; the line comes when the native returns into script
+// with the time still running.
 #pragma once
 
 #include <jsapi.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +82,15 @@ class ScriptHost {
   // Whether text is valid script source; reports nothing.
   bool IsValidSource(const std::string& text);
   const std::string& GetError() const { return error_; }
+  // A line typed into the console, evaluated in the global scope: the
+  // result as text, or with failed set the error's text. Its errors go to
+  // the console and leave the game running; Exit, RestartGame and
+  // ExecuteGame stop the game as from its own script.
+  std::string EvaluateConsoleLine(const std::string& text, bool& failed);
+  static constexpr char kConsoleFile[] = "console";  // the file name of console lines
+  // Stops the running script from outside it (F5): the script ends at its
+  // next step or native call, without an error.
+  void StopFromOutside();
   // Reports "<message>\n<the map engine's last error text>".
   void ReportMapEngineError(const std::string& message);
 
@@ -107,6 +126,30 @@ class ScriptHost {
   // the location and the offending source line when the engine gives them.
   void ReportPendingException();
 
+  // Lines shown below the text of every error reported while the scope
+  // lives, innermost last: what the engine was running (the map engine
+  // names the map, the object and the script's property).
+  class ErrorContext {
+   public:
+    ErrorContext(ScriptHost& host, std::string line);
+    ~ErrorContext();
+    ErrorContext(const ErrorContext&) = delete;
+    ErrorContext& operator=(const ErrorContext&) = delete;
+
+   private:
+    ScriptHost& host_;
+  };
+
+  // The native running now, for the runaway guard's report; Native<> keeps
+  // it (the previous one comes back when a native ends).
+  // Only the script's thread writes it, so plain loads and stores will do.
+  JSNative EnterNative(JSNative native) {
+    const JSNative previous = native_.load(std::memory_order_relaxed);
+    native_.store(native, std::memory_order_relaxed);
+    return previous;
+  }
+  void LeaveNative(JSNative previous) { native_.store(previous, std::memory_order_relaxed); }
+
   // One shared function object and one pinned name per entry of a method
   // table, so wrapping an object defines properties without allocating
   // functions or looking names up. Null when they cannot be made.
@@ -125,6 +168,20 @@ class ScriptHost {
  private:
   friend class CompiledScript;
   static bool OnInterrupt(JSContext* cx);
+  // The runaway guard's part of the callback; false stops the script.
+  bool GuardScript();
+  void ReportRunaway(int limit_ms);
+  // The timer's part: when the running script is past the limit, when that
+  // is (0 for never), and its report of a native past it.
+  uint64_t RunawayDueMs() const;
+  void WatchRunaway();
+  // The stack's callers and the error context below the error text, from
+  // a thrown error's stack or, for a native's report, the stack now. Kept
+  // apart from the text itself so that a report can do without them (they
+  // allocate).
+  void AppendErrorDetails(JS::HandleObject stack);
+  void AppendCallerDetails();
+  void WriteError();  // the error text to standard output, unless quiet
   void StartTimer();
   void StopTimer();
   void RunTimer();  // the timer thread
@@ -137,6 +194,12 @@ class ScriptHost {
   std::unique_ptr<JSAutoRealm> realm_;
   std::string error_;
   bool stop_ = false;
+  bool quiet_ = false;  // a console line's errors are the console's
+  std::vector<std::string> error_context_;
+  std::atomic<int> running_{0};  // scripts under way: the guard watches only then
+  std::atomic<JSNative> native_{nullptr};
+  uint64_t runaway_reported_ = 0;  // the contact time of the last episode reported
+  uint64_t native_reported_ = 0;   // the same, for the timer's report of a native
   int branch_count_ = 0;
   uint64_t last_collection_ms_ = 0;  // written under the timer's mutex, read by its thread
   FramePacer pacer_{20};

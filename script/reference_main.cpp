@@ -14,12 +14,6 @@ using namespace kestal;
 
 namespace {
 
-const GroupReference* const kGroups[] = {
-#define KESTAL_GROUP_REFERENCE(name) &k##name##Reference,
-    KESTAL_SCRIPT_GROUPS(KESTAL_GROUP_REFERENCE)
-#undef KESTAL_GROUP_REFERENCE
-};
-
 std::string Anchor(const std::string& title) {
   std::string anchor;
   for (char ch : title) {
@@ -108,10 +102,10 @@ void WriteReference(FILE* out) {
                "pixels, colours are `color` objects, angles are radians (the 3D camera's are its "
                "driver's). How the pieces fit "
                "together is in the [game maker's guide](guide.md).\n\n");
-  for (const GroupReference* group : kGroups)
+  for (const GroupReference* group : kGroupReferences)
     std::fprintf(out, "- [%s](#%s)\n", group->title, Anchor(group->title).c_str());
   std::fprintf(out, "- [Constants](#constants)\n\n");
-  for (const GroupReference* group : kGroups) WriteGroup(out, *group);
+  for (const GroupReference* group : kGroupReferences) WriteGroup(out, *group);
   WriteConstants(out);
 }
 
@@ -121,7 +115,7 @@ void WriteNames(NativeTable table, const std::string& prefix, unsigned step) {
 }
 
 void WriteAllNames() {
-  for (const GroupReference* group : kGroups) {
+  for (const GroupReference* group : kGroupReferences) {
     WriteNames(group->functions, "", 1);
     for (const ClassReference& cls : group->classes) {
       WriteNames(cls.methods, std::string(cls.cls->name) + ".", 1);

@@ -37,9 +37,10 @@ bool OnGpu(SDL_Renderer* renderer) {
 }  // namespace
 
 // Null when the window surface is the better way: no GPU and nearest
-// scaling, which the surface path does by itself.
+// scaling, which the surface path does by itself. Without a display there
+// is no refresh to wait for (SDL would only sleep in its stead).
 SDL_Renderer* Presenter::ChooseRenderer(const driver::Settings& settings) {
-  const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  const Uint32 vsync = settings.vsync && ShownOnADisplay() ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (settings.filter) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);

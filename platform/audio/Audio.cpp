@@ -1,5 +1,6 @@
 #include "platform/audio/Audio.h"
 #include <algorithm>
+#include <fstream>
 #include <new>
 
 #include "platform/audio/AudioFileAdapter.h"
@@ -27,6 +28,19 @@ struct MidiDevice {
 
 std::shared_ptr<SoundDevice> g_sound;
 std::shared_ptr<MidiDevice> g_midi;
+std::string g_notice;
+
+bool HasSoundCard() {
+  std::ifstream cards("/proc/asound/cards");
+  std::string first;
+  return std::getline(cards, first) && first.find("no soundcards") == std::string::npos;
+}
+
+// Why the configured output could not be opened.
+std::string SoundOffReason(const std::string& driver) {
+  if (!IsSystemDefaultOutput(driver)) return "the sound device '" + driver + "' could not be opened";
+  return HasSoundCard() ? "the sound device could not be opened" : "no sound card was found";
+}
 
 std::shared_ptr<SoundDevice> OpenSoundDevice(const std::string& name) {
   if (name == "null") return std::make_shared<SoundDevice>(SoundDevice{name, nullptr});
@@ -75,10 +89,14 @@ class SynthMidiStream : public MidiStream {
 
 bool OpenAudio(const EngineConfig& config) {
   CloseAudio();
+  g_notice.clear();
   switch (config.audio_preference) {
     case 0:
       g_sound = OpenSoundDevice(config.audio_driver);
-      if (!g_sound) g_sound = OpenSoundDevice("null");
+      if (!g_sound) {
+        g_notice = "Sound is off: " + SoundOffReason(config.audio_driver);
+        g_sound = OpenSoundDevice("null");
+      }
       g_midi = OpenMidiDevice("");
       if (!g_midi) g_midi = OpenMidiDevice("null");
       break;
@@ -103,6 +121,8 @@ void CloseAudio() {
   g_midi.reset();
   HaltOpenALOutput();
 }
+
+const std::string& AudioNotice() { return g_notice; }
 
 std::string GetSoundDeviceName() { return g_sound ? g_sound->name : ""; }
 std::string GetMidiDeviceName() { return g_midi ? g_midi->name : ""; }

@@ -23,6 +23,10 @@ namespace kestal {
 bool OpenAudio(const EngineConfig& config);
 void CloseAudio();
 
+// One line saying why sound fell back to silence under preference 0 ("Sound
+// is off: no sound card was found"); "" when it plays or was chosen silent.
+const std::string& AudioNotice();
+
 // "null" for a silent device, the driver name for a real one, "" when closed.
 std::string GetSoundDeviceName();
 std::string GetMidiDeviceName();

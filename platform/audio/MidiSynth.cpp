@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "files/Directory.h"
+#include "files/UserDirectories.h"
 
 namespace kestal {
 
@@ -163,7 +164,7 @@ class MidiSource : public SampleSource {
 }  // namespace
 
 std::string FindSoundfont() {
-  std::string own = FirstSoundfontIn(GetBaseDirectory() + "/system/soundfonts");
+  std::string own = FirstSoundfontIn(PathForReading(GetBaseDirectory() + "/system/soundfonts"));
   if (!own.empty()) return own;
   for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
                            "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {

@@ -4,8 +4,11 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -398,15 +401,43 @@ void OpenALOutput::RefillLoop() {
   }
 }
 
+namespace {
+
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA, which OpenAL Soft loads for its ALSA back end, writes every failed
+// search for a sound card to standard error, and OpenAL Soft its own
+// failures; the engine says in one line why sound is off instead. A log
+// level the user set for OpenAL Soft stays.
+void QuietenAudioLibraries() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    // Loaded for good, so that OpenAL Soft gets this same library and the
+    // handler stays in place.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+      auto set_handler =
+          reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+      if (set_handler) set_handler(IgnoreAlsaError);
+    }
+  });
+}
+
+}  // namespace
+
+bool IsSystemDefaultOutput(const std::string& name) {
+  return name.empty() || name == "default" || name == "winmm" || name == "directsound";
+}
+
 std::shared_ptr<OpenALOutput> OpenOpenALOutput(const std::string& name) {
+  QuietenAudioLibraries();
   std::lock_guard<std::mutex> lock(g_output_mutex);
   if (auto output = g_output.lock()) {
     output->Start();
     return output;
   }
-  bool system_default = name.empty() || name == "default" || name == "winmm" ||
-                        name == "directsound";
-  ALCdevice* device = alcOpenDevice(system_default ? nullptr : name.c_str());
+  ALCdevice* device = alcOpenDevice(IsSystemDefaultOutput(name) ? nullptr : name.c_str());
   if (!device) return nullptr;
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context || !alcMakeContextCurrent(context)) {

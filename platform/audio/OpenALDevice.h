@@ -19,8 +19,10 @@ class OpenALOutput;
 
 // Opens (or shares) the OpenAL output for a device name: "", "default",
 // "winmm" and "directsound" mean the system's default output, any other name
-// is an OpenAL device name. Null when the device cannot be opened.
+// is an OpenAL device name. Null when the device cannot be opened. The audio
+// libraries write nothing to standard error on the way.
 std::shared_ptr<OpenALOutput> OpenOpenALOutput(const std::string& name);
+bool IsSystemDefaultOutput(const std::string& name);
 
 // The output's mixing rate, for sources that render at a chosen rate.
 int OutputRate(const OpenALOutput& output);

@@ -96,7 +96,9 @@ void ksLoadAnimation(Call& c) {
   if (!c.ok()) return;
   if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
   std::unique_ptr<IAnimation> animation = c.engine().LoadAnimation(name);
-  if (!animation) return c.Errorf("Could not load animation '%s'", name.c_str());
+  if (!animation)
+    return c.Error("Could not load animation '" + name + "'\n" +
+                   c.engine().DescribeSearch("animations/", name));
   c.ReturnObject(WrapAnimation(c.cx, std::move(animation)));
 }
 

@@ -293,7 +293,9 @@ void ksOpenRawFile(Call& c) {
   bool writeable = c.Has(1) ? c.Bool(1) : false;
   if (!c.ok()) return;
   std::unique_ptr<IFile> file = c.engine().OpenRawFile(name, writeable);
-  if (!file) return c.Errorf("Could not open raw file '%s'", name.c_str());
+  if (!file)
+    return c.Error("Could not open raw file '" + name + "'\n" +
+                   c.engine().DescribeSearch("other/", name, false));
   auto record = std::make_unique<RawFileRecord>();
   record->file = std::move(file);
   record->writeable = writeable;
@@ -313,7 +315,9 @@ void ksHashFromFile(Call& c) {
   std::string name;
   if (!FileName(c, name)) return;
   std::unique_ptr<IFile> file = c.engine().OpenRawFile(name, false);
-  if (!file) return c.Errorf("HashFromFile could not open '%s'", name.c_str());
+  if (!file)
+    return c.Error("HashFromFile could not open '" + name + "'\n" +
+                   c.engine().DescribeSearch("other/", name, false));
   c.ReturnString(Md5HexOfFile(*file));
 }
 

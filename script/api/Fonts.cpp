@@ -183,7 +183,9 @@ void ksLoadFont(Call& c) {
   if (!c.ok()) return;
   if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
   KFONT* font = c.engine().LoadFont(name);
-  if (!font) return c.Errorf("Could not load font '%s'", name.c_str());
+  if (!font)
+    return c.Error("Could not load font '" + name + "'\n" +
+                   c.engine().DescribeSearch("fonts/", name));
   c.ReturnObject(WrapFont(c.cx, font, true));  // a failed wrap deletes the font
 }
 

@@ -33,6 +33,7 @@
   X(PersonLooks)                \
   X(PersonBehaviour)            \
   X(Projection)                 \
+  X(Console)                    \
   X(Testing)
 
 namespace kestal {

@@ -187,7 +187,7 @@ void ksLoadImage(Call& c) {
   }
   IMAGE image = c.engine().LoadImage(name);
   if (!image) {
-    c.Errorf("Could not load image '%s'", name.c_str());
+    c.Error("Could not load image '" + name + "'\n" + c.engine().DescribeSearch("images/", name));
     return;
   }
   ReturnOwnedImage(c, image);

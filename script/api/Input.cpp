@@ -114,15 +114,17 @@ const NativeSpec kInputFunctions[] = {
     {"IsMouseButtonPressed", Native<ksIsMouseButtonPressed>, 1, "button",
      "Returns 1 while the mouse button (MOUSE_LEFT, MOUSE_MIDDLE, MOUSE_RIGHT) is held, else 0"},
     {"GetNumJoysticks", Native<ksGetNumJoysticks>, 0, "",
-     "Returns the number of joysticks found at start-up"},
+     "Returns one more than the highest joystick index in use (four at most); a joystick keeps "
+     "its index while others are plugged in and out"},
     {"GetJoystickX", Native<ksGetJoystickX>, 1, "joystick",
      "Returns the joystick's x axis, from -1 (left) to 1 (right)"},
     {"GetJoystickY", Native<ksGetJoystickY>, 1, "joystick",
      "Returns the joystick's y axis, from -1 (up) to 1 (down)"},
     {"GetNumJoystickButtons", Native<ksGetNumJoystickButtons>, 1, "joystick",
-     "Returns the number of buttons of the joystick"},
+     "Returns the number of buttons of the joystick (0 for an index not in use)"},
     {"IsJoystickButtonPressed", Native<ksIsJoystickButtonPressed>, 2, "joystick, button",
-     "Returns whether the joystick's button is held down"},
+     "Returns whether the joystick's button is held down; on a pad with a mapping, 0 is the "
+     "bottom face button, 1 the right one, 2 the left one, 3 the top one"},
 };
 
 }  // namespace

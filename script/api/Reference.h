@@ -48,6 +48,9 @@ struct ConstantGroup {
   ConstTable<ScriptConstant> constants;
 };
 
+// Every group, in Groups.h's order.
+extern const ConstTable<const GroupReference*> kGroupReferences;
+
 // Every constant, in the order the host defines them.
 extern const ConstTable<ConstantGroup> kConstantGroups;
 

@@ -31,7 +31,11 @@ void LoadScript(Call& c, const char* function, Kind kind, bool once) {
   std::string text;
   bool read = kind == Kind::kGame ? engine.GetScriptText(name, text)
                                   : engine.GetSystemScriptText(name, text);
-  if (!read) return c.Errorf("%s() failed: Could not load script '%s'", function, name.c_str());
+  if (!read)
+    return c.Error(
+        Format("%s() failed: Could not load script '%s'", function, name.c_str()) + "\n" +
+        (kind == Kind::kGame ? c.engine().DescribeSearch("scripts/", name)
+                             : "Looked for " + name + " in the engine's system scripts"));
 
   ScriptHost& host = c.host;
   if (++host.nesting_depth > kMaxNesting) {

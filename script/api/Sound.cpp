@@ -178,7 +178,9 @@ void ksLoadSound(Call& c) {
   MidiStreamPtr midi;
   if (IsMidiFileName(name)) midi = c.engine().LoadMIDI(name);
   else sound = c.engine().LoadSound(name, streaming);
-  if (!sound && !midi) return c.Errorf("Could not load sound '%s'", name.c_str());
+  if (!sound && !midi)
+    return c.Error("Could not load sound '" + name + "'\n" +
+                   c.engine().DescribeSearch("sounds/", name, false));
   const size_t decoded = sound && !streaming ? size_t(std::max(0, sound->GetLength())) * 4 : 0;
   c.ReturnObject(WrapSound(c.cx, std::move(sound), std::move(midi), decoded));
 }

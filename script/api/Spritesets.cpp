@@ -291,7 +291,9 @@ void ksLoadSpriteset(Call& c) {
   JS_MaybeGC(c.cx);
   if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
   LoadedSpriteset* spriteset = c.engine().LoadSpriteset(name);
-  if (!spriteset) return c.Errorf("Could not load spriteset '%s'", name.c_str());
+  if (!spriteset)
+    return c.Error("Could not load spriteset '" + name + "'\n" +
+                   c.engine().DescribeSearch("spritesets/", name));
   JS_MaybeGC(c.cx);
   c.ReturnObject(WrapSpriteset(c.cx, c.engine(), spriteset));
 }

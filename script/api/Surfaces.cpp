@@ -367,7 +367,9 @@ void ksLoadSurface(Call& c) {
   if (!c.ok()) return;
   if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
   std::unique_ptr<Image32> image(c.engine().LoadSurface(name));
-  if (!image) return c.Errorf("Could not load surface '%s'", name.c_str());
+  if (!image)
+    return c.Error("Could not load surface '" + name + "'\n" +
+                   c.engine().DescribeSearch("images/", name));
   ReturnSurface(c, std::move(image), nullptr);
 }
 

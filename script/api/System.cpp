@@ -93,12 +93,7 @@ void ksAbort(Call& c) {
   c.Error(message);
 }
 
-void FlipAndClear() {
-  FlipScreen();
-  Video().DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), RGBA{0, 0, 0, 255});
-}
-
-void ksFlipScreen(Call& c) { c.host.Pacer().Flip(FlipAndClear); }
+void ksFlipScreen(Call& c) { c.host.Pacer().Flip(FlipAndClearScreen); }
 
 void ksSetClippingRectangle(Call& c) {
   if (!c.AtLeast(4)) return;

@@ -93,7 +93,9 @@ void ksLoadWindowStyle(Call& c) {
   if (!c.ok()) return;
   if (!IsValidPath(name)) return c.Errorf("Invalid filename: '%s'", name.c_str());
   WindowStyle* style = c.engine().LoadWindowStyle(name);
-  if (!style) return c.Errorf("Could not load windowstyle '%s'", name.c_str());
+  if (!style)
+    return c.Error("Could not load windowstyle '" + name + "'\n" +
+                   c.engine().DescribeSearch("windowstyles/", name));
   c.ReturnObject(WrapWindowStyle(c.cx, style, true));
 }
 

@@ -53,6 +53,8 @@ function game() {
   var bytes = CreateByteArray(1);
   ["concat", "slice"].forEach(function (m) { names.push("byte_array." + m + " " + bytes[m].length); });
   list("socket.", ListenOnPort(0));  // any free port
+  list("console.", console);
+  names.push("print " + print.length);  // lower case, as the console's own names are
   SetDefaultMapScript(SCRIPT_ON_ENTER_MAP, "listMapObjects()");
   MapEngine("one.rmp", 60);
   var f = OpenRawFile("names.txt", true);
@@ -93,7 +95,8 @@ class FunctionReferenceTest(unittest.TestCase):
         self.assertEqual(len(reference), len(set(reference)), "a name twice in the reference")
         self.assertEqual(sorted(set(engine) - set(reference)), [], "defined but not in the reference")
         self.assertEqual(sorted(set(reference) - set(engine)), [], "in the reference, not defined")
-        globals_ = [n for n in reference if "." not in n.split()[0]]
+        # Kestal's own global functions come on top of the 232.
+        globals_ = [n for n in reference if "." not in n.split()[0] and n.split()[0] != "print"]
         own = [n for n in globals_ if n.split()[0] in KESTALS_OWN]
         self.assertEqual(len(own), len(KESTALS_OWN), "Kestal's own functions")
         self.assertEqual(len(globals_) - len(own), 232 + 117, "232 functions and 117 constants")

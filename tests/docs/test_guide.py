@@ -10,6 +10,7 @@ what the guide says."""
 import glob
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -100,7 +101,7 @@ class GameBase(Base):
     def play(self, test, keys, env=None):
         env = env or self.env()
         env["KESTAL_INPUT_EVENTS"] = keys
-        finish(test, self.popen(["-game", "mygame"], env=env))
+        return finish(test, self.popen(["-game", "mygame"], env=env))
 
     def screenshot(self):
         shots = sorted(glob.glob(os.path.join(self.dir, "screenshots", "screenshot *.png")))
@@ -196,6 +197,17 @@ def village_cells():
     return ",\n".join(rows)
 
 
+def village_art(test, base):
+    """The village's pictures and Tiled map in art/, converted by the guide's
+    map tools."""
+    base.art("tiles.png", "-size", "16x16", "xc:" + hexed(GRASS), "xc:" + hexed(WALL), "+append")
+    base.art("hero.png", "-size", "32x192", "xc:" + hexed(HERO))
+    base.art("guard.png", "-size", "32x192", "xc:" + hexed(GUARD))
+    with open(os.path.join(base.root, "art", "village.tmx"), "w") as f:
+        f.write(VILLAGE % village_cells())
+    shell(test, "map-tools", base.root)
+
+
 def hexed(rgb):
     return "#%02x%02x%02x" % rgb
 
@@ -208,9 +220,9 @@ class Guide(unittest.TestCase):
         indented = [line for line in prose.splitlines() if re.match(r"    \S", line)]
         self.assertEqual(indented, [], "examples belong in marked fenced blocks")
         cases = {"path", "game.kgm", "hello", "main-loop", "drawing", "font-and-window-tools",
-                 "font-and-window", "map-tools", "map", "wander", "sound-tools", "sound",
+                 "font-and-window", "map-direct", "map-tools", "map", "wander", "sound-tools", "sound",
                  "saving", "package", "replay", "walkthrough", "game-test", "config",
-                 "driver-settings",
+                 "driver-settings", "console", "edit-loop-config", "resource-error",
                  "gl-config", "3d"}  # the last two in test_guide_x11.py
         self.assertEqual(set(EXAMPLES), cases)
 
@@ -272,13 +284,7 @@ class Guide(unittest.TestCase):
 
     def test_map(self):
         with GameBase() as base:
-            base.art("tiles.png", "-size", "16x16", "xc:" + hexed(GRASS), "xc:" + hexed(WALL),
-                     "+append")
-            base.art("hero.png", "-size", "32x192", "xc:" + hexed(HERO))
-            base.art("guard.png", "-size", "32x192", "xc:" + hexed(GUARD))
-            with open(os.path.join(base.root, "art", "village.tmx"), "w") as f:
-                f.write(VILLAGE % village_cells())
-            shell(self, "map-tools", base.root)
+            village_art(self, base)
             base.script("map", "wander")
             # F1 turns the map engine's frame pacing off, so each frame flips
             # once. Up walks the hero into the guard, Space talks, F12 takes
@@ -299,6 +305,22 @@ class Guide(unittest.TestCase):
             box = shot.count(16, 184, 304, 224, lambda p: p not in (GRASS, WALL, HERO, GUARD))
             self.assertGreater(box, 288 * 40 * 0.8, "the text box")
             self.assertGreater(shot.count(16, 184, 304, 224, bright), 40, "its text")
+
+    def test_map_direct(self):
+        # The village opened from Tiled's file: walls round grass, and the
+        # guard, a person on the map, stands where Tiled placed him.
+        with GameBase() as base:
+            village_art(self, base)  # the spritesets
+            for name in ("village.tmx", "tiles.png"):
+                shutil.copy(os.path.join(base.root, "art", name), os.path.join(base.root, "maps"))
+            os.remove(os.path.join(base.root, "maps", "village.rmp"))
+            base.script("map-direct", "wander")
+            base.play(self, events("3 " + SCREENSHOT.format(4), "8 key down Escape"))
+            shot = base.screenshot()
+            self.assertEqual(shot.at(2, 2), WALL)
+            self.assertEqual(shot.at(40, 40), GRASS)
+            guard = shot.box(near(GUARD, 0), 120, 200)
+            self.assertEqual((guard[2] - guard[0], guard[3] - guard[1]), (16, 24), "the guard")
 
     def test_sound(self):
         with soundcheck.Base() as base:
@@ -363,6 +385,29 @@ class Guide(unittest.TestCase):
             for section, line in (("Video", "Driver=standard32.so"), ("Input player 0", "KEY_UP=KEY_W"),
                                   ("VideoCapture", "Mode=1")):
                 self.assertRegex(ini, r"\[%s\]\n(?:[^\[]*\n)?%s\n" % (re.escape(section), line))
+
+    def test_console(self):
+        with GameBase() as base:
+            base.engine_ini("[Video]\nDriver=input.so\n[Script]\nConsole=1\n")
+            base.script("console")
+            text = base.play(self, events("3 key down `", "4 text gold = 99", "5 key down Return",
+                                          "7 key down `", "9 " + SCREENSHOT.format(10),
+                                          "12 key down Escape"))
+            self.assertIn('scripts/main.js:3: starting with 10 gold {"potions":[1,2]}\n', text)
+            self.assertIn("> gold = 99\n99\n", text)
+            self.assertGreater(base.screenshot().count(8, 8, 200, 24, bright), 40, "Gold: 99")
+
+    def test_edit_loop_config(self):
+        with Base() as base:
+            shell(self, "edit-loop-config", base.dir, KESTAL_DIRECTORY=base.dir)
+            with open(os.path.join(base.dir, "engine.ini")) as f:
+                self.assertIn("[Script]\nConsole=1\nRunawayLimit=2000\n", f.read())
+
+    def test_resource_error(self):
+        with GameBase() as base:
+            kestal.write_tree(base.root, {"scripts/main.js": "function game() { LoadSound('boom.wav'); }\n"})
+            out = base.run_until(["-game", "mygame"], "no such file", quiet=0.3)
+            self.assertIn(EXAMPLES["resource-error"], out)
 
     def test_driver_settings(self):
         def keys(text):

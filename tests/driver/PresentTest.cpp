@@ -131,7 +131,9 @@ TEST(Present, WindowSurfaceShowsScaledPixelsWindowedAndCentredInFullScreen) {
 }
 
 // Linear filtering is what SDL's renderers do; the mouse is mapped through
-// the renderer's logical size then.
+// the renderer's logical size then. VSync is on by default, but without a
+// display there is no refresh to wait for, and SDL's sleeping in its stead
+// would slow every headless run.
 TEST(Present, LinearFilteringPresentsThroughARendererWithTheSameMouseMapping) {
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* window = NewWindow();
@@ -142,6 +144,9 @@ TEST(Present, LinearFilteringPresentsThroughARendererWithTheSameMouseMapping) {
     ASSERT_TRUE(drv.InitVideoDriver(window, 320, 240));
     SDL_Renderer* renderer = SDL_GetRenderer(window);
     ASSERT_NE(renderer, nullptr);
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+    EXPECT_FALSE(info.flags & SDL_RENDERER_PRESENTVSYNC);
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(renderer, &lw, &lh);
     EXPECT_EQ(lw, 320);

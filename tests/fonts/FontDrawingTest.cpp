@@ -128,6 +128,12 @@ TEST_F(FontDrawing, TextBoxBreaksLinesAndItsHeightIsWhatItFills) {
        20,
        {{'a', 0, 0}, {'a', 4, 0}, {'a', 8, 0}, {'a', 12, 0}, {'a', 16, 0}, {'b', 0, 5}},
        10},
+      // "b" fits, its space does not: it moves down, and "cc" follows it there.
+      {"the word after a word that moved down",
+       "aaa b cc",
+       20,
+       {{'a', 0, 0}, {'a', 4, 0}, {'a', 8, 0}, {'b', 0, 5}, {'c', 8, 5}, {'c', 12, 5}},
+       10},
       {"characters wider than the box", "ab", 2, {{'a', 0, 0}, {'b', 0, 5}}, 10},
       {"empty", "", 20, {}, 5},
       {"ends at a zero byte", std::string("a\0b", 3), 20, {{'a', 0, 0}}, 5},

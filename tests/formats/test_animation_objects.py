@@ -72,9 +72,12 @@ function game() {
 """
 
 ERRORS = [
-    ('LoadAnimation("missing.flc")', "Could not load animation 'missing.flc'"),
-    ('LoadAnimation("intro.FLC")', "Could not load animation 'intro.FLC'"),
-    ('LoadAnimation("deep.flc")', "Could not load animation 'deep.flc'"),
+    ('LoadAnimation("missing.flc")', "Could not load animation 'missing.flc'\n"
+     "Looked for animations/missing.flc in the game's folder: there is no such file"),
+    ('LoadAnimation("intro.FLC")', "Could not load animation 'intro.FLC'\n"
+     "Found animations/intro.FLC in the game's folder, but could not read it"),
+    ('LoadAnimation("deep.flc")', "Could not load animation 'deep.flc'\n"
+     "Found animations/deep.flc in the game's folder, but could not read it"),
     ('LoadAnimation("../../loop.flc")', "Invalid filename: '../../loop.flc'"),
     ('LoadAnimation("loop.flc").drawFrame(0)',
      "ksAnimationDrawFrame called with less than 2 parameters"),

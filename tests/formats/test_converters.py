@@ -225,21 +225,33 @@ class Converters(unittest.TestCase):
             self.assertEqual(m["scripts"][0], "Enter();")
             ground, top = m["layers"]
             self.assertEqual((ground["name"], ground["width"], ground["height"]), ("ground", 3, 2))
-            self.assertEqual(ground["tiles"], [0, 1, 2, 3, 0, 1])  # gid - 1, empty cells tile 0
-            self.assertEqual(top["tiles"], [0, 0, 2, 1, 0, 3])  # flip flags dropped
+            # gid - 1; after the tileset's four tiles and the second frame of
+            # tile 1's animation come the empty tile and tile 3 flipped.
+            self.assertEqual(ground["tiles"], [0, 1, 2, 3, 5, 1])
+            self.assertEqual(top["tiles"], [5, 5, 2, 1, 5, 6])
             self.assertEqual(ground["flags"] & 1, 0)
             self.assertEqual(top["flags"] & 1, 1, "the hidden layer")
 
             tiles = m["tileset"]["tiles"]
-            self.assertEqual(len(tiles), 4)
+            self.assertEqual(len(tiles), 7)
             for i in range(4):
                 self.assertEqual(tiles[i]["pixels"], crop("tiles.png", 8, 8, 8 * i, 0, d), i)
-            # 100 ms and 250 ms at 40 frames per second.
-            self.assertEqual([(t["animated"], t["next"], t["delay"]) for t in tiles[1:3]],
-                             [(1, 2, 4), (1, 1, 10)])
+            self.assertEqual(tiles[4]["pixels"], tiles[2]["pixels"], "the second frame")
+            self.assertEqual(set(tiles[5]["pixels"][3::4]), {0}, "the empty tile")
+            self.assertEqual(tiles[6]["pixels"],
+                             kestal.rgba_pixels("tiles.png", "-crop", "8x8+24+0", "+repage",
+                                                "-flop", cwd=d), "tile 3 flipped")
+            # 100 ms and 250 ms at 40 frames per second: the second frame from
+            # the 5th logical frame to the 14th, as a tile shows for its delay
+            # and one frame more. Tile 2, a frame of tile 1's animation, stays
+            # still where it stands alone.
+            self.assertEqual([(t["animated"], t["next"], t["delay"]) for t in tiles[1:5]],
+                             [(1, 4, 4), (0, 0, 0), (0, 0, 0), (1, 1, 9)])
             self.assertEqual(tiles[0]["animated"], 0)
             self.assertEqual(tiles[3]["segments"], [(0, 0, 8, 0), (8, 0, 8, 4), (8, 4, 0, 4),
                                                     (0, 4, 0, 0)])
+            self.assertEqual(tiles[6]["segments"], [(8, 0, 0, 0), (0, 0, 0, 4), (0, 4, 8, 4),
+                                                    (8, 4, 8, 0)], "flipped with its tile")
 
             (person,) = m["persons"]
             self.assertEqual((person["name"], person["x"], person["y"], person["layer"]),
@@ -268,12 +280,12 @@ class Converters(unittest.TestCase):
             m = self.convert_map(d, "-tileset", "town.rts")
             self.assertEqual(m["tileset_file"], "town.rts")
             self.assertNotIn("tileset", m)
-            self.assertEqual(m["layers"][1]["tiles"], [0, 0, 2, 1, 0, 3])
+            self.assertEqual(m["layers"][1]["tiles"], [5, 5, 2, 1, 5, 6])
             with open(os.path.join(d, "town.rts"), "rb") as f:
                 tiles = parse_tileset(Reader(f.read()))["tiles"]
-            self.assertEqual(len(tiles), 4)
+            self.assertEqual(len(tiles), 7)
             self.assertEqual(tiles[3]["pixels"], crop("sets/tiles.png", 8, 8, 24, 0, d))
-            self.assertEqual((tiles[1]["animated"], tiles[1]["next"], tiles[1]["delay"]), (1, 2, 6))
+            self.assertEqual((tiles[1]["animated"], tiles[1]["next"], tiles[1]["delay"]), (1, 4, 6))
 
     def test_tileset_from_a_tiled_tileset_embedded_in_a_map(self):
         with tempfile.TemporaryDirectory() as d:
@@ -284,17 +296,19 @@ class Converters(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stdout)
             with open(os.path.join(d, "more.rts"), "rb") as f:
                 tiles = parse_tileset(Reader(f.read()))["tiles"]
-            self.assertEqual([t["name"] for t in tiles], ["grass", "pond", "", ""])
-            self.assertEqual([t["reflective"] for t in tiles], [0, 1, 0, 0])
+            # The pond's second frame is a tile of its own, after the four.
+            self.assertEqual([t["name"] for t in tiles], ["grass", "pond", "", "", "pond"])
+            self.assertEqual([t["reflective"] for t in tiles], [0, 1, 0, 0, 1])
             # 200 ms and 50 ms at 40 frames per second
             self.assertEqual([(t["animated"], t["next"], t["delay"]) for t in tiles],
-                             [(0, 0, 0), (1, 3, 8), (0, 0, 0), (1, 1, 2)])
+                             [(0, 0, 0), (1, 4, 8), (0, 0, 0), (0, 0, 0), (1, 1, 1)])
             self.assertEqual(tiles[2]["segments"], [(1, 2, 5, 2), (5, 2, 1, 7), (1, 7, 1, 2)])
             for i in range(4):
                 self.assertEqual(tiles[i]["pixels"], crop("tiles.png", 8, 8, 8 * i, 0, d), i)
+            self.assertEqual(tiles[4]["pixels"], tiles[3]["pixels"])
 
             # The town with the converted tileset as its second one: its next
-            # tiles move up past the first tileset's four. Converted tilesets
+            # tiles move up past the first tileset's five. Converted tilesets
             # embedded, one or both, give the map that map_from_tmx makes when
             # it cuts both itself.
             inline = TMX[TMX.index(" <tileset"):TMX.index("</tileset>") + len("</tileset>")]
@@ -304,7 +318,7 @@ class Converters(unittest.TestCase):
             text = TMX.replace(inline, inline + '\n <tileset firstgid="5" source="more.tsx"/>')
             write_tmx(os.path.join(d, "town.tmx"), text, zlib.compress(top_layer()))
             cut = self.convert_map(d, "-fps", "40")
-            self.assertEqual([t["next"] for t in cut["tileset"]["tiles"][4:]], [0, 7, 0, 5])
+            self.assertEqual([t["next"] for t in cut["tileset"]["tiles"][5:10]], [0, 9, 0, 0, 6])
             for given in (["town.rts"], ["town.rts", "more.rts"]):
                 options = [a for name in given for a in ("-tiles", name)]
                 self.assertEqual(self.convert_map(d, "-fps", "40", *options), cut, given)

@@ -106,7 +106,8 @@ ERRORS = [
     ("s = s.clone.call(GetSystemFont())", "ksSpritesetClone called on invalid object"),
     ("s.save()", "ksSpritesetSave called with less than 1 parameters"),
     ("s.save('../../up.rss')", "Invalid filename: '../../up.rss'"),
-    ("LoadSpriteset('missing.rss')", "Could not load spriteset 'missing.rss'"),
+    ("LoadSpriteset('missing.rss')", "Could not load spriteset 'missing.rss'\n"
+     "Looked for spritesets/missing.rss in the game's folder: there is no such file"),
     ("LoadSpriteset('../../guard.rss')", "Invalid filename: '../../guard.rss'"),
     ("CreateSpriteset(0, 16, 1, 1, 1)",
      "Frame width and height must be greater than 1 (w=0, h=16)"),

@@ -191,6 +191,9 @@ TEST_F(ImageHeaderTest, OversizedHeadersAreRefusedBeforeDecoding) {
                                     0x00, 0x00, 0x05, 0x76, 0xFF, 0x67, 0x08, 0x00, 0x00};
   std::vector<uint8_t> qoi = QoiHeader(19000, 19000);
   qoi.insert(qoi.end(), {0xFE, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 1});
+  // Sides whose product passes 64 bits.
+  std::vector<uint8_t> widest = QoiHeader(0xFFFFFFFF, 0xFFFFFFFF);
+  widest.insert(widest.end(), {0xFE, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 1});
   // The decoder ends the width at the '#' and reads 99999999 after it.
   const std::vector<uint8_t> hash = Text("P6\n16#99999999\n1 255\n" + std::string(48, '\0'));
   // An XCF header of 32768 x 32768 and no layers.
@@ -206,6 +209,7 @@ TEST_F(ImageHeaderTest, OversizedHeadersAreRefusedBeforeDecoding) {
       {"huge.tif", LzwTiff(20000, 20000)},
       {"many_samples.tif", ManySamplesTiff()},
       {"huge.qoi", qoi},
+      {"widest.qoi", widest},
       {"huge.ppm", Text("P6\n20000 20000\n255\n" + std::string(30, '\0'))},
       {"hash.ppm", hash},
       {"huge.xcf", xcf},

@@ -87,6 +87,13 @@ class Base:
                               stdin=subprocess.DEVNULL, timeout=timeout)
         return proc.returncode, proc.stdout.decode("latin-1")
 
+    def run_apart(self, args, timeout=60, env=None):
+        """Runs to the end; returns (exit code, standard output, standard error),
+        the two streams apart."""
+        proc = subprocess.run(self.command(args), cwd=self.dir, env=env or self.env(),
+                              capture_output=True, stdin=subprocess.DEVNULL, timeout=timeout)
+        return proc.returncode, proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1")
+
     def watch(self, args, text, quiet=0.0, timeout=30, env=None, limits=None):
         """Runs until `text` has appeared on standard output and nothing more came
         for `quiet` seconds, or the process ended, or the time is up; then stops

@@ -51,7 +51,8 @@ CASES = [
     ("CreatePerson('a', 'p.rss')", "CreatePerson called with less than 3 parameters"),
     ("SetPersonXYFloat('a', 1)", "SetPersonXYFloat called with less than 3 parameters"),
     ("CreatePerson('a', 'missing.rss', false)",
-     "CreatePerson() failed\nCould not load spriteset: 'missing.rss'\nPerson: name=[a]"),
+     "CreatePerson() failed\nCould not load spriteset: 'missing.rss'\nPerson: name=[a]\n"
+     "Looked for spritesets/missing.rss in the game's folder: there is no such file"),
     (A + "SetPersonDirection('a', 'up')",
      "SetPersonDirection() failed\nPerson 'a' direction 'up' doesn't exist"),
     (A + "SetPersonLayer('a', 0)",
@@ -65,7 +66,8 @@ CASES = [
      "MapEngine() failed\nCould not execute default OnCreate script\n" + M),
     ("MapEngine('oncreate.rmp', 60)", "MapEngine() failed\nCould not execute OnCreate script\n" + M),
     ("MapEngine('missing.rmp', 60)",
-     "MapEngine() failed\nCould not load spriteset: 'missing.rss'\nPerson: name=[m], x=[2], y=[3]"),
+     "MapEngine() failed\nCould not load spriteset: 'missing.rss'\nPerson: name=[m], x=[2], y=[3]\n"
+     "Looked for spritesets/missing.rss in the game's folder: there is no such file"),
     (A + "SetPersonScript('a', SCRIPT_ON_DESTROY, 'nope()'); DestroyPerson('a')",
      "DestroyPerson() failed\nCould not execute OnDestroy script\nPerson:name=[a]\n"),
     ("MapEngine('ondestroy.rmp', 60)", "MapEngine() failed\nCould not execute OnDestroy script\n" + M),

@@ -129,7 +129,35 @@ def rotated_centres(sw=320, sh=240):
     return centres
 
 
+# A half see-through tile over nothing: each frame of the map loop starts
+# from black, so the tenth frame shows it as the first did.
+SEE_THROUGH = r"""
+var frames = 0, seen = [];
+function look() {
+  var c = GrabSurface(5, 5, 1, 1).getPixel(0, 0);
+  seen.push(c.red + "," + c.green + "," + c.blue);
+  if (++frames == 10) {
+    same(seen[9], seen[0], "the tenth frame is the first");
+    same(seen[0], "100,0,0", "half of red over black");
+    ExitMapEngine();
+  }
+}
+function game() {
+  SetRenderScript("look()");
+  MapEngine("half.rmp", 60);
+  finish();
+}
+"""
+
+
 class Rendering(unittest.TestCase):
+    def test_each_frame_of_the_map_loop_starts_from_black(self):
+        half = maps.Tile(maps.solid(TW, TH, (200, 0, 0, 128)))
+        files = {"maps/half.rmp": maps.map_file([maps.Layer(30, 20, [0] * 600)], [half])}
+        with games.Base() as base:
+            base.add_game("t", SEE_THROUGH, files)
+            games.run_checks(self, base, "t", 2)
+
     def test_camera_table_against_the_rules(self):
         with games.Base() as base:
             tiles = tile_list()

@@ -65,6 +65,24 @@ TEST_F(EngineConfigTest, BadValuesAreNormalisedAndUnknownSectionsDropped) {
   EXPECT_EQ(ReadFile("engine.ini"), expected);
 }
 
+// The engine's own [Script] settings stay only in a file that has them, so
+// the default file above is unchanged; a bad limit falls back to 5 s.
+TEST_F(EngineConfigTest, ScriptSettingsAreKeptWhenTheFileHasThem) {
+  WriteFile("engine.ini", "[Script]\nConsole=1\nRunawayLimit=-3\n");
+  EngineConfig config;
+  LoadEngineConfig(config);
+  EXPECT_TRUE(config.console);
+  EXPECT_EQ(config.runaway_limit_ms, 5000);
+  std::string expected = kDefaultIni;
+  expected.insert(expected.find("[Video]"), "[Script]\nConsole=1\nRunawayLimit=5000\n\n");
+  EXPECT_EQ(ReadFile("engine.ini"), expected);
+
+  WriteFile("engine.ini", "[Script]\nRunawayLimit=250\n");
+  LoadEngineConfig(config);
+  EXPECT_FALSE(config.console);
+  EXPECT_EQ(config.runaway_limit_ms, 250);
+}
+
 TEST_F(EngineConfigTest, EmptyDriverStaysEmpty) {
   WriteFile("engine.ini", "[Video]\nDriver=\n");
   EngineConfig config;

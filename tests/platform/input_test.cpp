@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "platform/EngineConfig.h"
 
 using namespace kestal;
@@ -123,4 +125,37 @@ TEST(KeyToText, TypedCharacters) {
       {1, true, ""},    {0, false, ""},    {88, false, ""},  {-1, true, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyToText(c.key, c.shift), c.text) << c.key << c.shift;
+}
+
+// The configuration program's listing: a device the mapping database knows
+// (here from the base directory's gamecontrollerdb.txt) and one it does not.
+TEST(JoystickListing, NamesEachDeviceWithItsGuidAndWhetherItIsMapped) {
+  kestal::test::ScratchDir base;
+  const char* mapping = "ff000000214300000100000000007600,Listed,a:b0,b:b1,platform:Linux,\n";
+  base.write("gamecontrollerdb.txt", std::vector<uint8_t>(mapping, mapping + strlen(mapping)));
+  setenv("KESTAL_DIRECTORY", base.path().c_str(), 1);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  std::vector<int> attached;
+  for (Uint16 vendor : {0x4321, 0x5555}) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.naxes = 2;
+    desc.nbuttons = 2;
+    desc.vendor_id = vendor;
+    desc.product_id = 1;
+    desc.name = vendor == 0x4321 ? "Known stick" : "Other stick";
+    attached.push_back(SDL_JoystickAttachVirtualEx(&desc));
+  }
+  ASSERT_TRUE(OpenJoysticks());
+  const std::vector<std::string> lines = DescribeJoysticks();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("0: Known stick [ff00", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("214300000100000000007600] mapped"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("] no mapping"), std::string::npos) << lines[1];
+  EXPECT_EQ(GetNumJoysticks(), 2);
+  EXPECT_EQ(GetNumJoystickButtons(0), 2);
+  CloseJoysticks();
+  for (int i = SDL_NumJoysticks() - 1; i >= 0; --i) SDL_JoystickDetachVirtual(i);
+  unsetenv("KESTAL_DIRECTORY");
 }

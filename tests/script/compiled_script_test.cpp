@@ -84,6 +84,29 @@ TEST_F(CompiledScripts, AStoppedRunFailsTheNextScriptUntilTheNextEvaluation) {
       << host.GetError();
 }
 
+// What the engine says it runs stands below the texts of errors reported
+// while it runs, innermost last, for thrown errors and natives' alike.
+TEST_F(CompiledScripts, TheErrorContextFollowsTheTextWhileItLasts) {
+  bool should_exit = false;
+  std::string error;
+  {
+    ScriptHost::ErrorContext map(host, "In map town.rmp");
+    ScriptHost::ErrorContext person(host, "Person 'Olga', talk script");
+    EXPECT_FALSE(Run("TalkOlgaa();", should_exit, error));
+    EXPECT_EQ(error,
+              "Script error in '(no filename)', line: 1\n\n"
+              "ReferenceError: TalkOlgaa is not defined\nIn map town.rmp\n"
+              "Person 'Olga', talk script\n");
+    EXPECT_FALSE(Run("Line(0);", should_exit, error));
+    EXPECT_EQ(error,
+              "Script error in '(no filename)', line: 1\n\n"
+              "Line called with less than 5 parameters\nIn map town.rmp\n"
+              "Person 'Olga', talk script\n");
+  }
+  EXPECT_FALSE(Run("TalkOlgaa();", should_exit, error));
+  EXPECT_EQ(error, "Script error in '(no filename)', line: 1\n\nReferenceError: TalkOlgaa is not defined\n");
+}
+
 TEST_F(CompiledScripts, ACompileErrorShowsTheSourceLine) {
   EXPECT_EQ(host.Compile("var = 3;"), nullptr);
   const std::string text = host.GetError();

@@ -13,12 +13,6 @@
 namespace kestal {
 namespace {
 
-const GroupReference* const kGroups[] = {
-#define KESTAL_GROUP_REFERENCE(name) &k##name##Reference,
-    KESTAL_SCRIPT_GROUPS(KESTAL_GROUP_REFERENCE)
-#undef KESTAL_GROUP_REFERENCE
-};
-
 // Bindings whose declared count is not the number of their arguments, as the
 // engine defines them: name -> the count their arguments would give.
 const std::map<std::string, unsigned> kOddCounts = {
@@ -40,7 +34,7 @@ std::vector<Entry> AllEntries() {
   auto add = [&](const std::string& prefix, NativeTable table) {
     for (const NativeSpec& spec : table) all.push_back({prefix + spec.name, &spec});
   };
-  for (const GroupReference* group : kGroups) {
+  for (const GroupReference* group : kGroupReferences) {
     add("", group->functions);
     for (const ClassReference& cls : group->classes) {
       add(std::string(cls.cls->name) + ".", cls.methods);
@@ -82,7 +76,7 @@ TEST(FunctionReference, EveryBindingHasItsLine) {
 }
 
 TEST(FunctionReference, EveryGroupClassAndConstantIsDescribed) {
-  for (const GroupReference* group : kGroups) {
+  for (const GroupReference* group : kGroupReferences) {
     EXPECT_EQ(Problem(group->title), "") << group->title;
     EXPECT_EQ(Problem(group->summary), "") << group->title;
     for (const ClassReference& cls : group->classes)

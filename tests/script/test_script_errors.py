@@ -63,6 +63,7 @@ CASES = [
      "var calls = 0;\nfunction game() {\n  Abort({toString: function() {\n"
      "    if (calls++ == 0) Line(0);\n    GetTime(); reached = true; return 'x';\n  }});\n}\n",
      HEADER % ("scripts/main.js", 4) + "Line called with less than 5 parameters\n" +
+     "Stack:\n  toString() at scripts/main.js:4\n  game() at scripts/main.js:3\n" +
      HEADER % ("scripts/main.js", 3) + 'Abort - Argument 0, invalid string...\n""\n'),
 ]
 

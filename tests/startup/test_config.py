@@ -41,6 +41,9 @@ class Config(unittest.TestCase):
             out = run_config(base, "--list-drivers")
             self.assertEqual(out.returncode, 0)
             self.assertIn("standard32.so", out.stdout.split("\n"))
+            out = run_config(base, "--list-joysticks")  # one line per device, or that there are none
+            self.assertEqual(out.returncode, 0, out.stderr)
+            self.assertRegex(out.stdout, r"\A(No joysticks are connected|0: .*\[[0-9a-f]{32}\] .*)\n")
             out = run_config(base, "Driver=x")
             self.assertEqual(out.returncode, 2)
             self.assertIn("usage", out.stderr)

@@ -42,6 +42,47 @@ class CommandLine(unittest.TestCase):
                 self.assertIn("Could not open package '%s'" % args[-1], out.stderr)
 
 
+def no_services_env(base):
+    """The environment of a machine without a display server and whose sound
+    cannot open on any machine: OpenAL Soft on ALSA, with a configuration
+    that names no sound device. Nothing names a video driver either, so SDL
+    looks for one as it would there."""
+    env = {k: v for k, v in kestal.headless_env(base).items()
+           if k not in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                        "XDG_RUNTIME_DIR", "ALSOFT_LOGLEVEL")}
+    kestal.write_tree(base, {"alsa.conf": ""})
+    env.update(ALSOFT_DRIVERS="alsa", ALSA_CONFIG_PATH=os.path.join(base, "alsa.conf"))
+    return env
+
+
+class QuietStart(unittest.TestCase):
+    def test_one_line_says_why_sound_is_off(self):
+        default = r"\ASound is off: (no sound card was found|the sound device could not be opened)\n\Z"
+        cases = [
+            ("the system's device", "", True, default),
+            ("a device by name", "[Audio]\nDriver=nosuch\n", False,
+             r"\ASound is off: the sound device 'nosuch' could not be opened\n\Z"),
+            ("silence chosen", "[Audio]\nPreference=2\n", True, r"\A\Z"),
+        ]
+        for name, ini, no_services, stderr in cases:
+            with self.subTest(name), kestal.TempBase() as base:
+                kestal.make_base(base, games={"g": kestal.game("function game() { Exit(); }")},
+                                 engine_ini=ini)
+                env = no_services_env(base) if no_services else kestal.headless_env(base)
+                out = kestal.run_engine(base, "-game", "g", env=env)
+                self.assertEqual(out.returncode, 0, out.stderr)
+                self.assertRegex(out.stderr, stderr)
+
+    def test_version_and_help_print_only_themselves(self):
+        with kestal.TempBase() as base:
+            kestal.make_base(base)
+            env = no_services_env(base)
+            for option, lines in (("-version", 1), ("-help", 6)):
+                out = kestal.run_engine(base, option, env=env)
+                self.assertEqual(out.stderr, "", option)
+                self.assertEqual(len(out.stdout.splitlines()), lines, option)
+
+
 class EngineIni(unittest.TestCase):
     def test_first_start_writes_the_complete_file(self):
         with kestal.TempBase() as base:

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "files/DefaultFileSystem.h"
@@ -111,18 +113,34 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The spriteset file counts directions, frames and images in 16 bits.
+  if (rows > 65535 || frames > 65535 ||
+      std::any_of(o.delays.begin(), o.delays.end(), [](int d) { return d < 0 || d > 65535; })) {
+    std::printf("The sheet has more than 65535 rows or frames a row, or a delay is outside 0 "
+                "to 65535, which a spriteset file cannot hold\n");
+    return 1;
+  }
   std::vector<Image32> images;
+  std::unordered_map<size_t, std::vector<size_t>> by_hash;
   std::vector<std::vector<SpriteFrame>> directions= std::vector<std::vector<SpriteFrame>>(size_t(rows));
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < frames; ++column) {
-      Image32 frame(o.frame_w, o.frame_h);
-      for (int y = 0; y < o.frame_h; ++y)
-        for (int x = 0; x < o.frame_w; ++x)
-          frame.pixels()[y * o.frame_w + x] =
-              sheet.getPixel(column * o.frame_w + x, row * o.frame_h + y);
-      size_t index = 0;
-      while (index < images.size() && !images[index].equals(frame)) ++index;
-      if (index == images.size()) images.push_back(std::move(frame));
+      Image32 frame = sheet.section(column * o.frame_w, row * o.frame_h, o.frame_w, o.frame_h);
+      const size_t hash = std::hash<std::string_view>()(std::string_view(
+          reinterpret_cast<const char*>(frame.pixels()), sizeof(RGBA) * o.frame_w * o.frame_h));
+      std::vector<size_t>& same = by_hash[hash];
+      size_t index = images.size();
+      for (size_t i : same)
+        if (images[i].equals(frame)) index = i;
+      if (index == images.size()) {
+        if (images.size() == 65535) {
+          std::printf("The sheet holds more than 65535 different frames, which a spriteset "
+                      "file cannot hold\n");
+          return 1;
+        }
+        same.push_back(index);
+        images.push_back(std::move(frame));
+      }
       const int delay = o.delays[std::min(size_t(column), o.delays.size() - 1)];
       directions[size_t(row)].push_back({int(index), delay});
     }

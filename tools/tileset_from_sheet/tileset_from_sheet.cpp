@@ -2,16 +2,18 @@
 // right, top to bottom, with an optional margin around the sheet and spacing
 // between tiles (the layout Tiled uses). Given a Tiled tileset (.tsx) instead,
 // it takes the picture and layout from it, and the tiles' names, collision
-// shapes and animations too.
+// shapes and animations too (an animated tile's frames after its first become
+// tiles of their own after the tileset's, as map_from_tmx makes them).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "files/DefaultFileSystem.h"
+#include "formats/TileSheet.h"
 #include "formats/Tileset.h"
 #include "graphics/ImageFile.h"
-#include "tools/tiled/TiledTileset.h"
+#include "formats/tiled/TiledTileset.h"
 
 using namespace kestal;
 
@@ -54,18 +56,15 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   if (o.files.size() != 2) return false;
   if (EndsWith(o.files[0], ".tsx")) return o.tile_w == 0 && o.fps >= 1;
   return o.tile_w >= 1 && o.tile_h >= 1 && o.tile_w <= 4096 && o.tile_h <= 4096 &&
-         o.margin >= 0 && o.spacing >= 0;
+         o.margin >= 0 && o.spacing >= 0 && o.margin <= 4096 && o.spacing <= 4096;
 }
 
 bool FromTsx(const Options& o, Tileset& tileset) {
   TiledTileset source;
   std::string error;
-  if (OpenTsx(o.files[0], source, error)) {
-    tileset.create(source.tileWidth(), source.tileHeight(), 0);
-    if (source.tileWidth() >= 1 && source.tileHeight() >= 1 && source.tileWidth() <= 4096 &&
-        source.tileHeight() <= 4096 && AppendTiledTiles(source, o.fps, tileset, error))
-      return true;
-    if (error.empty()) error = "tile size out of range";
+  if (ReadTsx(o.files[0], TiledFiles{DiskFileSystem(), false}, source, error)) {
+    tileset.create(source.tile_width, source.tile_height, 0);
+    if (AppendEngineTiles(source, o.fps, tileset, error)) return true;
   }
   std::printf("%s: %s\n", o.files[0].c_str(), error.c_str());
   return false;
@@ -77,25 +76,10 @@ bool FromSheet(const Options& o, Tileset& tileset) {
     std::printf("Could not read the sheet '%s'\n", o.files[0].c_str());
     return false;
   }
-  const int columns = (sheet.width() - 2 * o.margin + o.spacing) / (o.tile_w + o.spacing);
-  const int rows = (sheet.height() - 2 * o.margin + o.spacing) / (o.tile_h + o.spacing);
-  if (columns < 1 || rows < 1 || columns * rows > 65535) {
-    std::printf("The sheet (%dx%d) does not hold tiles of %dx%d\n", sheet.width(),
-                sheet.height(), o.tile_w, o.tile_h);
-    return false;
-  }
-  tileset.create(o.tile_w, o.tile_h, columns * rows);
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      Image32& image = tileset.tile(row * columns + column).image;
-      const int left = o.margin + column * (o.tile_w + o.spacing);
-      const int top = o.margin + row * (o.tile_h + o.spacing);
-      for (int y = 0; y < o.tile_h; ++y)
-        for (int x = 0; x < o.tile_w; ++x)
-          image.pixels()[y * o.tile_w + x] = sheet.getPixel(left + x, top + y);
-    }
-  }
-  return true;
+  std::string error;
+  if (CutTileSheet(sheet, {o.tile_w, o.tile_h, o.margin, o.spacing}, tileset, error)) return true;
+  std::printf("%s\n", error.c_str());
+  return false;
 }
 
 }  // namespace

@@ -1,13 +1,72 @@
-#include "tools/tiled/TiledXml.h"
+#include "formats/tiled/TiledXml.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "files/File.h"
+#include "files/WholeFile.h"
+
 namespace kestal {
 
 using tinyxml2::XMLElement;
+
+namespace {
+
+constexpr int64_t kMaxXmlBytes = int64_t(64) << 20;
+
+std::vector<std::string> Steps(const std::string& path) {
+  std::vector<std::string> steps;
+  std::stringstream stream(path);
+  for (std::string step; std::getline(stream, step, '/');) steps.push_back(step);
+  return steps;
+}
+
+}  // namespace
+
+bool ResolveTiledName(const TiledFiles& files, const std::string& path, const std::string& name,
+                      std::string& out) {
+  if (name.empty() || (files.confined && (name[0] == '/' || path.empty() || path[0] == '/')))
+    return false;
+  const size_t slash = path.rfind('/');
+  const std::string joined =
+      name[0] == '/' || slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+  const bool absolute = joined[0] == '/';
+  std::vector<std::string> kept;
+  size_t climbs = 0;  // ".." steps above the start, kept only when not confined
+  for (const std::string& step : Steps(joined)) {
+    if (step.empty() || step == ".") continue;
+    if (step != "..") kept.push_back(step);
+    else if (kept.size() > climbs) kept.pop_back();
+    else if (files.confined) return false;
+    else kept.push_back(step), ++climbs;
+  }
+  out = absolute ? "/" : "";
+  for (size_t i = 0; i < kept.size(); ++i) out += (i ? "/" : "") + kept[i];
+  return !kept.empty();
+}
+
+bool LoadTiledXml(const TiledFiles& files, const std::string& path, tinyxml2::XMLDocument& doc,
+                  std::string& error) {
+  std::unique_ptr<IFile> file = files.fs.Open(path, kFileRead);
+  std::string bytes;
+  if (!file) {
+    error = "cannot open " + path;
+    return false;
+  }
+  if (file->Size() > kMaxXmlBytes || !ReadWholeFile(*file, bytes)) {
+    error = path + " is too large to read";
+    return false;
+  }
+  if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
+    error = "cannot parse " + path + ": " + doc.ErrorStr();
+    return false;
+  }
+  return true;
+}
 
 Properties ReadProperties(const XMLElement* element) {
   Properties out;
@@ -29,7 +88,8 @@ std::string Get(const Properties& props, const char* key) {
 
 int GetInt(const Properties& props, const char* key, int fallback) {
   const std::string text = Get(props, key);
-  return text.empty() ? fallback : std::atoi(text.c_str());
+  if (text.empty()) return fallback;
+  return int(std::clamp<long>(std::strtol(text.c_str(), nullptr, 10), INT_MIN, INT_MAX));
 }
 
 double GetDouble(const Properties& props, const char* key, double fallback) {

@@ -1,0 +1,2 @@
+<?xml version="1.0"?>
+<tileset name="s" tilewidth="4" tileheight="8" spacing="1" margin="1" tilecount="3" columns="3"><image source="tiles.png" width="16" height="8"/><tile id="1" type="w"><properties><property name="reflective" value="true"/></properties><animation><frame tileid="1" duration="20"/><frame tileid="2" duration="20"/></animation><objectgroup><object id="1" x="1" y="1"><polygon points="0,0 2,0 0,3"/></object></objectgroup></tile></tileset>
