@@ -32,6 +32,10 @@ void GameEngine::GetFileList(const std::string& directory, std::vector<std::stri
   names.insert(names.end(), found.begin(), found.end());
 }
 
+bool GameEngine::FileExists(const std::string& directory, const std::string& name) {
+  return GameFileExists(fs_, save_files_, directory, name);
+}
+
 ConfigFile* GameEngine::OpenFile(const std::string& filename) {
   return save_files_.Open(filename, fs_);
 }

@@ -95,6 +95,15 @@ void ListGameFiles(const std::string& directory, const SaveFileTable& saves,
   if (directory == kSaveDirectory) saves.AppendOpenNames(names);
 }
 
+bool GameFileExists(IFileSystem& fs, const SaveFileTable& saves, const std::string& directory,
+                    const std::string& name) {
+  if (directory == kSaveDirectory && saves.IsOpen(name)) return true;
+  // Relative to the game's directory even with a leading '/', as listings are.
+  const size_t start = directory.find_first_not_of('/');
+  if (start == std::string::npos) return false;
+  return fs.Open(directory.substr(start) + "/" + name, kFileRead) != nullptr;
+}
+
 std::unique_ptr<IFile> OpenGameRawFile(IFileSystem& fs, const std::string& name,
                                        bool writeable) {
   const std::string path = "other/" + name;

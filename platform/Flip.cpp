@@ -1,7 +1,8 @@
 // The engine's frame flip. Every presented frame passes here: the engine's
 // overlay (the console), the frame counter (F11; the engine hands in the drawing), message pumping
 // on every eighth flip, screenshots and timed captures (F12; mode 0 one shot, mode 1 for a time,
-// mode 2 until the end), then the driver's present. Screenshots hold the frame as presented.
+// mode 2 until the end), then the driver's present. Screenshots hold the frame as presented,
+// opaque.
 #include "platform/Flip.h"
 
 #include <time.h>
@@ -127,6 +128,10 @@ void TakeScreenshot() {
   Image32 screen(GetScreenWidth(), GetScreenHeight());
   if (screen.empty()) return;
   Video().DirectGrab(0, 0, screen.width(), screen.height(), screen.pixels());
+  // The window shows the back buffer's colours and never its alpha, which
+  // translucent blits leave below 255: the picture is opaque, as shown.
+  RGBA* pixels = screen.pixels();
+  for (int i = 0, n = screen.width() * screen.height(); i < n; ++i) pixels[i].alpha = 255;
   const std::string& directory = State().screenshot_directory;
   MakeDirectory(directory);
   SaveImageFile(screen, directory + "/" + ScreenshotName());

@@ -71,7 +71,7 @@ def reference_names():
 
 
 # Functions of the engine's own, beyond the 232 every game may rely on.
-KESTALS_OWN = {"SetRandomSeed", "SetTestMarker", "EndTest"}
+KESTALS_OWN = {"FileExists", "SetRandomSeed", "SetTestMarker", "EndTest"}
 
 
 class FunctionReferenceTest(unittest.TestCase):

@@ -221,7 +221,7 @@ class Guide(unittest.TestCase):
         self.assertEqual(indented, [], "examples belong in marked fenced blocks")
         cases = {"path", "game.kgm", "hello", "main-loop", "drawing", "font-and-window-tools",
                  "font-and-window", "map-direct", "map-tools", "map", "wander", "sound-tools", "sound",
-                 "saving", "package", "replay", "walkthrough", "game-test", "config",
+                 "saving", "toolkit", "package", "replay", "walkthrough", "game-test", "config",
                  "driver-settings", "console", "edit-loop-config", "resource-error",
                  "gl-config", "3d"}  # the last two in test_guide_x11.py
         self.assertEqual(set(EXAMPLES), cases)
@@ -342,6 +342,23 @@ class Guide(unittest.TestCase):
             with open(os.path.join(base.root, "save", "slot1.sav")) as f:
                 saved = dict(line.strip().split("=", 1) for line in f if "=" in line)
             self.assertEqual(saved, {"map": "cave.rmp", "x": "120", "y": "64", "lantern": "1"})
+
+    def test_toolkit(self):
+        with GameBase() as base:
+            base.script("toolkit")
+            # The first box types for a few frames, then confirm shows it whole and turns
+            # it; down and confirm pick slot 2; confirm closes the list; the fade ends.
+            base.play(self, events("4 key down Space", "5 key up Space", "7 key down Space",
+                                   "8 key up Space", "10 key down Down", "11 key up Down",
+                                   "12 key down Space", "13 key up Space",
+                                   "16 " + SCREENSHOT.format(17), "20 key down Space",
+                                   "21 key up Space"))
+            with open(os.path.join(base.root, "save", "slot2.sav")) as f:
+                saved = dict(line.strip().split("=", 1) for line in f if "=" in line)
+            self.assertEqual(saved, {"place": "Mossford", "seconds": "95", "data": '{"quest":1}'})
+            self.assertFalse(os.path.exists(os.path.join(base.root, "save", "slot1.sav")))
+            shot = base.screenshot()
+            self.assertGreater(shot.count(16, 160, 304, 224, bright), 40, "the list of slots")
 
     def test_package(self):
         with GameBase() as base:
