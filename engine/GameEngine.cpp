@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "files/Directory.h"
+#include "platform/Outside.h"
 #include "script/ScriptHost.h"
 
 namespace kestal {
@@ -71,7 +72,22 @@ void GameEngine::DestroyScript(CompiledScript* script) {
   if (script) script->Release();
 }
 
-void GameEngine::GetGameList(std::vector<GameInfo>& games) { games = games_; }
+// The installed games are outside input: a replay gets the recorded list.
+void GameEngine::GetGameList(std::vector<GameInfo>& games) {
+  if (!outside::Active()) {
+    games = games_;
+    return;
+  }
+  const std::vector<std::string> fields = outside::Listing([this] {
+    std::vector<std::string> live;
+    for (const GameInfo& game : games_)
+      live.insert(live.end(), {game.name, game.directory, game.author, game.description});
+    return live;
+  });
+  games.clear();
+  for (size_t i = 0; i + 4 <= fields.size(); i += 4)
+    games.push_back(GameInfo{fields[i], fields[i + 1], fields[i + 2], fields[i + 3]});
+}
 
 // An absolute path, so the launch stack can enter it from any directory.
 void GameEngine::ExecuteGame(const std::string& directory) {

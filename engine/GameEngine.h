@@ -89,6 +89,7 @@ class GameEngine : public IEngine {
   bool SaveSurface(const Image32& surface, const std::string& filename) override;
   std::unique_ptr<IAnimation> LoadAnimation(const std::string& filename) override;
   void GetFileList(const std::string& directory, std::vector<std::string>& names) override;
+  bool FileExists(const std::string& directory, const std::string& name) override;
   ConfigFile* OpenFile(const std::string& filename) override;
   bool FlushFile(ConfigFile* file) override;
   bool CloseFile(ConfigFile* file) override;

@@ -4,6 +4,7 @@
 #include "files/Directory.h"
 #include "files/File.h"
 #include "files/LogFile.h"
+#include "platform/Outside.h"
 
 namespace kestal {
 
@@ -20,8 +21,19 @@ LogFile* GameEngine::OpenLog(const std::string& name) { return OpenGameLog(name)
 
 void GameEngine::CloseLog(LogFile* log) { CloseGameLog(log); }
 
+// Listings are outside input: a replay gets the recorded ones.
 void GameEngine::GetFileList(const std::string& directory, std::vector<std::string>& names) {
-  ListGameFiles(directory, save_files_, names);
+  if (!outside::Active()) return ListGameFiles(directory, save_files_, names);
+  const std::vector<std::string> found = outside::Listing([&] {
+    std::vector<std::string> live;
+    ListGameFiles(directory, save_files_, live);
+    return live;
+  });
+  names.insert(names.end(), found.begin(), found.end());
+}
+
+bool GameEngine::FileExists(const std::string& directory, const std::string& name) {
+  return GameFileExists(fs_, save_files_, directory, name);
 }
 
 ConfigFile* GameEngine::OpenFile(const std::string& filename) {

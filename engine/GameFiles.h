@@ -32,6 +32,7 @@ class SaveFileTable {
   bool Flush(ConfigFile* file);  // writes it now; unknown files are ignored
   bool Close(ConfigFile* file);  // drops one reference; the last one writes
   void AppendOpenNames(std::vector<std::string>& names) const;  // missing ones, in name order
+  bool IsOpen(const std::string& name) const { return files_.count(name) > 0; }
 
  private:
   struct Entry {
@@ -49,6 +50,11 @@ bool ReadGameScript(IFileSystem& fs, const std::string& name, std::string& text)
 // Regular files of the game's directory; for "save", open save files too.
 void ListGameFiles(const std::string& directory, const SaveFileTable& saves,
                    std::vector<std::string>& names);
+
+// Whether directory/name opens for reading through fs (for a package game, in
+// the package or beside it on disk); in "save", an open save file counts.
+bool GameFileExists(IFileSystem& fs, const SaveFileTable& saves, const std::string& directory,
+                    const std::string& name);
 
 // "other/" + name, for writing (other/ is created first) or reading.
 std::unique_ptr<IFile> OpenGameRawFile(IFileSystem& fs, const std::string& name,

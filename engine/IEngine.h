@@ -98,6 +98,9 @@ class IEngine {
 
   // Files: listings, save files (shared per name), raw files.
   virtual void GetFileList(const std::string& directory, std::vector<std::string>& names) = 0;
+  // Whether directory/name can be read through the game's file system; in
+  // "save", a save file that is open counts too.
+  virtual bool FileExists(const std::string& directory, const std::string& name) = 0;
   virtual ConfigFile* OpenFile(const std::string& filename) = 0;
   // False when the save file could not be written.
   virtual bool FlushFile(ConfigFile* file) = 0;

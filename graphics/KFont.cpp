@@ -139,9 +139,10 @@ void KFONT::drawZoomedText(int x, int y, double scale, const std::string& text, 
   });
 }
 
-// Runs the line breaking of a text box of width w. draw(word, lx, line)
-// receives each finished word with its x offset and its line index; the
-// result is the number of moves to a new line.
+// Runs the line breaking of a text box of width w. draw(word, lx, line,
+// after) receives each finished word with its x offset, its line index and
+// the space or tab that ended it (0 for none); the result is the number of
+// moves to a new line.
 template <typename Draw>
 int KFONT::layoutTextBox(const std::string& text, int w, Draw draw) const {
   const int space = getStringWidth(" "), tab = getStringWidth("   ");
@@ -151,8 +152,8 @@ int KFONT::layoutTextBox(const std::string& text, int w, Draw draw) const {
   auto new_line = [&] {
     if (line < INT_MAX) ++line;
   };
-  auto flush = [&](int64_t at) {
-    draw(word, at, line);
+  auto flush = [&](int64_t at, char after) {
+    draw(word, at, line, after);
     word.clear();
     ww = 0;
   };
@@ -165,15 +166,15 @@ int KFONT::layoutTextBox(const std::string& text, int w, Draw draw) const {
       if (lx > 0 && lx + ww + gap > w) {
         const int64_t next = ww + gap;  // the moved word's width, before the flush empties it
         new_line();
-        flush(0);
+        flush(0, char(c));
         lx = next;
       } else {
         const int64_t at = lx;
         lx = lx + ww + gap;
-        flush(at);
+        flush(at, char(c));
       }
     } else if (c == '\n') {
-      flush(lx);
+      flush(lx, 0);
       lx = 0;
       new_line();
     } else {
@@ -181,7 +182,7 @@ int KFONT::layoutTextBox(const std::string& text, int w, Draw draw) const {
       // A word wider than the box breaks at the edge; a character alone
       // wider than the box stays where the line starts.
       if (ww > 0 && ww + cw > w && lx == 0) {
-        flush(0);
+        flush(0, 0);
         new_line();
       } else if (lx > 0 && lx + ww + cw > w) {
         lx = 0;
@@ -191,14 +192,14 @@ int KFONT::layoutTextBox(const std::string& text, int w, Draw draw) const {
       ww += cw;
     }
   });
-  draw(word, lx, line);
+  draw(word, lx, line, 0);
   return line;
 }
 
 void KFONT::drawTextBox(int x, int y, int w, int h, int offset, const std::string& text, RGBA mask,
                         Image32* surface) const {
   const int64_t top = int64_t(y) + offset;
-  auto draw = [&](const std::string& word, int64_t lx, int line) {
+  auto draw = [&](const std::string& word, int64_t lx, int line, char) {
     const int64_t wy = top + int64_t(line) * height_;
     if (!word.empty() && lx <= INT_MAX && wy >= INT_MIN && wy <= INT_MAX)
       drawText(ClampToInt(int64_t(x) + lx), int(wy), word, mask, surface);
@@ -227,8 +228,22 @@ int KFONT::getStringWidth(const std::string& text) const {
 
 int KFONT::getStringHeight(const std::string& text, int width) const {
   if (width == 0) return height_;
-  const int lines = layoutTextBox(text, width, [](const std::string&, int64_t, int) {});
+  const int lines = layoutTextBox(text, width, [](const std::string&, int64_t, int, char) {});
   return ClampToInt(int64_t(height_) + int64_t(lines) * height_);
+}
+
+std::vector<std::string> KFONT::wordWrapString(const std::string& text, int width) const {
+  if (width == 0) return {text};
+  std::vector<std::string> lines(1);
+  layoutTextBox(text, width, [&](const std::string& word, int64_t, int line, char after) {
+    if (size_t(line) >= lines.size()) lines.resize(size_t(line) + 1);
+    // A tab as the three spaces it is as wide as, so that drawText draws
+    // the line as the box does.
+    lines[size_t(line)] += word + (after == '\t' ? "   " : after == ' ' ? " " : "");
+  });
+  // The gaps that end a line move nothing on it.
+  for (std::string& line : lines) line.erase(line.find_last_not_of(" \t") + 1);
+  return lines;
 }
 
 IMAGE KFONT::getCharacterImage(int code) const {

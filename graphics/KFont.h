@@ -53,6 +53,11 @@ class KFONT {
 
   int getStringWidth(const std::string& text) const;
   int getStringHeight(const std::string& text, int width) const;
+  // The lines drawTextBox draws for the text at that width, by the same line
+  // breaking: each line's words with the gaps between them (a tab as three
+  // spaces), without the gaps that end it. There are getStringHeight / getHeight lines; a width of 0
+  // gives the whole text as one line.
+  std::vector<std::string> wordWrapString(const std::string& text, int width) const;
   int getHeight() const { return height_; }
   int getNumCharacters() const { return int(characters_.size()); }
   const Image32& getCharacter(int code) const { return characters_[size_t(code)]; }

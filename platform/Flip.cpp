@@ -1,7 +1,8 @@
 // The engine's frame flip. Every presented frame passes here: the engine's
 // overlay (the console), the frame counter (F11; the engine hands in the drawing), message pumping
 // on every eighth flip, screenshots and timed captures (F12; mode 0 one shot, mode 1 for a time,
-// mode 2 until the end), then the driver's present. Screenshots hold the frame as presented.
+// mode 2 until the end), then the driver's present. Screenshots hold the frame as presented,
+// opaque.
 #include "platform/Flip.h"
 
 #include <time.h>
@@ -14,6 +15,7 @@
 #include "graphics/ImageFile.h"
 #include "platform/Clock.h"
 #include "platform/EngineConfig.h"
+#include "platform/Outside.h"
 #include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
@@ -107,6 +109,7 @@ void FlipScreen() {
   ++s.frames_counted;
   if (s.flip_count++ % 8 == 0) PumpMessages();
   if (s.screenshot_requested) Capture(s, now);
+  outside::Frame();
   if (Video().FlipScreen) Video().FlipScreen();
   NoteEngineContact();  // however long the present took
 }
@@ -125,6 +128,10 @@ void TakeScreenshot() {
   Image32 screen(GetScreenWidth(), GetScreenHeight());
   if (screen.empty()) return;
   Video().DirectGrab(0, 0, screen.width(), screen.height(), screen.pixels());
+  // The window shows the back buffer's colours and never its alpha, which
+  // translucent blits leave below 255: the picture is opaque, as shown.
+  RGBA* pixels = screen.pixels();
+  for (int i = 0, n = screen.width() * screen.height(); i < n; ++i) pixels[i].alpha = 255;
   const std::string& directory = State().screenshot_directory;
   MakeDirectory(directory);
   SaveImageFile(screen, directory + "/" + ScreenshotName());

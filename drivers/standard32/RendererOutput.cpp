@@ -20,6 +20,9 @@ bool RendererOutput::Open(SDL_Renderer* renderer, int width, int height) {
     Close();
     return false;
   }
+  // The back buffer's colours are shown as they are, its alpha ignored, as
+  // the window surface shows them; SDL would blend the texture over black.
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   return true;
 }
 

@@ -278,6 +278,15 @@ void ksGetFileList(Call& c) {
   c.ReturnObject(NewStringArray(c.cx, names));
 }
 
+void ksFileExists(Call& c) {
+  std::string name;
+  if (!FileName(c, name)) return;
+  std::string directory = c.Has(1) ? c.String(1) : kSaveDirectory;
+  if (!c.ok()) return;
+  if (!IsValidPath(directory)) return c.Errorf("Invalid directory: '%s'", directory.c_str());
+  c.ReturnBool(c.engine().FileExists(directory, name));
+}
+
 void ksOpenFile(Call& c) {
   std::string name;
   if (!FileName(c, name)) return;
@@ -324,6 +333,9 @@ void ksHashFromFile(Call& c) {
 const NativeSpec kFileFunctions[] = {
     {"GetFileList", Native<ksGetFileList>, 1, "[directory]",
      "Returns the names of the files in a directory of the game (\"save\" when left out)"},
+    {"FileExists", Native<ksFileExists>, 2, "filename[, directory]",
+     "Kestal's own: returns whether the game has the file in the directory (\"save\" when left "
+     "out), in its folder or its package; a save file open now counts"},
     {"OpenFile", Native<ksOpenFile>, 1, "filename",
      "Opens the save file save/filename (empty when new) as keys and values"},
     {"OpenRawFile", Native<ksOpenRawFile>, 2, "filename[, writeable]",

@@ -101,6 +101,14 @@ void ksFontGetStringHeight(Call& c) {
   if (c.ok()) c.ReturnInt(f->font->getStringHeight(text, width));
 }
 
+void ksFontWordWrapString(Call& c) {
+  FontRecord* f = c.Receiver<FontRecord>();
+  if (!f || !c.AtLeast(2)) return;
+  const std::string text = c.String(0);
+  const int width = c.Int(1);
+  if (c.ok()) c.ReturnObject(NewStringArray(c.cx, f->font->wordWrapString(text, width)));
+}
+
 void ksFontClone(Call& c) {
   FontRecord* f = c.Receiver<FontRecord>();
   if (!f) return;
@@ -156,6 +164,9 @@ const NativeSpec kFontMethods[] = {
      "Returns the width of the text in pixels"},
     {"getStringHeight", Native<ksFontGetStringHeight>, 2, "text, width",
      "Returns the height drawTextBox needs for the text in a box of that width"},
+    {"wordWrapString", Native<ksFontWordWrapString>, 2, "text, width",
+     "Kestal's own: returns the lines drawTextBox draws for the text in a box of that width, as "
+     "an array of strings (getStringHeight is their number times getHeight)"},
     {"clone", Native<ksFontClone>, 0, "", "Returns an independent copy of the font"},
     {"save", Native<ksFontSave>, 0, "filename",
      "Writes the font to fonts/; returns whether it was written"},

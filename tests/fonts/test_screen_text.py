@@ -30,7 +30,8 @@ def system_font():
 
 
 def text_over_black(chars, text):
-    """Pixels of text drawn at (0, 0) with an opaque white mask over black."""
+    """Pixels of text drawn at (0, 0) with an opaque white mask over black, as
+    a screenshot holds them: opaque."""
     pixels = {}
     x = 0
     for c in text.encode("latin-1"):
@@ -38,7 +39,7 @@ def text_over_black(chars, text):
         for j in range(h):
             for i in range(w):
                 pixels[(x + i, j)] = blend_masked((0, 0, 0, 255), glyph[j * w + i],
-                                                  (255, 255, 255, 255))
+                                                  (255, 255, 255, 255))[:3] + (255,)
         x += w
     return pixels
 

@@ -44,6 +44,7 @@ with Base() as base:
         "save/shipped.sav": b"origin=package\n",
     }
     kestal.write_tree(game, files)
+    kestal.write_tree(game, {".kpkignore": "!/save/\n"})  # the shipped save goes in the package
     packed = os.path.join(base.dir, "tool.kpk")
     tool = kestal.run_tool("packer", "create", game, packed)
     checker.check(tool.returncode == 0, "packer: %r" % tool.stderr)

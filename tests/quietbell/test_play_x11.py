@@ -88,8 +88,10 @@ class RealKeys(unittest.TestCase):
 
             shots = glob.glob(os.path.join(base.dir, "screenshots", "screenshot *.png"))
             self.assertEqual(len(shots), 1, shots)
-            grab = kestal.rgba_pixels(os.path.join(root, "images", "grab.png"))
-            self.assertEqual(kestal.rgba_pixels(shots[0]), grab)
+            # The screenshot is the grabbed frame made opaque.
+            grab = bytearray(kestal.rgba_pixels(os.path.join(root, "images", "grab.png")))
+            grab[3::4] = b"\xff" * (len(grab) // 4)
+            self.assertEqual(kestal.rgba_pixels(shots[0]), bytes(grab))
 
 
 if __name__ == "__main__":

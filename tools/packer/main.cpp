@@ -7,7 +7,9 @@
 //
 // Every regular file below the game directory becomes one entry, named by its
 // path relative to the directory with '/' separators, in byte order of the
-// names. Entry data comes first, the directory last.
+// names, except what the game's .kpkignore and the defaults leave out
+// (IgnoreRules.h); create lists those on standard output. Entry data comes
+// first, the directory last.
 #include <zlib.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "IgnoreRules.h"
 #include "files/Package.h"
 
 namespace fs = std::filesystem;
@@ -38,19 +41,45 @@ bool ReadWhole(const fs::path& path, std::string& bytes) {
   return !in.bad();
 }
 
-int Create(const fs::path& directory, const std::string& output) {
-  std::vector<std::string> names;
+// The files to pack, in name order; what the rules leave out goes to skipped
+// (a directory once, with a trailing '/'). False when the directory cannot
+// be read.
+bool ListFiles(const fs::path& directory, const packer::IgnoreRules& rules,
+               std::vector<std::string>& names, std::vector<std::string>& skipped) {
   std::error_code error;
   for (fs::recursive_directory_iterator it(directory, error), end; !error && it != end;
        it.increment(error)) {
-    if (it->is_regular_file())
-      names.push_back(fs::relative(it->path(), directory).generic_string());
+    const bool is_directory = it->is_directory();
+    if (!is_directory && !it->is_regular_file()) continue;
+    const std::string name = fs::relative(it->path(), directory).generic_string();
+    if (rules.Ignored(name, is_directory)) {
+      skipped.push_back(is_directory ? name + "/" : name);
+      if (is_directory) it.disable_recursion_pending();
+    } else if (!is_directory) {
+      names.push_back(name);
+    }
   }
-  if (error) {
+  std::sort(names.begin(), names.end());
+  std::sort(skipped.begin(), skipped.end());
+  return !error;
+}
+
+int Create(const fs::path& directory, const std::string& output) {
+  packer::IgnoreRules rules;
+  std::string ignore_text;
+  if (fs::is_regular_file(directory / ".kpkignore")) {
+    if (!ReadWhole(directory / ".kpkignore", ignore_text)) {
+      std::fprintf(stderr, "packer: cannot read '%s'\n", (directory / ".kpkignore").c_str());
+      return 1;
+    }
+    rules.Add(ignore_text);
+  }
+  std::vector<std::string> names, skipped;
+  if (!ListFiles(directory, rules, names, skipped)) {
     std::fprintf(stderr, "packer: cannot read '%s'\n", directory.c_str());
     return 1;
   }
-  std::sort(names.begin(), names.end());
+  for (const std::string& name : skipped) std::printf("skipped %s\n", name.c_str());
   if (names.empty()) {
     std::fprintf(stderr, "packer: '%s' holds no files\n", directory.c_str());
     return 1;
