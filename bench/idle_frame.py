@@ -60,12 +60,7 @@ def share_of_core(proc):
     time.sleep(WARM_UP)
     if proc.poll() is not None:
         raise SystemExit("the program ended early: %s" % (proc.stdout.read() if proc.stdout else ""))
-    cpu0, wall0 = kestal.cpu_seconds(proc.pid), time.monotonic()
-    time.sleep(WINDOW)
-    cpu1, wall1 = kestal.cpu_seconds(proc.pid), time.monotonic()
-    proc.kill()
-    proc.wait()
-    return (cpu1 - cpu0) / (wall1 - wall0)
+    return kestal.core_share(proc, WINDOW)
 
 
 def video_env(env, display):

@@ -30,12 +30,7 @@ def cpu_share(base, folder):
     while not os.path.exists(marker):
         time.sleep(0.01)
     time.sleep(0.5)
-    cpu, wall = kestal.cpu_seconds(proc.pid), time.time()
-    time.sleep(SECONDS)
-    share = (kestal.cpu_seconds(proc.pid) - cpu) / (time.time() - wall)
-    proc.kill()
-    proc.wait()
-    return share
+    return kestal.core_share(proc, SECONDS)
 
 
 def main():

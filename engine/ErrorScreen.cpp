@@ -1,12 +1,14 @@
 // The error screen: keys pressed in its first second are thrown away, so a
 // key held while the game failed does not dismiss the message unread. F5
-// leaves it at once, for the restart it asks for.
+// leaves it at once, for the restart it asks for. In a run of an input
+// script it ends the run as a failed test instead.
 #include "engine/ErrorScreen.h"
 
 #include "graphics/KFont.h"
 #include "platform/Clock.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
+#include "platform/Outside.h"
 #include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 
@@ -19,6 +21,8 @@ constexpr uint64_t kFrameMs = 16;  // redraws at about 60 frames a second
 }  // namespace
 
 void ShowErrorScreen(const std::string& message, const KFONT* font) {
+  // A scripted play-through has no one to read it: the test has failed.
+  if (outside::CurrentMode() == outside::Mode::kScript) outside::EndTest(false, message);
   if (Video().SwitchProjectiveMode) Video().SwitchProjectiveMode(0);
   const int width = GetScreenWidth(), height = GetScreenHeight();
   Video().SetClippingRectangle(0, 0, width, height);

@@ -6,6 +6,7 @@
 
 #include "files/Directory.h"
 #include "engine/IScriptHost.h"
+#include "platform/Outside.h"
 
 namespace kestal {
 namespace {
@@ -72,7 +73,22 @@ bool GameEngine::ExecuteScript(CompiledScript* script, std::string& error) {
   return ok;
 }
 
-void GameEngine::GetGameList(std::vector<GameInfo>& games) { games = games_; }
+// The installed games are outside input: a replay gets the recorded list.
+void GameEngine::GetGameList(std::vector<GameInfo>& games) {
+  if (!outside::Active()) {
+    games = games_;
+    return;
+  }
+  const std::vector<std::string> fields = outside::Listing([this] {
+    std::vector<std::string> live;
+    for (const GameInfo& game : games_)
+      live.insert(live.end(), {game.name, game.directory, game.author, game.description});
+    return live;
+  });
+  games.clear();
+  for (size_t i = 0; i + 4 <= fields.size(); i += 4)
+    games.push_back(GameInfo{fields[i], fields[i + 1], fields[i + 2], fields[i + 3]});
+}
 
 // An absolute path, so the launch stack can enter it from any directory.
 void GameEngine::ExecuteGame(const std::string& directory) {

@@ -4,6 +4,7 @@
 #include "files/Directory.h"
 #include "files/File.h"
 #include "files/LogFile.h"
+#include "platform/Outside.h"
 
 namespace kestal {
 
@@ -22,9 +23,19 @@ LogFile* GameEngine::OpenLog(const std::string& name) {
 
 void GameEngine::CloseLog(LogFile* log) { CloseGameLog(log); }
 
+// Listings are outside input: a replay gets the recorded ones.
 bool GameEngine::GetFileList(const std::string& directory, std::vector<std::string>& names) {
   if (!Accepts(directory)) return false;
-  ListGameFiles(directory, save_files_, names);
+  if (!outside::Active()) {
+    ListGameFiles(directory, save_files_, names);
+    return true;
+  }
+  const std::vector<std::string> found = outside::Listing([&] {
+    std::vector<std::string> live;
+    ListGameFiles(directory, save_files_, live);
+    return live;
+  });
+  names.insert(names.end(), found.begin(), found.end());
   return true;
 }
 

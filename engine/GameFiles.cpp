@@ -10,11 +10,24 @@
 #include "files/File.h"
 #include "files/LogFile.h"
 #include "files/WholeFile.h"
+#include "engine/WatchedFiles.h"
+#include "platform/Outside.h"
 
 namespace kestal {
 namespace {
 
 std::string SavePath(const std::string& name) { return std::string(kSaveDirectory) + "/" + name; }
+
+// The files a game writes are outside input when it reads them back: a
+// recording keeps what it read, a replay reads that.
+void LoadSaveFile(ConfigFile& config, const std::string& path, IFileSystem& fs) {
+  if (!outside::Active()) {
+    config.Load(path, &fs);
+    return;
+  }
+  std::unique_ptr<IFile> file = OpenReadFile(fs, path);
+  if (file) config.Load(*file);
+}
 
 }  // namespace
 
@@ -30,7 +43,7 @@ ConfigFile* SaveFileTable::Open(const std::string& name, IFileSystem& fs) {
   MakeDirectory(kSaveDirectory);
   Entry entry;
   entry.config = std::make_unique<ConfigFile>();
-  entry.config->Load(SavePath(name), &fs);  // a missing file opens empty
+  LoadSaveFile(*entry.config, SavePath(name), fs);  // a missing file opens empty
   entry.references = 1;
   ConfigFile* config = entry.config.get();
   files_.emplace(name, std::move(entry));
@@ -93,8 +106,10 @@ bool GameFileExists(IFileSystem& fs, const SaveFileTable& saves, const std::stri
 
 std::unique_ptr<IFile> OpenGameRawFile(IFileSystem& fs, const std::string& name,
                                        bool writeable) {
-  if (writeable) MakeDirectory("other");
-  return fs.Open("other/" + name, writeable ? kFileWrite : kFileRead);
+  const std::string path = "other/" + name;
+  if (writeable && outside::WritesFiles()) MakeDirectory("other");
+  if (!outside::Active()) return fs.Open(path, writeable ? kFileWrite : kFileRead);
+  return writeable ? OpenWatchedFile(fs, path) : OpenReadFile(fs, path);
 }
 
 LogFile* OpenGameLog(const std::string& name) {

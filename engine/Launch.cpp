@@ -13,6 +13,7 @@
 
 #include "engine/ErrorScreen.h"
 #include "engine/GameEngine.h"
+#include "engine/GameIdentity.h"
 #include "engine/IScriptHost.h"
 #include "engine/Overlay.h"
 #include "files/ConfigFile.h"
@@ -23,6 +24,7 @@
 #include "platform/Console.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
+#include "platform/Outside.h"
 #include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
@@ -183,6 +185,7 @@ std::string RunGameDirectory(const std::string& directory, const std::string& pa
   std::printf("Parameters: \"%s\"\n", parameters.c_str());
   std::fflush(stdout);
   if (!EnterDirectory(directory)) FatalError("Could not open game...\n'" + directory + "'");
+  if (outside::Active()) outside::Game(directory, GameDirectoryHash("."));
   std::string next;
   {
     GameEngine engine(DiskFileSystem(), &GetSystemObjects(), InstalledGames(),

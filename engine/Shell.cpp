@@ -3,20 +3,25 @@
 // -parameters and -package. -version and -help stop the parsing; a package
 // named by -package (or a first argument ending in .kpk) runs after parsing
 // whatever else ran; with nothing run, the default game runs: the only
-// installed game, else the start-up game.
+// installed game, else the start-up game. The engine's own options for
+// recorded and scripted runs are taken out first (engine/Playback.h).
 #include "engine/Shell.h"
 
 #include <strings.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/Benchmark.h"
+#include "engine/GameIdentity.h"
 #include "engine/GamesList.h"
 #include "engine/Launch.h"
+#include "engine/Playback.h"
 #include "engine/SystemObjects.h"
 #include "files/Directory.h"
 #include "files/Package.h"
+#include "platform/Outside.h"
 #include "platform/Window.h"
 
 namespace kestal {
@@ -63,6 +68,7 @@ void RunPackage(const std::string& path, const std::string& started_in) {
     package = OpenPackage(started_in + "/" + path, true);
   if (!package) FatalError(failure);
   const std::string name = PackageName(path);
+  if (outside::Active()) outside::Game(name, GameFileHash(path));
   MakeDirectory("packages");
   if (!EnterDirectory("packages")) FatalError(failure);
   MakeDirectory(name);
@@ -81,9 +87,17 @@ void RunGameInGames(const std::string& game, const std::string& parameters) {
 
 }  // namespace
 
-void RunShell(int argc, char** argv, const std::string& started_in) {
+void RunShell(int given_argc, char** given_argv, const std::string& started_in) {
   const GamesList& games = LoadGamesList();
   LoadSystemObjects();
+
+  std::vector<std::string> command_line =
+      StartPlayback(std::vector<std::string>(given_argv, given_argv + given_argc));
+  std::vector<char*> pointers;
+  for (std::string& a : command_line) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  const int argc = int(command_line.size());
+  char** argv = pointers.data();
 
   bool run_default = true;
   int package_index = -1;

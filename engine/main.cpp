@@ -3,7 +3,6 @@
 // shows its message, undoes what was started and still returns 0.
 #include <unistd.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -15,6 +14,8 @@
 #include "platform/EngineConfig.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
+#include "platform/Outside.h"
+#include "platform/Random.h"
 #include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
@@ -45,6 +46,7 @@ int Fail(const char* message, Stage reached) {
 }
 
 void Teardown() {
+  outside::Finish();
   CloseNetwork();
   CloseInput();
   CloseAudio();
@@ -54,7 +56,7 @@ void Teardown() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::srand(unsigned(std::time(nullptr)));
+  SeedRandom(unsigned(std::time(nullptr)));
   const std::string started_in = GetCurrentDirectoryPath();
   if (chdir(GetBaseDirectory().c_str()) != 0)
     return Fail("Error: Could not enter the base directory", Stage::kNothing);
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
   RunShell(argc, argv, started_in);
   PumpMessages();
 
+  outside::Finish();
   Undo(Stage::kNetwork);
-  return 0;
+  return outside::ExitCode(0);
 }

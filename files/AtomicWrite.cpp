@@ -18,6 +18,7 @@ namespace {
 
 constexpr char kTempPrefix[] = ".";
 constexpr char kTempSuffix[] = ".kestal-new";
+WriteWatcher g_watcher = nullptr;
 
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
@@ -38,8 +39,11 @@ bool IsAtomicTempName(const std::string& name) {
          name.compare(name.size() - suffix, suffix, kTempSuffix) == 0;
 }
 
+void SetWriteWatcher(WriteWatcher watcher) { g_watcher = watcher; }
+
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
   if (!IsConfined(ToHostPath(path))) return false;
+  if (g_watcher && !g_watcher(path, bytes)) return true;
   const std::string host = PathForWriting(ToHostPath(path));
   size_t split = host.rfind('/');
   std::string directory = split == std::string::npos ? "." : host.substr(0, split);

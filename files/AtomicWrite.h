@@ -16,6 +16,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 // ConfigFile::Save, made atomic.
 bool SaveConfigAtomically(const ConfigFile& config, const std::string& path);
 
+// Sees every atomic write before it is made, with its path and bytes, and
+// says whether it is made: a replay checks the writes it does not make, and
+// they count as done.
+using WriteWatcher = bool (*)(const std::string& path, const std::string& bytes);
+void SetWriteWatcher(WriteWatcher watcher);  // null: none
+
 // True for the temporary names WriteFileAtomically uses, so listings can skip
 // one left behind by a killed process.
 bool IsAtomicTempName(const std::string& name);

@@ -51,9 +51,13 @@ ConfigFile::ConfigFile(const std::string& filename, IFileSystem* fs) { Load(file
 bool ConfigFile::Load(const std::string& filename, IFileSystem* fs) {
   sections_.clear();
   std::unique_ptr<IFile> file = Or(fs).Open(filename, kFileRead);
-  if (!file) return false;
+  return file && Load(*file);
+}
+
+bool ConfigFile::Load(IFile& file) {
+  sections_.clear();
   std::string section;
-  for (const std::string& line : ReadLines(*file)) {
+  for (const std::string& line : ReadLines(file)) {
     if (line.empty()) continue;
     size_t start = 0;
     while (start < line.size() && IsBlank(line[start])) ++start;

@@ -16,6 +16,7 @@ class ConfigFile {
   explicit ConfigFile(const std::string& filename, IFileSystem* fs = nullptr);
 
   bool Load(const std::string& filename, IFileSystem* fs = nullptr);
+  bool Load(IFile& file);  // from its current position
   // True when the file opened for writing; a short write goes unnoticed.
   bool Save(const std::string& filename, IFileSystem* fs = nullptr) const;
   void Save(IFile& file) const;

@@ -15,6 +15,7 @@
 #include "graphics/ImageFile.h"
 #include "platform/Clock.h"
 #include "platform/EngineConfig.h"
+#include "platform/Outside.h"
 #include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 #include "platform/Window.h"
@@ -108,6 +109,7 @@ void FlipScreen() {
   ++s.frames_counted;
   if (s.flip_count++ % 8 == 0) PumpMessages();
   if (s.screenshot_requested) Capture(s, now);
+  outside::Frame();
   if (Video().FlipScreen) Video().FlipScreen();
   NoteEngineContact();  // however long the present took
 }

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <deque>
 #include <iterator>
+#include <vector>
 
 #include "platform/EngineConfig.h"
 #include "platform/KeyCodes.h"
+#include "platform/Outside.h"
 #include "platform/RunawayGuard.h"
 #include "platform/Window.h"
 
@@ -43,6 +45,17 @@ void BuildTranslationTable(int table[256]) {
 void QueryInput() {
   NoteEngineContact();
   PumpMessages();
+}
+
+// A recorded run notes each snapshot of the joysticks, a replayed or
+// scripted one is given it.
+void SnapshotAllJoysticks() {
+  if (!outside::Feeds()) SnapshotJoysticks();
+  if (!outside::Active()) return;
+  std::vector<JoystickReading> readings;
+  GetJoystickReadings(readings);
+  outside::PollJoysticks(readings);
+  if (outside::Feeds()) SetJoystickReadings(readings);
 }
 
 }  // namespace
@@ -84,7 +97,7 @@ void SetMouseButton(int button, bool pressed) {
 void RefreshInput() {
   QueryInput();
   std::copy(std::begin(State().live), std::end(State().live), std::begin(State().snapshot));
-  SnapshotJoysticks();
+  SnapshotAllJoysticks();
 }
 
 bool IsKeyPressed(int key) {
@@ -106,7 +119,7 @@ int GetKey() {
   while (State().queue.empty()) {
     if (GameStopRequested()) return 0;  // the script is being stopped
     QueryInput();
-    if (State().queue.empty()) SDL_Delay(1);
+    if (State().queue.empty() && !outside::Feeds()) SDL_Delay(1);
   }
   int key = State().queue.front();
   State().queue.pop_front();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/Recording.h"
+
 namespace kestal {
 
 struct EngineConfig;
@@ -60,6 +62,11 @@ int GetMouseX();
 int GetMouseY();
 void SetMousePosition(int x, int y);
 bool IsMouseButtonPressed(int button);
+
+// The joysticks as their last poll read them, raw; and joysticks that are
+// not the machine's (a replay's, a script's), which every poll then gives.
+void GetJoystickReadings(std::vector<JoystickReading>& readings);
+void SetJoystickReadings(const std::vector<JoystickReading>& readings);
 
 // One more than the highest slot in use (slots keep their index while
 // others come and go); an empty slot reads as a joystick with nothing held.

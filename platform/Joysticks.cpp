@@ -10,7 +10,9 @@
 // Devices come and go while the engine runs: a new one takes the first free
 // slot and a removed one frees its slot, the others keeping theirs. Every
 // change arrives through the window's event handling (Window.cpp), which
-// calls the On* functions; RefreshInput takes the snapshot scripts read.
+// calls the On* functions; RefreshInput takes the snapshot scripts read. A
+// replay or an input script gives the snapshots instead, to slots with no
+// device.
 #include <SDL.h>
 
 #include <array>
@@ -36,8 +38,12 @@ struct Pad {
   int axis_x = 0, axis_y = 0;  // live, raw units
   uint32_t live_bits = 0;
   float x = 0, y = 0;  // the snapshot
+  int snap_x = 0, snap_y = 0;  // the snapshot in raw units, as a recording holds it
   uint32_t bits = 0;
+  bool given = false;  // a replay's or a script's, with no device
 };
+
+bool Present(const Pad& pad) { return pad.joystick || pad.given; }
 
 std::array<Pad, kSlots>& Slots() {
   static std::array<Pad, kSlots> slots;
@@ -51,7 +57,7 @@ Pad* FindPad(SDL_JoystickID instance) {
 }
 
 const Pad* PadAt(int index) {
-  return index >= 0 && index < kSlots && Slots()[size_t(index)].joystick
+  return index >= 0 && index < kSlots && Present(Slots()[size_t(index)])
              ? &Slots()[size_t(index)]
              : nullptr;
 }
@@ -107,13 +113,14 @@ void Close(Pad& pad) {
   pad = Pad();
 }
 
-// The snapshot position of one axis; a mapped pad's d-pad overrides its stick.
-float AxisPosition(const Pad& pad, int raw, int minus_button, int plus_button) {
+// The snapshot position of one axis in raw units; a mapped pad's d-pad
+// overrides its stick.
+int AxisPosition(const Pad& pad, int raw, int minus_button, int plus_button) {
   if (pad.controller) {
-    if (pad.live_bits & (1u << minus_button)) return -1.0f;
-    if (pad.live_bits & (1u << plus_button)) return 1.0f;
+    if (pad.live_bits & (1u << minus_button)) return kAxisMin;
+    if (pad.live_bits & (1u << plus_button)) return kAxisMax;
   }
-  return Scale(raw);
+  return raw;
 }
 
 void LoadMappings(const std::string& directory) {
@@ -181,18 +188,46 @@ void OnControllerButton(int instance, int button, bool down) {
 void SnapshotJoysticks() {
   for (Pad& pad : Slots()) {
     if (!pad.joystick) continue;
-    pad.x = AxisPosition(pad, pad.axis_x, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-                         SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    pad.y = AxisPosition(pad, pad.axis_y, SDL_CONTROLLER_BUTTON_DPAD_UP,
-                         SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    pad.snap_x = AxisPosition(pad, pad.axis_x, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                              SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    pad.snap_y = AxisPosition(pad, pad.axis_y, SDL_CONTROLLER_BUTTON_DPAD_UP,
+                              SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    pad.x = Scale(pad.snap_x);
+    pad.y = Scale(pad.snap_y);
     pad.bits = pad.live_bits;
+  }
+}
+
+void GetJoystickReadings(std::vector<JoystickReading>& readings) {
+  readings.assign(size_t(GetNumJoysticks()), JoystickReading{});
+  for (size_t i = 0; i < readings.size(); ++i) {
+    const Pad& pad = Slots()[i];
+    if (Present(pad))
+      readings[i] = {pad.buttons, pad.snap_x, pad.snap_y, pad.bits, true};
+    else
+      readings[i].present = false;
+  }
+}
+
+void SetJoystickReadings(const std::vector<JoystickReading>& readings) {
+  for (size_t i = 0; i < Slots().size(); ++i) {
+    Pad& pad = Slots()[i];
+    if (pad.joystick) Close(pad);
+    pad = Pad();
+    if (i >= readings.size() || !readings[i].present) continue;
+    const JoystickReading& r = readings[i];
+    pad.given = true;
+    pad.buttons = r.buttons;
+    pad.snap_x = r.x, pad.snap_y = r.y;
+    pad.x = Scale(r.x), pad.y = Scale(r.y);
+    pad.bits = pad.live_bits = r.bits;
   }
 }
 
 int GetNumJoysticks() {
   int count = 0;
   for (int i = 0; i < kSlots; ++i)
-    if (Slots()[size_t(i)].joystick) count = i + 1;
+    if (Present(Slots()[size_t(i)])) count = i + 1;
   return count;
 }
 

@@ -19,7 +19,7 @@ std::atomic<bool> g_game_stop{false};
 
 // A sign of life also takes down the notice of the episode it ends.
 void NoteEngineContact() {
-  g_last_contact_ms.store(GetTickCountMs(), std::memory_order_relaxed);
+  g_last_contact_ms.store(MonotonicMs(), std::memory_order_relaxed);
   g_notice_shown = false;
   g_runaway_stop = false;
 }

@@ -9,7 +9,9 @@
 // Escape then stops the game (the window's close ends the program, as
 // always). F5, while the console is switched on, asks for a restart of the
 // game in the same way, at any time.
-// Any thread may read these; they are set on the main thread.
+// Any thread may read these; they are set on the main thread. The guard
+// times on the machine's clock (MonotonicMs), which a recorded run does not
+// record: its timer thread looks at moments that differ from run to run.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 
 #include "files/UserDirectories.h"
 #include "platform/EngineConfig.h"
+#include "platform/Outside.h"
 #include "platform/Window.h"
 
 namespace kestal {
@@ -17,6 +18,7 @@ DriverTable g_table;
 void* g_library = nullptr;
 void* g_window = nullptr;
 int g_width = 0, g_height = 0;
+std::string g_name;
 
 // An engine.ini written for another host names "x.dll": load "x.so".
 std::string HostDriverName(const std::string& name) {
@@ -64,6 +66,8 @@ void Unload() {
 }  // namespace
 
 const DriverTable& Video() { return g_table; }
+DriverTable& MutableVideo() { return g_table; }
+const std::string& VideoDriverName() { return g_name; }
 
 bool HasDriver3D() {
   bool all = true;
@@ -76,6 +80,7 @@ bool HasDriver3D() {
 bool LoadVideoDriver(void* window, const EngineConfig& config) {
   g_window = window;
   const std::string name = HostDriverName(config.video_driver);
+  g_name = name;
   const std::string path = "system/video/" + name;
   g_library = dlopen(PathForReading("./" + path).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!g_library) {
@@ -108,6 +113,7 @@ void UnloadVideoDriver() {
 }
 
 bool SetScreenSize(int width, int height) {
+  outside::ScreenSize(width, height);
   if (width == g_width && height == g_height) return true;
   if (g_width != 0 || g_height != 0) CloseVideoDriver();
   g_width = width, g_height = height;

@@ -22,6 +22,9 @@ struct DriverTable {
 
 // The loaded driver's entry points.
 const DriverTable& Video();
+// For putting wrappers in front of the entry points (platform/DrawHash.h).
+DriverTable& MutableVideo();
+const std::string& VideoDriverName();  // as loaded: "standard32.so"
 
 // Loads system/video/<name> relative to the current directory. A name ending
 // in ".dll" loads the file with the same base name and ".so". A driver that

@@ -24,6 +24,7 @@
 #include "platform/Console.h"
 #include "platform/Flip.h"
 #include "platform/Input.h"
+#include "platform/Outside.h"
 #include "platform/RunawayGuard.h"
 #include "platform/VideoDriver.h"
 #include "platform/network/Network.h"
@@ -37,9 +38,10 @@ std::function<void()> g_restart;
 
 constexpr int kVkF4 = 0x73, kVkF5 = 0x74, kVkF10 = 0x79, kVkF11 = 0x7A, kVkF12 = 0x7B;
 
-// Physical key (US layout) to the host virtual-key code the key tables use;
-// 0 for keys that have none.
-int ScancodeToVirtualKey(SDL_Scancode s) {
+}  // namespace
+
+int ScancodeToVirtualKey(int scancode) {
+  const auto s = SDL_Scancode(scancode);
   if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return 0x41 + (s - SDL_SCANCODE_A);
   if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return 0x31 + (s - SDL_SCANCODE_1);
   if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) return 0x70 + (s - SDL_SCANCODE_F1);
@@ -115,6 +117,8 @@ int ScancodeToVirtualKey(SDL_Scancode s) {
       return 0;
   }
 }
+
+namespace {
 
 void HandleKeyDown(const SDL_KeyboardEvent& key) {
   int vk = ScancodeToVirtualKey(key.keysym.scancode);
@@ -233,7 +237,7 @@ bool HandleEvent(const SDL_Event& e) {
     ShowMessageBox(*message);
   }
   std::fflush(stdout);
-  std::_Exit(code);
+  std::_Exit(outside::ExitCode(code));
 }
 
 // libwayland writes to standard error when it has no runtime directory to
@@ -306,9 +310,19 @@ bool RequireMainWindowFlags(uint32_t flags) {
 
 void PumpMessages() {
   DrainSockets();  // queued socket writes go out whenever the window is served
+  if (outside::Active()) return outside::Pump(HandleEvent);
   SDL_Event e;
   for (int handled = 0; handled < 4 && SDL_PollEvent(&e);)
     if (HandleEvent(e)) ++handled;
+}
+
+void PumpWindow() {
+  if (!outside::Active()) return PumpMessages();
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1) HandleEvent(e);
+  SDL_PumpEvents();
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1)
+    if (e.window.event == SDL_WINDOWEVENT_CLOSE) HandleEvent(e);
 }
 
 bool SetWindowTitle(const std::string& title) {
@@ -327,5 +341,6 @@ void SetRestartKeyHandler(std::function<void()> restart) { g_restart = std::move
 
 void FatalError(const std::string& message) { EndProcess(&message, 1); }
 void QuitProgram() { EndProcess(nullptr, 0); }
+void EndProgram(int code) { EndProcess(nullptr, code); }
 
 }  // namespace kestal

@@ -23,6 +23,14 @@ bool RequireMainWindowFlags(uint32_t flags);
 
 // Handles at most four pending window events.
 void PumpMessages();
+// For pumps at moments that differ from run to run (the script runtime's
+// timer): while a run is recorded or replayed only the window's close is
+// handled, and other events wait for the next PumpMessages; otherwise the
+// same as PumpMessages.
+void PumpWindow();
+// Physical key (US layout, an SDL scancode) to the host virtual-key code the
+// key tables use; 0 for keys that have none.
+int ScancodeToVirtualKey(int scancode);
 bool SetWindowTitle(const std::string& title);
 
 // Shows a message box captioned "Kestal" (and writes the text to standard
@@ -40,5 +48,6 @@ void SetRestartKeyHandler(std::function<void()> restart);
 // Tear down network, input, audio, video driver and window, then exit.
 [[noreturn]] void FatalError(const std::string& message);  // exit code 1
 [[noreturn]] void QuitProgram();                           // exit code 0
+[[noreturn]] void EndProgram(int code);  // QuitProgram's teardown, with another exit code
 
 }  // namespace kestal

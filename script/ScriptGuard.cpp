@@ -55,7 +55,7 @@ void ScriptHost::WatchRunaway() {
 bool ScriptHost::GuardScript() {
   if (GameStopRequested()) return false;
   const uint64_t due = RunawayDueMs();
-  if (!due || GetTickCountMs() < due) return true;
+  if (!due || MonotonicMs() < due) return true;
   const uint64_t contact = LastEngineContactMs();
   if (runaway_reported_ != contact) {
     runaway_reported_ = contact;

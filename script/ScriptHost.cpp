@@ -13,6 +13,7 @@
 #include "script/ScriptHost.h"
 
 #include <js/CompilationAndEvaluation.h>
+#include <js/Date.h>
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
 #include <js/GCAPI.h>
@@ -73,6 +74,9 @@ bool EngineInitialised() {
   static const bool ok = [] {
     if (!JS_Init()) return false;
     std::atexit(JS_ShutDown);
+    // Date reads the time of day through the engine, which records it.
+    JS::SetReduceMicrosecondTimePrecisionCallback(
+        [](double machine_us, JSContext*) { return TimeOfDayUs(machine_us); });
     return true;
   }();
   return ok;
@@ -254,7 +258,7 @@ ScriptHost::~ScriptHost() {
 }
 
 void ScriptHost::StartTimer() {
-  last_collection_ms_ = GetTickCountMs();  // nothing to collect before the game has run
+  last_collection_ms_ = MonotonicMs();  // nothing to collect before the game has run
   timer_ = std::make_unique<Timer>();
   timer_->thread = std::thread([this] { RunTimer(); });
 }
@@ -282,7 +286,7 @@ void ScriptHost::RunTimer() {
   std::unique_lock<std::mutex> lock(timer.mutex);
   while (timer.running) {
     const uint64_t runaway_due = RunawayDueMs();
-    if (runaway_due && GetTickCountMs() >= runaway_due) {
+    if (runaway_due && MonotonicMs() >= runaway_due) {
       WatchRunaway();
       timer.wake.wait_for(lock, std::chrono::milliseconds(kRunawayPollMs),
                           [&] { return !timer.running; });
@@ -295,7 +299,7 @@ void ScriptHost::RunTimer() {
       if (timer.running) JS_RequestInterruptCallback(cx_);
       continue;
     }
-    const uint64_t last = last_collection_ms_, now = GetTickCountMs();
+    const uint64_t last = last_collection_ms_, now = MonotonicMs();
     const auto woken = [&] {
       return !timer.running || timer.slicing || last_collection_ms_ != last;
     };
@@ -328,13 +332,13 @@ void ScriptHost::BranchCallback() {
   if (JS::IsIncrementalGCInProgress(cx_)) {
     JS::IncrementalGCSlice(cx_, JS::GCReason::API, budget);
   } else {
-    const bool period_over = GetTickCountMs() - last_collection_ms_ >= kCollectionPeriodMs;
+    const bool period_over = MonotonicMs() - last_collection_ms_ >= kCollectionPeriodMs;
     if (branch_count_++ < kCallbacksPerCollection && !period_over) return;
-    PumpMessages();
+    PumpWindow();
     JS::PrepareForFullGC(cx_);
     JS::StartIncrementalGC(cx_, JS::GCOptions::Normal, JS::GCReason::API, budget);
   }
-  PumpMessages();  // a close that came during the slice
+  PumpWindow();  // a close that came during the slice
   if (JS::IsIncrementalGCInProgress(cx_)) {
     NoteSlice();
     return;
@@ -354,12 +358,12 @@ void ScriptHost::NoteSlice() {
 
 void ScriptHost::NoteCollection() {
   if (!timer_) {
-    last_collection_ms_ = GetTickCountMs();
+    last_collection_ms_ = MonotonicMs();
     return;
   }
   {
     std::lock_guard<std::mutex> lock(timer_->mutex);
-    last_collection_ms_ = GetTickCountMs();
+    last_collection_ms_ = MonotonicMs();
   }
   timer_->wake.notify_one();  // the next request is a period from now
 }

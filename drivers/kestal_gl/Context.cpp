@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace kestal::gl {
 namespace {
@@ -19,15 +20,24 @@ bool Refuse(const char* what, const char* why) {
 
 }  // namespace
 
+// X11 (whose default visuals have no alpha) and no display at all.
+bool WindowAlphaHidden() {
+  const char* video = SDL_GetCurrentVideoDriver();
+  return video && (std::strcmp(video, "x11") == 0 || std::strcmp(video, "offscreen") == 0);
+}
+
 unsigned PrepareWindowFlags() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The screen is drawn into a frame buffer of the driver's own; the window's
-  // needs neither depth nor alpha.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  // Where the window system hides alpha, the window's buffer gets alpha and
+  // depth, so that the screen can be drawn straight into it; elsewhere the
+  // screen is drawn into a frame buffer of the driver's own and the window
+  // needs neither.
+  const bool hidden = WindowAlphaHidden();
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, hidden ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, hidden ? 8 : 0);
   return SDL_WINDOW_OPENGL;
 }
 

@@ -14,6 +14,8 @@ namespace kestal::gl {
 
 // Sets SDL's GL attributes; returns the window flags the driver needs.
 unsigned PrepareWindowFlags();
+// Whether the window system leaves the alpha of the window's buffer unseen.
+bool WindowAlphaHidden();
 
 // Makes the context current in `window`; false with the reason on standard
 // error when the machine has no usable OpenGL 3.3.

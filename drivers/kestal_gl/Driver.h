@@ -39,6 +39,12 @@ struct Driver {
     batch.Flush();
     scene.Flush();
   }
+  // Tells both queues where the screen is drawn, after it has been opened
+  // or shown.
+  void Aim() {
+    batch.SetScreen(screen.width(), screen.height(), screen.flipped());
+    scene.SetScreen(screen.width(), screen.height(), screen.flipped());
+  }
   // Before `texture` changes or goes away.
   void Forget(GLuint texture) {
     if (batch.Uses(texture) || scene.Uses(texture)) FlushAll();

@@ -1,5 +1,6 @@
 #include "drivers/kestal_gl/Images.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -44,6 +45,11 @@ void Read(const Texture& t, RGBA* out) {
   glDeleteFramebuffers(1, &fbo);
 }
 
+// Whether any of the n pixels is neither opaque nor fully clear.
+bool AnyTranslucent(const RGBA* pixels, size_t n) {
+  return std::any_of(pixels, pixels + n, [](RGBA p) { return p.alpha != 0 && p.alpha != 255; });
+}
+
 }  // namespace
 
 Texture NewTexture(int w, int h, const RGBA* pixels, Atlas* atlas) {
@@ -62,6 +68,7 @@ Texture NewTexture(int w, int h, const RGBA* pixels, Atlas* atlas) {
   if (!t.id) return {};
   glBindTexture(GL_TEXTURE_2D, t.id);
   glTexSubImage2D(GL_TEXTURE_2D, 0, t.x, t.y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  t.translucent = AnyTranslucent(pixels, size_t(w) * size_t(h));
   return t;
 }
 
@@ -106,7 +113,8 @@ RGBA* Lock(IMAGE image) {
 
 void Unlock(IMAGE image) {
   if (!image || image->locked.empty()) return;
-  const Texture& t = image->texture;
+  Texture& t = image->texture;
+  t.translucent = AnyTranslucent(image->locked.data(), image->locked.size());
   glBindTexture(GL_TEXTURE_2D, t.id);
   glTexSubImage2D(GL_TEXTURE_2D, 0, t.x, t.y, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE,
                   image->locked.data());

@@ -81,8 +81,7 @@ bool InitVideoDriver(void* window, int width, int height) {
       kestal::driver::LoadSettings(kestal::driver::DriverDirectory() + "kestal_gl.ini");
   d.FlushAll();
   if (!d.screen.Open(static_cast<SDL_Window*>(window), width, height, settings)) return false;
-  d.batch.SetScreen(width, height);
-  d.scene.SetScreen(width, height);
+  d.Aim();
   return true;
 }
 
@@ -101,6 +100,9 @@ void FlipScreen() {
   if (!d.attached) return;
   d.FlushAll();
   d.screen.Present();
+  d.Aim();
+  d.scene.ForgetDepth();
+  d.throttle.Presented();
 }
 
 // 2D drawing is cut to the clip as it is queued; queued 3D drawing is drawn
@@ -125,7 +127,10 @@ IMAGE GrabImage(int x, int y, int w, int h) {
   if (!d.attached || w <= 0 || h <= 0) return nullptr;
   d.FlushAll();
   IMAGE image = kestal::gl::NewImage(w, h, nullptr, d.atlas);
-  if (image) d.screen.CopyTo(image->texture, x, y);
+  if (image) {
+    d.screen.CopyTo(image->texture, x, y);
+    image->texture.translucent = true;  // the screen's alpha is not known here
+  }
   return image;
 }
 

@@ -64,12 +64,20 @@ class Runs {
   int64_t x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
 };
 
+// Whether the texels of `t` through `mask` only replace pixels or leave them.
+bool Plain(const Texture& t, RGBA mask) { return !t.translucent && mask.alpha == 255; }
+
+Kind BlitKind(const Texture& t, RGBA mask) {
+  if (!Plain(t, mask)) return kBlit;
+  return mask == kOpaqueWhite ? kCopy : kPlainBlit;
+}
+
 }  // namespace
 
 void Painter::Solid(int64_t x0, int64_t y0, int64_t x1, int64_t y1, RGBA c) {
   Instance in{int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1)};
   in.a[0] = Pack(c);
-  batch_.Add(kSolid, in);
+  batch_.Add(c.alpha == 255 ? kPlainSolid : kSolid, in);
 }
 
 void Painter::GradientSpan(int64_t y, int64_t from, int64_t to, int64_t left, int64_t n, RGBA c1,
@@ -108,7 +116,13 @@ void Painter::Rectangle(int x, int y, int w, int h, RGBA c) {
   const int64_t x0 = std::max<int64_t>(x, clip_.left), y0 = std::max<int64_t>(y, clip_.top);
   const int64_t x1 = std::min<int64_t>(int64_t(x) + w - 1, clip_.right);
   const int64_t y1 = std::min<int64_t>(int64_t(y) + h - 1, clip_.bottom);
-  if (x0 <= x1 && y0 <= y1) Solid(x0, y0, x1, y1, c);
+  if (x0 > x1 || y0 > y1) return;
+  // An opaque rectangle over the whole screen (the clear after each flip)
+  // is a clear of the frame buffer.
+  if (c.alpha == 255 && x0 == 0 && y0 == 0 && x1 == batch_.width() - 1 && y1 == batch_.height() - 1)
+    batch_.Fill(c);
+  else
+    Solid(x0, y0, x1, y1, c);
 }
 
 void Painter::GradientRectangle(int x, int y, int w, int h, RGBA c1, RGBA c2, RGBA c3, RGBA c4) {
@@ -149,7 +163,7 @@ void Painter::Blit(const Texture& t, int x, int y, RGBA mask) {
   in.a[0] = Pack(mask);
   in.a[1] = uint32_t(x0 - x + t.x);
   in.a[2] = uint32_t(y0 - y + t.y);
-  batch_.Add(kBlit, in, t.id);
+  batch_.Add(BlitKind(t, mask), in, t.id);
 }
 
 void Painter::TransformBlit(const Texture& t, const int x[4], const int y[4], RGBA mask) {
@@ -170,7 +184,7 @@ void Painter::TransformBlit(const Texture& t, const int x[4], const int y[4], RG
         in.c[1] = u.r0;
         in.c[2] = v.q0;
         in.c[3] = v.r0;
-        batch_.Add(kSpanBlit, in, t.id);
+        batch_.Add(Plain(t, mask) ? kPlainSpanBlit : kSpanBlit, in, t.id);
       });
 }
 

@@ -17,12 +17,14 @@ namespace kestal::gl {
 
 // A driver image as the painter sees it: w x h texels at (x, y) of a
 // texture, a page shared with other images (drivers/kestal_gl/Atlas.h) or
-// one of its own.
+// one of its own. `translucent` is false only when every texel is known to
+// be opaque or fully clear: such an image is drawn without blending.
 struct Texture {
   GLuint id = 0;
   int width = 0, height = 0;
   int x = 0, y = 0;
   bool shared = false;
+  bool translucent = true;
 };
 
 class Painter {

@@ -54,10 +54,11 @@ void Scene::Close() {
   texture_ = 0;
 }
 
-void Scene::SetScreen(int width, int height) {
+void Scene::SetScreen(int width, int height, bool flipped) {
   Flush();
   width_ = width;
   height_ = height;
+  flipped_ = flipped;
   UpdateMatrix();
 }
 
@@ -74,7 +75,7 @@ void Scene::SetAngles(double x, double y, double z) {
 void Scene::SetMode(int mode) {
   Flush();
   mode_ = mode;
-  glClear(GL_DEPTH_BUFFER_BIT);
+  depth_stale_ = true;
 }
 
 // Clip space = projection * [R^T (p - c); 1], folded into one 4 x 4 matrix.
@@ -83,7 +84,8 @@ void Scene::UpdateMatrix() {
   CameraAxes(camera_, r);
   const double c[3] = {camera_.x, camera_.y, camera_.z};
   const double f = height_ / 2.0;
-  const double scale[3] = {2 * f / width_, 2 * f / height_, (kFar + kNear) / (kFar - kNear)};
+  const double scale[3] = {2 * f / width_, (flipped_ ? -2 : 2) * f / height_,
+                           (kFar + kNear) / (kFar - kNear)};
   for (int i = 0; i < 3; ++i) {
     // Row i of R^T is column i of R.
     const double row[3] = {r[0][i], r[1][i], r[2][i]};
@@ -125,8 +127,12 @@ void Scene::Flush() {
   if (vertices_.empty()) return;
   const ClipRect& c = *clip_;
   if (c.right >= c.left && c.bottom >= c.top) {
+    if (mode_ && depth_stale_) glClear(GL_DEPTH_BUFFER_BIT);
+    depth_stale_ = depth_stale_ && !mode_;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(c.left, c.top, c.right - c.left + 1, c.bottom - c.top + 1);
+    glScissor(c.left, flipped_ ? height_ - 1 - c.bottom : c.top, c.right - c.left + 1,
+              c.bottom - c.top + 1);
+    glEnable(GL_BLEND);
     if (mode_) glEnable(GL_DEPTH_TEST);
     glUseProgram(program_);
     stream_.Fill(vertices_.data(), vertices_.size() * sizeof(Vertex));

@@ -27,7 +27,8 @@
 // W x H pixels: a vertical field of view of 90 degrees with square pixels.
 // Depths from 0.1 to 10000 units are drawn; nearer and farther parts are cut
 // off. The depth buffer (24 bits) is cleared at every FlipScreen and at
-// every SwitchProjectiveMode.
+// every SwitchProjectiveMode (in effect: the clear waits for the next
+// depth-tested drawing).
 //
 // SwitchProjectiveMode(m): m != 0 turns on the depth test, so the nearer
 // surface wins whatever the order of drawing; 0, the mode at start and the
@@ -67,12 +68,16 @@ class Scene {
   // every draw call is reported to `throttle`.
   void Open(GLuint program, const ClipRect& clip, Throttle& throttle);
   void Close();
-  void SetScreen(int width, int height);
+  // `flipped` when GL's rows run bottom-up on the screen (Screen::flipped).
+  void SetScreen(int width, int height, bool flipped);
 
   const Camera& camera() const { return camera_; }
   void SetPosition(double x, double y, double z);
   void SetAngles(double x, double y, double z);
   void SetMode(int mode);
+  // The depth buffer is to be cleared (after a flip): it is, before the next
+  // depth-tested drawing, the only drawing that reads or writes it.
+  void ForgetDepth() { depth_stale_ = true; }
 
   void Quad(const Texture& t, const double x[4], const double y[4], const double z[4]);
   void Triangle(const Texture& t, const int u[3], const int v[3], const double x[3],
@@ -94,7 +99,9 @@ class Scene {
 
   Camera camera_;
   int mode_ = 0;
+  bool depth_stale_ = true;
   int width_ = 1, height_ = 1;
+  bool flipped_ = false;
   double matrix_[4][4] = {};  // world to clip space
   std::vector<Vertex> vertices_;
   GLuint texture_ = 0;

@@ -6,7 +6,38 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "drivers/kestal_gl/Context.h"
+
 namespace kestal::gl {
+namespace {
+
+// Whether the window's own buffer can hold the screen: 8 bits of alpha and
+// 24 of depth that the window system does not show.
+bool WindowCanHold() {
+  if (!WindowAlphaHidden()) return false;
+  GLint alpha = 0, depth = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
+                                        GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                        GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return alpha >= 8 && depth >= 24;
+}
+
+// Turns the rows [first, first + count) of a w-wide block of pixels, n wide
+// from column `left`, upside down.
+void TurnRows(RGBA* pixels, int w, int left, int n, int first, int count) {
+  for (int i = 0; i < count / 2; ++i) {
+    RGBA* top = pixels + size_t(first + i) * size_t(w) + size_t(left);
+    RGBA* bottom = pixels + size_t(first + count - 1 - i) * size_t(w) + size_t(left);
+    std::swap_ranges(top, top + n, bottom);
+  }
+}
+
+}  // namespace
+
 bool Screen::Open(SDL_Window* window, int width, int height, const driver::Settings& settings) {
   Close();
   if (!window || width <= 0 || height <= 0) return false;
@@ -35,18 +66,29 @@ bool Screen::Open(SDL_Window* window, int width, int height, const driver::Setti
   window_ = window;
   settings_ = settings;
   clip_ = PixelCanvas(nullptr, width, height);
-  glViewport(0, 0, width, height);
-  glClearColor(0, 0, 0, 1);
-  glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   fullscreen_ = driver::SizeWindow(window, width, height, settings);
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
   SDL_ShowWindow(window);
   mouse_.Start(window, width, height);
+  window_can_hold_ = WindowCanHold();
   Place();
+  direct_ = WindowShowsScreen();
+  Bind();
+  glViewport(0, 0, width, height);
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   return true;
 }
+
+bool Screen::WindowShowsScreen() const {
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  return window_can_hold_ && dw == width() && dh == height() && in_drawable_.x == 0 &&
+         in_drawable_.y == 0 && in_drawable_.width == width() && in_drawable_.height == height();
+}
+
+void Screen::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : fbo_); }
 
 void Screen::Close() {
   mouse_.Stop();
@@ -60,6 +102,7 @@ void Screen::Close() {
   fbo_ = depth_ = colour_ = 0;
   window_ = nullptr;
   fullscreen_ = false;
+  window_can_hold_ = direct_ = false;
   clip_ = PixelCanvas();
 }
 
@@ -75,10 +118,12 @@ void Screen::Read(int x, int y, int w, int h, RGBA* out) const {
   glPixelStorei(GL_PACK_ROW_LENGTH, w);
   glPixelStorei(GL_PACK_SKIP_PIXELS, int(x0 - x));
   glPixelStorei(GL_PACK_SKIP_ROWS, int(y0 - y));
-  glReadPixels(int(x0), int(y0), int(x1 - x0), int(y1 - y0), GL_RGBA, GL_UNSIGNED_BYTE, out);
+  glReadPixels(int(x0), int(direct_ ? height() - y1 : y0), int(x1 - x0), int(y1 - y0), GL_RGBA,
+               GL_UNSIGNED_BYTE, out);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
   glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  if (direct_) TurnRows(out, w, int(x0 - x), int(x1 - x0), int(y0 - y), int(y1 - y0));
 }
 
 void Screen::CopyTo(const Texture& image, int x, int y) const {
@@ -87,25 +132,45 @@ void Screen::CopyTo(const Texture& image, int x, int y) const {
   const int64_t y1 = std::min<int64_t>(int64_t(y) + image.height, height());
   if (x0 >= x1 || y0 >= y1) return;
   glBindTexture(GL_TEXTURE_2D, image.id);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, image.x + int(x0 - x), image.y + int(y0 - y), int(x0),
-                      int(y0), int(x1 - x0), int(y1 - y0));
+  if (!direct_) {
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, image.x + int(x0 - x), image.y + int(y0 - y), int(x0),
+                        int(y0), int(x1 - x0), int(y1 - y0));
+    return;
+  }
+  for (int64_t row = y0; row < y1; ++row)
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, image.x + int(x0 - x), image.y + int(row - y), int(x0),
+                        height() - 1 - int(row), int(x1 - x0), 1);
 }
 
 void Screen::Present() {
   if (!fbo_) return;
   Place();
+  if (direct_ && WindowShowsScreen()) {
+    SDL_GL_SwapWindow(window_);
+    return;
+  }
+  if (direct_) {  // the window changed: the frame moves to the frame buffer
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, width(), height(), 0, height(), width(), 0, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
   const driver::Placement& p = in_drawable_;
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // Only a window wider or taller than the picture has borders to blacken.
+  if (p.x > 0 || p.y > 0 || p.width < dw || p.height < dh) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   // Screen row 0 goes to the top of the window, which is GL's highest row.
   const int top = dh - p.y;
   glBlitFramebuffer(0, 0, width(), height(), p.x, top, p.x + p.width, top - p.height,
                     GL_COLOR_BUFFER_BIT, settings_.filter ? GL_LINEAR : GL_NEAREST);
   SDL_GL_SwapWindow(window_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  direct_ = WindowShowsScreen();
+  Bind();
 }
 
 // A refused switch leaves the screen usable, so it is not a failure that

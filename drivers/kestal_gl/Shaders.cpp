@@ -8,16 +8,32 @@ namespace {
 
 // The blend rules' source terms and weights, shared by every program. The
 // arithmetic is the rules' own in whole numbers held in floats: products of
-// two channels are exact there, and Div255 divides them exactly.
+// two channels are exact there, and Div255 divides them exactly. The plain
+// programs write what an opaque colour or texel gives and drop what a fully
+// clear texel gives (nothing), with blending off: no weight to work out and
+// no destination to read.
 const char* const kBlendRules = R"(
 layout(location = 0, index = 0) out vec4 colour;
+#if !PLAIN
 layout(location = 0, index = 1) out vec4 weight;
+#endif
 
 // floor(x / 255) for whole x from 0 to 65025, with a margin of half a step
 // against rounding.
 vec4 Div255(vec4 x) { return floor((x + 0.5) * (1.0 / 255.0)); }
 float Div255(float x) { return floor((x + 0.5) * (1.0 / 255.0)); }
 
+#if PLAIN
+// An opaque colour replaces the pixel.
+void DrawColour(vec4 c) { colour = vec4(c.rgb / 255.0, 1.0); }
+
+// An opaque texel through an opaque mask replaces the pixel; a clear one
+// leaves it.
+void BlitTexel(vec4 s, vec4 m) {
+  if (s.a == 0.0) discard;
+  colour = vec4(Div255(vec4(s.rgb * m.rgb, 0.0)).rgb / 255.0, 1.0);
+}
+#else
 // Primitive rule: RGB mixed by the colour's alpha, alpha becomes 255.
 void DrawColour(vec4 c) {
   colour = vec4(Div255(vec4(c.rgb * c.a, 0.0)).rgb / 255.0, 1.0);
@@ -31,13 +47,14 @@ void BlitTexel(vec4 s, vec4 m) {
   colour = Div255(vec4(t * w, s.a * w)) / 255.0;
   weight = vec4(w / 255.0);
 }
+#endif
 
 vec4 Unpack(uint c) {
   return vec4(uvec4(c & 255u, (c >> 8) & 255u, (c >> 16) & 255u, c >> 24));
 }
 )";
 
-// One program per kind of instance (KIND, drivers/kestal_gl/Batch.h), so
+// One program per kind of instance (SHAPE and PLAIN, drivers/kestal_gl/Batch.h), so
 // that none pays for the others' arithmetic; each passes on only the words
 // its kind reads, since every word passed costs a software rasteriser time
 // for each triangle.
@@ -46,25 +63,27 @@ layout(location = 0) in ivec4 rect;
 layout(location = 1) in uvec4 a_in;
 layout(location = 2) in uvec4 b_in;
 layout(location = 3) in uvec4 c_in;
-uniform vec2 screen;
-#if KIND == 0
+uniform vec4 place;
+uniform ivec2 rows;  // screen row = rows.x + rows.y * GL row
+#if SHAPE == 0
 flat out uint ink;
-#elif KIND == 2
+#elif SHAPE == 2
 flat out uint mask;
-flat out ivec2 offset;  // from a screen pixel to its texel
+flat out ivec3 fetch;  // a fragment's texel: (x + fetch.x, fetch.y + fetch.z * y)
 #else
 flat out int left;
 flat out uvec4 a, b, c;
 #endif
 void main() {
-  vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+  vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1);
   vec2 p = mix(vec2(rect.xy), vec2(rect.zw + 1), corner);
-  gl_Position = vec4(p / screen * 2.0 - 1.0, 0.0, 1.0);
-#if KIND == 0
+  gl_Position = vec4(p * place.xy + place.zw, 0.0, 1.0);
+#if SHAPE == 0
   ink = a_in.x;
-#elif KIND == 2
+#elif SHAPE == 2
   mask = a_in.x;
-  offset = ivec2(a_in.yz) - rect.xy;
+  ivec2 offset = ivec2(a_in.yz) - rect.xy;  // from a screen pixel to its texel
+  fetch = ivec3(offset.x, rows.x + offset.y, rows.y);
 #else
   left = rect.x;
   a = a_in;
@@ -75,11 +94,11 @@ void main() {
 )";
 
 const char* const kFlatFragment = R"(
-#if KIND == 0
+#if SHAPE == 0
 flat in uint ink;
-#elif KIND == 2
+#elif SHAPE == 2
 flat in uint mask;
-flat in ivec2 offset;
+flat in ivec3 fetch;
 #else
 flat in int left;
 flat in uvec4 a, b, c;
@@ -105,10 +124,10 @@ int Coordinate(uint lo, uint signed_num, uint den, uint q0, uint r0, uint j) {
 vec4 Texel(ivec2 p) { return round(texelFetch(image, p, 0) * 255.0); }
 
 void main() {
-  ivec2 p = ivec2(gl_FragCoord.xy);
-#if KIND == 0
+  ivec2 p = ivec2(gl_FragCoord.xy);  // in GL's rows
+#if SHAPE == 0
   DrawColour(Unpack(ink));
-#elif KIND == 1
+#elif SHAPE == 1
   // Per channel: start | num << 8 | q0 << 16 | falling << 24 in c, r0 in b.
   uint j = uint(p.x - left);
   vec4 col;
@@ -118,8 +137,11 @@ void main() {
     col[i] = float((c[i] >> 24) != 0u ? start - f - (rest != 0u ? 1u : 0u) : start + f);
   }
   DrawColour(col);
-#elif KIND == 2
-  BlitTexel(Texel(p + offset), Unpack(mask));
+#elif SHAPE == 2 && COPY
+  colour = texelFetch(image, ivec2(p.x + fetch.x, fetch.y + fetch.z * p.y), 0);
+  if (colour.a == 0.0) discard;
+#elif SHAPE == 2
+  BlitTexel(Texel(ivec2(p.x + fetch.x, fetch.y + fetch.z * p.y)), Unpack(mask));
 #else
   uint j = uint(p.x - left);
   ivec2 t = ivec2(Coordinate(b.x, b.z, a.y, c.x, c.y, j), Coordinate(b.y, b.w, a.y, c.z, c.w, j));
@@ -206,12 +228,15 @@ GLuint Link(const std::string& vertex, const std::string& defines, const char* f
 bool BuildPrograms(Programs& p) {
   bool ok = true;
   for (int kind = 0; kind < kKinds; ++kind) {
-    const std::string kind_define = "#define KIND " + std::to_string(kind) + "\n";
+    const std::string kind_define = "#define SHAPE " + std::to_string(ShapeOf(Kind(kind))) +
+                                    "\n#define PLAIN " + (IsPlain(Kind(kind)) ? "1" : "0") +
+                                    "\n#define COPY " + (kind == kCopy ? "1" : "0") + "\n";
     p.flat[kind] = Link(kind_define + kFlatVertex, kind_define, kFlatFragment);
-    p.flat_screen[kind] = p.flat[kind] ? glGetUniformLocation(p.flat[kind], "screen") : -1;
+    p.flat_place[kind] = p.flat[kind] ? glGetUniformLocation(p.flat[kind], "place") : -1;
+    p.flat_rows[kind] = p.flat[kind] ? glGetUniformLocation(p.flat[kind], "rows") : -1;
     ok = ok && p.flat[kind];
   }
-  p.depth = Link(kDepthVertex, "", kDepthFragment);
+  p.depth = Link(kDepthVertex, "#define PLAIN 0\n", kDepthFragment);
   if (!ok || !p.depth) {
     DeletePrograms(p);
     return false;

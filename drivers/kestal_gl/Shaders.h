@@ -16,19 +16,41 @@
 // (ONE, ONE_MINUS_SRC1_COLOR): output 0 is the source term of the blend
 // rule, output 1 the weight that keeps each destination channel, so the one
 // blend state serves the primitive rule (RGB by alpha, alpha set to 255) and
-// the blit rules (all four channels by the source's weight) alike.
+// the blit rules (all four channels by the source's weight) alike. The plain
+// flat programs draw with blending off: what they write is the rule's result
+// (an opaque colour or texel), and a fully clear texel is discarded.
 #pragma once
 
 #include <epoxy/gl.h>
 
 namespace kestal::gl {
 
-// The kinds of 2D instance.
-enum Kind { kSolid = 0, kGradient = 1, kBlit = 2, kSpanBlit = 3, kKinds = 4 };
+// The kinds of 2D instance: four shapes, each blended by the rules, and
+// plain forms of three of them for opaque colours and for images whose
+// texels are all opaque or fully clear drawn through opaque masks; kCopy is
+// the plain blit through the opaque white mask, which only copies texels.
+enum Kind {
+  kSolid,
+  kGradient,
+  kBlit,
+  kSpanBlit,
+  kPlainSolid,
+  kPlainBlit,
+  kPlainSpanBlit,
+  kCopy,
+  kKinds
+};
+inline bool IsPlain(Kind k) { return k >= kPlainSolid; }
+inline int ShapeOf(Kind k) {
+  constexpr int kShapes[kKinds] = {kSolid, kGradient, kBlit,     kSpanBlit,
+                                   kSolid, kBlit,     kSpanBlit, kBlit};
+  return kShapes[k];
+}
 
 struct Programs {
   GLuint flat[kKinds] = {};
-  GLint flat_screen[kKinds] = {-1, -1, -1, -1};  // vec2: screen width and height
+  GLint flat_place[kKinds] = {};  // vec4: screen pixels to clip space, p * xy + zw
+  GLint flat_rows[kKinds] = {};   // ivec2: screen row = x + y * GL row
   GLuint depth = 0;
 };
 

@@ -11,6 +11,11 @@ constexpr size_t kItems = 16384, kCalls = 256, kFences = 2;
 }  // namespace
 
 void Throttle::Submitted(size_t items) {
+  unflushed_ += items;
+  if (unflushed_ >= kPart) {
+    glFlush();
+    unflushed_ = 0;
+  }
   items_ += items;
   if (++calls_ < kCalls && items_ < kItems) return;
   items_ = calls_ = 0;
@@ -22,10 +27,12 @@ void Throttle::Submitted(size_t items) {
   }
 }
 
+void Throttle::Presented() { items_ = calls_ = unflushed_ = 0; }
+
 void Throttle::Clear() {
   for (GLsync fence : fences_) glDeleteSync(fence);
   fences_.clear();
-  items_ = calls_ = 0;
+  items_ = calls_ = unflushed_ = 0;
 }
 
 }  // namespace kestal::gl

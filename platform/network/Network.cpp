@@ -14,10 +14,13 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "files/Descriptors.h"
+#include "formats/Recording.h"
+#include "platform/Outside.h"
 
 namespace kestal {
 
@@ -114,32 +117,7 @@ void Clear(char* buffer, int size) {
   if (buffer && size > 0) buffer[0] = '\0';
 }
 
-}  // namespace
-
-bool InitNetwork() {
-  g_started = true;
-  return true;
-}
-
-// The process is ending: queues still waiting are sent for as long as their
-// peers keep taking bytes, and given up after kLingerMs without progress.
-void CloseNetwork() {
-  constexpr int kLingerMs = 2000;
-  while (!g_queued.empty()) {
-    std::vector<pollfd> waits;
-    for (NetSocket* s : g_queued) waits.push_back({s->handle, POLLOUT, 0});
-    if (poll(waits.data(), nfds_t(waits.size()), kLingerMs) <= 0) break;
-    DrainSockets();
-  }
-  for (NetSocket* s : g_queued)
-    if (s->closed) Destroy(s);
-  g_queued.clear();
-  g_started = false;
-}
-
-bool IsNetworkStarted() { return g_started; }
-
-bool GetLocalName(char* buffer, int size) {
+bool LocalNameLive(char* buffer, int size) {
   Clear(buffer, size);
   if (!g_started || !buffer || size <= 0) return false;
   char name[256];
@@ -148,7 +126,7 @@ bool GetLocalName(char* buffer, int size) {
   return true;
 }
 
-bool GetLocalAddress(char* buffer, int size) {
+bool LocalAddressLive(char* buffer, int size) {
   Clear(buffer, size);
   if (!g_started || !buffer || size <= 0) return false;
   char name[256];
@@ -160,7 +138,7 @@ bool GetLocalAddress(char* buffer, int size) {
   return true;
 }
 
-NetSocket* OpenAddress(const std::string& host, int port) {
+NetSocket* OpenAddressLive(const std::string& host, int port) {
   if (!g_started) return nullptr;
   sockaddr_in target;
   std::memset(&target, 0, sizeof target);
@@ -183,7 +161,7 @@ NetSocket* OpenAddress(const std::string& host, int port) {
   return result;
 }
 
-NetSocket* ListenOnPort(int port) {
+NetSocket* ListenLive(int port) {
   if (!g_started) return nullptr;
   int handle = NewSocket();
   if (handle == -1) return nullptr;
@@ -207,7 +185,7 @@ NetSocket* ListenOnPort(int port) {
   return result;
 }
 
-bool IsConnected(NetSocket* s) {
+bool ConnectedLive(NetSocket* s) {
   if (!g_started || !s) return false;
   if (s->connected) {
     SendQueued(s);  // every poll of a socket moves its queue on
@@ -243,24 +221,24 @@ bool IsConnected(NetSocket* s) {
   return true;
 }
 
-int GetPendingReadSize(NetSocket* s) {
-  if (!IsConnected(s)) return -1;
+int PendingLive(NetSocket* s) {
+  if (!ConnectedLive(s)) return -1;
   int pending = 0;
   if (ioctl(s->handle, FIONREAD, &pending) != 0) return -1;
   return pending;
 }
 
-int ReadSocket(NetSocket* s, void* buffer, int size) {
-  if (!IsConnected(s) || size < 0) return -1;
+int ReadLive(NetSocket* s, void* buffer, int size) {
+  if (!ConnectedLive(s) || size < 0) return -1;
   ssize_t got = recv(s->handle, buffer, size_t(size), 0);
   return got < 0 ? -1 : int(got);
 }
 
 // A non-blocking send takes only what fits in the kernel's buffer; the rest
-// joins the queue, since dropping it would corrupt the stream. IsConnected
+// joins the queue, since dropping it would corrupt the stream. ConnectedLive
 // has already sent what it could of the queue.
-bool WriteSocket(NetSocket* s, const void* data, int size) {
-  if (!IsConnected(s) || size <= 0) return true;
+bool WriteLive(NetSocket* s, const void* data, int size) {
+  if (!ConnectedLive(s) || size <= 0) return true;
   if (Unsent(s) >= size_t(kMostUnsent)) return false;
   const char* bytes = static_cast<const char*>(data);
   bool broken = false;
@@ -269,6 +247,109 @@ bool WriteSocket(NetSocket* s, const void* data, int size) {
   s->unsent.append(bytes + taken, size_t(size) - taken);
   Queue(s);
   return true;
+}
+
+// A recorded run notes what each call gave; a replayed one is given it and
+// never reaches the network: its sockets have no handle. (An input script's
+// run uses the network live.)
+bool Replayed() { return outside::CurrentMode() == outside::Mode::kReplay; }
+
+int64_t Noted(ValueSource source, const std::function<int64_t()>& live) {
+  return outside::Active() ? outside::Value(source, live) : live();
+}
+
+NetSocket* Opened(const std::function<NetSocket*()>& live) {
+  NetSocket* made = nullptr;
+  const bool opened = Noted(ValueSource::kSocketOpened, [&] {
+    made = live();
+    return int64_t(made != nullptr);
+  });
+  if (!Replayed() || !opened) return made;
+  NetSocket* replayed = new NetSocket;
+  replayed->connected = true;  // its state comes from the recording
+  return replayed;
+}
+
+// Bytes a call gave (received data, a host name): recorded after its
+// count, given back no longer than the buffer.
+int NotedBytes(char* buffer, int got, int size) {
+  if (!outside::Active() || got <= 0) return got;
+  std::string bytes;
+  outside::FileRead([&](std::string& live) {
+    live.assign(buffer, size_t(got));
+    return true;
+  }, bytes);
+  if (!Replayed()) return got;
+  const int given = int(std::min(bytes.size(), size_t(size)));
+  std::memcpy(buffer, bytes.data(), size_t(given));
+  return given;
+}
+
+bool LocalText(char* buffer, int size, bool (*live)(char*, int)) {
+  if (!outside::Active()) return live(buffer, size);
+  Clear(buffer, size);
+  const int length = int(Noted(ValueSource::kLocalName, [&] {
+    return live(buffer, size) ? int64_t(std::strlen(buffer)) : int64_t(-1);
+  }));
+  if (length < 0 || !buffer || size <= 0) return false;
+  const int given = NotedBytes(buffer, length, size - 1);
+  if (given >= 0) buffer[given] = '\0';
+  return true;
+}
+
+}  // namespace
+
+bool InitNetwork() {
+  g_started = true;
+  return true;
+}
+
+// The process is ending: queues still waiting are sent for as long as their
+// peers keep taking bytes, and given up after kLingerMs without progress.
+void CloseNetwork() {
+  constexpr int kLingerMs = 2000;
+  while (!g_queued.empty()) {
+    std::vector<pollfd> waits;
+    for (NetSocket* s : g_queued) waits.push_back({s->handle, POLLOUT, 0});
+    if (poll(waits.data(), nfds_t(waits.size()), kLingerMs) <= 0) break;
+    DrainSockets();
+  }
+  for (NetSocket* s : g_queued)
+    if (s->closed) Destroy(s);
+  g_queued.clear();
+  g_started = false;
+}
+
+bool IsNetworkStarted() { return g_started; }
+
+bool GetLocalName(char* buffer, int size) { return LocalText(buffer, size, LocalNameLive); }
+
+bool GetLocalAddress(char* buffer, int size) { return LocalText(buffer, size, LocalAddressLive); }
+
+NetSocket* OpenAddress(const std::string& host, int port) {
+  return Opened([&] { return OpenAddressLive(host, port); });
+}
+
+NetSocket* ListenOnPort(int port) {
+  return Opened([&] { return ListenLive(port); });
+}
+
+bool IsConnected(NetSocket* s) {
+  return Noted(ValueSource::kSocketConnected, [&] { return int64_t(ConnectedLive(s)); }) != 0;
+}
+
+int GetPendingReadSize(NetSocket* s) {
+  const int64_t pending = Noted(ValueSource::kSocketPending, [&] { return int64_t(PendingLive(s)); });
+  return int(std::clamp<int64_t>(pending, -1, INT32_MAX));
+}
+
+int ReadSocket(NetSocket* s, void* buffer, int size) {
+  const int64_t got = Noted(ValueSource::kSocketRead, [&] { return int64_t(ReadLive(s, buffer, size)); });
+  return NotedBytes(static_cast<char*>(buffer), int(std::clamp<int64_t>(got, -1, size)), size);
+}
+
+bool WriteSocket(NetSocket* s, const void* data, int size) {
+  return Noted(ValueSource::kSocketWritten, [&] { return int64_t(WriteLive(s, data, size)); }) != 0;
 }
 
 void CloseSocket(NetSocket* s) {

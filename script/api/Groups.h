@@ -33,7 +33,8 @@
   X(MapObjects)                 \
   X(Persons)                    \
   X(Projection)                 \
-  X(Console)
+  X(Console)                    \
+  X(Testing)
 
 namespace kestal {
 #define KESTAL_DECLARE_GROUP(name) bool Register##name##Functions(JSContext* cx, JS::HandleObject global);

@@ -70,6 +70,10 @@ def reference_names():
     return out.splitlines()
 
 
+# Functions of the engine's own, beyond the 232 every game may rely on.
+KESTALS_OWN = {"FileExists", "SetRandomSeed", "SetTestMarker", "EndTest"}
+
+
 class FunctionReferenceTest(unittest.TestCase):
     def test_the_reference_lists_what_the_engine_defines(self):
         with Base() as base:
@@ -92,9 +96,10 @@ class FunctionReferenceTest(unittest.TestCase):
         self.assertEqual(sorted(set(engine) - set(reference)), [], "defined but not in the reference")
         self.assertEqual(sorted(set(reference) - set(engine)), [], "in the reference, not defined")
         # Kestal's own global functions come on top of the 232.
-        own = ("print", "FileExists")
-        globals_ = [n for n in reference if "." not in n.split()[0] and n.split()[0] not in own]
-        self.assertEqual(len(globals_), 232 + 117, "232 functions and 117 constants")
+        globals_ = [n for n in reference if "." not in n.split()[0] and n.split()[0] != "print"]
+        own = [n for n in globals_ if n.split()[0] in KESTALS_OWN]
+        self.assertEqual(len(own), len(KESTALS_OWN), "Kestal's own functions")
+        self.assertEqual(len(globals_) - len(own), 232 + 117, "232 functions and 117 constants")
 
     def test_docs_hold_the_reference_the_build_writes(self):
         built = os.path.join(kestal.BUILD, "docs", "functions.md")

@@ -221,8 +221,8 @@ class Guide(unittest.TestCase):
         self.assertEqual(indented, [], "examples belong in marked fenced blocks")
         cases = {"path", "game.kgm", "hello", "main-loop", "drawing", "font-and-window-tools",
                  "font-and-window", "map-direct", "map-tools", "map", "wander", "sound-tools", "sound",
-                 "saving", "toolkit", "package", "config", "driver-settings", "console",
-                 "edit-loop-config", "resource-error",
+                 "saving", "toolkit", "package", "replay", "walkthrough", "game-test", "config",
+                 "driver-settings", "console", "edit-loop-config", "resource-error",
                  "gl-config", "3d"}  # the last two in test_guide_x11.py
         self.assertEqual(set(EXAMPLES), cases)
 
@@ -371,6 +371,26 @@ class Guide(unittest.TestCase):
             self.assertTrue(os.path.isfile(os.path.join(base.dir, "mygame.kpk")))
             self.assertTrue(os.path.isdir(os.path.join(base.dir, "packages", "mygame.kpk")))
             self.assertGreater(base.screenshot().count(8, 8, 200, 24, bright), 40)
+
+    def test_replay(self):
+        with GameBase() as base:
+            base.script("game-test")
+            env = {"KESTAL_DIRECTORY": base.dir, "SDL_VIDEODRIVER": "offscreen",
+                   "ALSOFT_DRIVERS": "null", "SDL_AUDIODRIVER": "dummy",
+                   "KESTAL_INPUT_EVENTS": events("2 key down Return", "4 key up Return",
+                                                 "6 key down Right", "60 key up Right")}
+            out = shell(self, "replay", base.dir, **env)
+            self.assertEqual(out.count("Test passed: walked 40"), 3, out)
+            self.assertIn("Replay stopped at frame 30", out)
+            self.assertTrue(os.path.isfile(os.path.join(base.dir, "play-frame-30.png")))
+
+    def test_walkthrough(self):
+        with GameBase() as base:
+            base.script("game-test")
+            kestal.write_tree(base.dir, {"walkthrough.txt": EXAMPLES["walkthrough"] + "\n"})
+            code, out = base.run(["-game", "mygame", "-replay", "walkthrough.txt"])
+            self.assertEqual(code, 0, out)
+            self.assertIn("Test passed: walked 40", out)
 
     def test_config(self):
         with Base() as base:

@@ -50,6 +50,28 @@ TEST_F(GlDriver, ImagesOutliveAChangeOfScreenModeAndLockToTheirPixels) {
   Video().DestroyImage(image);
 }
 
+// An image of opaque and clear pixels is drawn without blending; once a
+// lock writes a translucent pixel into it, that pixel blends again.
+TEST_F(GlDriver, AnImageUnlockedWithATranslucentPixelBlendsIt) {
+  ASSERT_TRUE(Load("kestal_gl.so"));
+  const RGBA pixels[2] = {{10, 20, 30, 255}, {0, 0, 0, 0}};
+  IMAGE image = Video().CreateImage(2, 1, pixels);
+  ASSERT_NE(image, nullptr);
+  RGBA* locked = Video().LockImage(image);
+  ASSERT_NE(locked, nullptr);
+  locked[1] = RGBA{200, 100, 50, 128};
+  Video().UnlockImage(image, 0);
+  Video().DrawRectangle(0, 0, kW, kH, RGBA{0, 0, 0, 255});
+  Video().BlitImage(image, 4, 4);
+  const std::vector<RGBA> got = Grab(4, 4, 2, 1);
+  EXPECT_EQ(got[0], RGBA({10, 20, 30, 255}));
+  // 200 * 128 / 255 = 100 and so on; alpha (255 * 127 + 128 * 128) / 255.
+  const int want[4] = {100, 50, 25, 191};
+  const int have[4] = {got[1].red, got[1].green, got[1].blue, got[1].alpha};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(have[i], want[i], 1) << i;
+  Video().DestroyImage(image);
+}
+
 TEST_F(GlDriver, RefusesWhatOpenGLCannotHold) {
   ASSERT_TRUE(Load("kestal_gl.so"));
   const int most = 1 << 20;  // wider than any OpenGL texture or frame buffer

@@ -90,10 +90,50 @@ def pixel(data, x, y, w=320):
     return tuple(data[i:i + 4])
 
 
+# Images whose texels are all opaque or fully clear, which kestal_gl draws
+# without blending, over pixels of every alpha: each opaque texel must come
+# out exactly, each clear one must leave the pixel as it was, alpha included.
+PLAIN = r"""
+function game() {
+  var W = GetScreenWidth(), H = GetScreenHeight();
+  for (var y = 0; y < H; y += 8)
+    for (var x = 0; x < W; x += 8)
+      Rectangle(x, y, 8, 8, CreateColor((x * 7) % 256, (y * 5) % 256, (x + y) % 256, 255));
+  var veil = CreateSurface(W, 40, CreateColor(0, 0, 0, 0));
+  for (var x = 0; x < W; ++x)
+    veil.line(x, 0, x, 39, CreateColor(x % 256, 90, 200, (x * 3) % 256));
+  veil.createImage().blit(0, 100);  // rows 100 to 139 get alpha below 255
+  var s = CreateSurface(13, 11, CreateColor(0, 0, 0, 0));
+  s.setBlendMode(REPLACE);
+  for (var y = 0; y < 11; ++y)
+    for (var x = 0; x < 13; ++x)
+      if ((x * y + x) % 3) s.setPixel(x, y, CreateColor(x * 19, y * 23, 255 - x * 9, 255));
+  var image = s.createImage();
+  for (var i = 0; i < 12; ++i) {
+    image.blit(i * 26 - 4, 95 + i * 3);
+    image.blitMask(i * 26 + 6, 120 - i, CreateColor(255, 128, 40 + i * 16, 255));
+  }
+  image.zoomBlit(10, 150, 3);
+  image.transformBlit(100, 150, 170, 160, 160, 200, 95, 190);
+  image.transformBlitMask(200, 150, 260, 140, 300, 210, 190, 200, CreateColor(90, 255, 200, 255));
+  GrabSurface(0, 0, W, H).save("plain.png");
+  Exit();
+}
+"""
+
+# kestal_gl.ini with the window showing the screen pixel for pixel, where
+# the driver draws straight into the window.
+ONE_TO_ONE = "Scale=1\nFullscreen=false\nFilter=nearest\nVSync=false\n"
+
+
 class GlInTheEngine(unittest.TestCase):
-    def run_game(self, driver, script, picture):
-        """Runs `script` with `driver`; the RGBA bytes of the picture it saved."""
+    def run_game(self, driver, script, picture, window_ini=None):
+        """Runs `script` with `driver` (whose ini file is `window_ini` when
+        given); the RGBA bytes of the picture it saved."""
         with Base(engine_ini=ini(driver)) as base:
+            if window_ini:
+                kestal.write_tree(os.path.join(base.dir, "system", "video"),
+                                  {driver.replace(".so", ".ini"): window_ini})
             root = base.add_game("scene", script, prelude=False)
             os.makedirs(os.path.join(root, "images"))
             code, out = base.run(["-game", "scene"])
@@ -154,6 +194,30 @@ class GlInTheEngine(unittest.TestCase):
         # Opaque drawing is exact: the opaque triangle's inside, the backdrop.
         self.assertEqual(pixel(gl, 262, 20), (200, 180, 20, 255))
         self.assertEqual(pixel(gl, 319, 239), pixel(exact, 319, 239))
+
+    def assert_close(self, exact, gl, tolerance, what):
+        self.assertEqual(len(exact), len(gl), what)
+        worst = max(range(len(exact)), key=lambda i: abs(exact[i] - gl[i]))
+        self.assertLessEqual(abs(exact[worst] - gl[worst]), tolerance,
+                             "%s at %s" % (what, (worst // 4 % 320, worst // 4 // 320)))
+
+    def test_plain_images_and_drawing_into_the_window_match_the_software_driver(self):
+        for window_ini in (None, ONE_TO_ONE):
+            what = "Scale=1" if window_ini else "scaled"
+            exact = self.run_game("standard32.so", SCENE, "screen.png")
+            gl = self.run_game("kestal_gl.so", SCENE, "screen.png", window_ini)
+            self.assert_close(exact, gl, 1, "the scene, " + what)
+            # The veil's blend may differ by 1 where the texels go over it;
+            # everywhere else the plain images are exact.
+            exact = self.run_game("standard32.so", PLAIN, "plain.png")
+            gl = self.run_game("kestal_gl.so", PLAIN, "plain.png", window_ini)
+            veil = slice(100 * 320 * 4, 140 * 320 * 4)
+            self.assert_close(exact[veil], gl[veil], 1, "the veil, " + what)
+            self.assert_close(exact[:veil.start] + exact[veil.stop:],
+                              gl[:veil.start] + gl[veil.stop:], 0, "plain images, " + what)
+        quad = self.run_game("kestal_gl.so", QUAD, "quad.png", ONE_TO_ONE)
+        self.assertEqual(pixel(quad, 160, 120), (0, 200, 255, 255))
+        self.assertEqual(pixel(quad, 160, 182), (0, 0, 0, 255))
 
     def test_a_3d_blit_lands_where_the_projection_puts_it(self):
         quad = self.run_game("kestal_gl.so", QUAD, "quad.png")

@@ -106,30 +106,40 @@ function game() {
   Exit();
 }
 """ % views
-        with Base(engine_ini="[Video]\nDriver=kestal_gl.so\n") as base:
-            root = base.add_game("view", script, prelude=False, files={"maps/m.rmp": game_map})
-            os.makedirs(os.path.join(root, "images"))
-            code, out = base.run(["-game", "view"])
-            for i, (position, angles) in enumerate(CAMERAS):
-                path = os.path.join(root, "images", "view%d.png" % i)
-                self.assertTrue(os.path.exists(path), "exit %d: %s" % (code, out))
-                raw = kestal.rgba_pixels(path)
-                r = rotation(angles)
-                judged, wrong, black = 0, [], 0
-                for y in range(0, H, 2):
-                    for x in range(0, W, 2):
-                        want = expected(position, angles, r, x, y)
-                        if want is None:
-                            continue
-                        judged += 1
-                        black += want == BLACK
-                        got = tuple(raw[(y * W + x) * 4:(y * W + x) * 4 + 4])
-                        if got != want:
-                            wrong.append(((x, y), got, want))
-                self.assertEqual(wrong[:5], [], "camera %d" % i)
-                self.assertGreater(judged - black, 5000, "camera %d shows the map" % i)
-                if i == 0:
-                    self.assertGreater(black, 1000, "the band behind the camera is left out")
+        # Scaled, the driver draws into a frame buffer of its own; pixel for
+        # pixel, into the window, whose rows run the other way.
+        for scale in (2, 1):
+            with Base(engine_ini="[Video]\nDriver=kestal_gl.so\n") as base:
+                kestal.write_tree(os.path.join(base.dir, "system", "video"),
+                                  {"kestal_gl.ini": "Scale=%d\n" % scale})
+                root = base.add_game("view", script, prelude=False,
+                                     files={"maps/m.rmp": game_map})
+                os.makedirs(os.path.join(root, "images"))
+                code, out = base.run(["-game", "view"])
+                with self.subTest(scale=scale):
+                    self.check_views(root, code, out)
+
+    def check_views(self, root, code, out):
+        for i, (position, angles) in enumerate(CAMERAS):
+            path = os.path.join(root, "images", "view%d.png" % i)
+            self.assertTrue(os.path.exists(path), "exit %d: %s" % (code, out))
+            raw = kestal.rgba_pixels(path)
+            r = rotation(angles)
+            judged, wrong, black = 0, [], 0
+            for y in range(0, H, 2):
+                for x in range(0, W, 2):
+                    want = expected(position, angles, r, x, y)
+                    if want is None:
+                        continue
+                    judged += 1
+                    black += want == BLACK
+                    got = tuple(raw[(y * W + x) * 4:(y * W + x) * 4 + 4])
+                    if got != want:
+                        wrong.append(((x, y), got, want))
+            self.assertEqual(wrong[:5], [], "camera %d" % i)
+            self.assertGreater(judged - black, 5000, "camera %d shows the map" % i)
+            if i == 0:
+                self.assertGreater(black, 1000, "the band behind the camera is left out")
 
 
 if __name__ == "__main__":

@@ -87,6 +87,23 @@ class GlWindow(unittest.TestCase):
             x11.key(window, "alt+F4")
             proc.communicate(timeout=10)
 
+    def test_one_to_one_the_window_is_drawn_into_and_a_larger_window_still_shows_it(self):
+        # Pixel for pixel the driver draws into the window itself; a window
+        # made twice as large shows the screen doubled, and back at the
+        # screen's size it is pixel for pixel again.
+        with kestal.TempBase() as tmp:
+            proc, window = x11.start_game(self, self.base(tmp, settings="Scale=1\n"), "draw")
+            time.sleep(0.5)
+            self.check_scaled(*self.shown(window, os.path.join(tmp, "shown.png")), 1)
+            for scale in (2, 1):
+                subprocess.run(["xdotool", "windowsize", "--sync", str(window), str(320 * scale),
+                                str(240 * scale)], check=True)
+                time.sleep(0.5)
+                self.check_scaled(*self.shown(window, os.path.join(tmp, "%d.png" % scale)), scale)
+            raw = kestal.rgba_pixels(x11.screenshot_and_quit(self, proc, window, tmp))
+            wrong = [(x, y) for y in range(240) for x in range(320)
+                     if not near(raw[(y * 320 + x) * 4:(y * 320 + x) * 4 + 4], expected_pixel(x, y))]
+            self.assertEqual(wrong[:5], [])
 
 if __name__ == "__main__":
     unittest.main()

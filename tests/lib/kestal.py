@@ -6,6 +6,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 BUILD = os.environ.get("KESTAL_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 BASE = os.environ.get("KESTAL_BASE", os.path.join(BUILD, "base"))
@@ -122,6 +123,17 @@ def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def core_share(proc, seconds):
+    """The share of one core the running process `proc` uses over the next
+    `seconds`; the process is stopped afterwards."""
+    cpu, wall = cpu_seconds(proc.pid), time.monotonic()
+    time.sleep(seconds)
+    share = (cpu_seconds(proc.pid) - cpu) / (time.monotonic() - wall)
+    proc.kill()
+    proc.wait()
+    return share
 
 
 def rgba_pixels(path, *operations, cwd=None):
